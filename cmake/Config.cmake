@@ -1,0 +1,12 @@
+# Build-time configuration: ad placements and game-services identifiers, written into a generated header.
+set(LL_AD_COINS_FOR_ADS "test-rewarded-coins-for-ads" CACHE STRING "Rewarded placement of the menu's coins-for-ads button")
+set(LL_AD_GAME_OVER "test-rewarded-game-over" CACHE STRING "Rewarded placement of the game-over coin doubling")
+set(LL_AD_INTERSTITIAL "test-interstitial-game-over" CACHE STRING "Interstitial placement shown at game over")
+set(LL_AD_GAME_LOST "test-rewarded-game-lost" CACHE STRING "Rewarded placement of the plain rewarded behaviour")
+set(LL_GS_ACHIEVEMENT_100 "achievement-100-in-a-row" CACHE STRING "Achievement: a score of 100 in one game")
+set(LL_GS_ACHIEVEMENT_WOODCUTTER "achievement-woodcutter" CACHE STRING "Achievement: a weapon bought")
+set(LL_GS_ACHIEVEMENT_TWOFACED "achievement-twofaced" CACHE STRING "Achievement: a character bought")
+set(LL_GS_ACHIEVEMENT_COLLECTOR "achievement-collector" CACHE STRING "Achievement: a balance of 10000")
+set(LL_GS_ACHIEVEMENT_IMMORTAL "achievement-immortal" CACHE STRING "Achievement: a score of 10000 in one game")
+set(LL_GS_LEADERBOARD "leaderboard-the-best-woodcutters" CACHE STRING "Leaderboard of best scores")
+configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildConfig.h.in ${CMAKE_BINARY_DIR}/generated/BuildConfig.h @ONLY)

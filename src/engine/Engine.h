@@ -1,0 +1,165 @@
+// Engine — the runtime behind the host API: lifecycle, the frame loop, scheduling, spawning, removal.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Animation.h"
+#include "engine/AudioSink.h"
+#include "engine/NotificationQueue.h"
+#include "engine/Physics.h"
+#include "engine/Random.h"
+#include "engine/SceneData.h"
+#include "engine/SceneLoader.h"
+#include "engine/Scheduler.h"
+#include "engine/World.h"
+#include "host/AdClient.h"
+#include "host/GameServices.h"
+#include "host/Prefs.h"
+#include "host/Registry.h"
+#include "host/Runtime.h"
+
+namespace ll {
+
+struct EngineDesc {
+  Prefs* prefs = nullptr;                       // required; outlives scenes
+  AdClient* ads = nullptr;                      // required
+  GameServices* services = nullptr;             // required
+  AudioSink* audio = nullptr;                   // optional: silent when null
+  std::function<void(const std::string&)> log;  // optional: each log line
+  uint64_t seed = 1;
+  const Registry* registry = nullptr;  // null: the global registry
+};
+
+class Engine final : public Runtime {
+ public:
+  static constexpr double kStep = 0.02;
+
+  explicit Engine(const EngineDesc& desc);
+  ~Engine() override;
+
+  // Loads a scene file, replacing the current scene. On failure the old scene is kept.
+  SceneLoadResult loadFile(const std::string& path);
+  // One frame of `realDt` seconds of real time.
+  void frame(double realDt = 1.0 / 60.0);
+
+  // Input. Presses run the button's bound operations at once (between frames); desktop input is
+  // queued and applied in the frame's input phase.
+  void press(ObjectId button);
+  void tap(ObjectId object);
+  void queueInput(std::function<void()> input);
+
+  // ---- what tools and backends read
+  World& world() { return world_; }
+  const World& world() const { return world_; }
+  const SceneAssets& assets() const { return assets_; }
+  NotificationQueue& notifications() { return notifications_; }
+  Physics& physics() { return physics_; }
+  uint64_t frameCount() const { return frame_; }
+  int loads() const { return loads_; }
+  const std::string& sceneName() const { return sceneName_; }
+  const std::string& scenePath() const { return scenePath_; }
+  const Registry& registry() const { return *registry_; }
+  bool pendingSceneLoad() const { return !pendingScene_.empty(); }
+  std::string lastLoadError() const { return lastLoadError_; }
+  // Calls an operation by name on a behaviour of an object; false when there is none.
+  bool callOperation(ObjectId object, const BehaviourKind* kind, const std::string& op);
+  void callBinding(const OpBinding& binding, ObjectId self = {});
+
+  // ---- Runtime
+  bool alive(ObjectId id) const override;
+  const std::string& name(ObjectId id) const override;
+  const std::string& tag(ObjectId id) const override;
+  bool activeSelf(ObjectId id) const override;
+  bool activeInHierarchy(ObjectId id) const override;
+  void setActive(ObjectId id, bool on) override;
+  Vec3 position(ObjectId id) const override;
+  void setPosition(ObjectId id, Vec3 world) override;
+  Vec3 localPosition(ObjectId id) const override;
+  void setLocalPosition(ObjectId id, Vec3 local) override;
+  Vec3 eulerAngles(ObjectId id) const override;
+  void setEulerAngles(ObjectId id, Vec3 degrees) override;
+  void translate(ObjectId id, Vec3 worldDelta) override;
+  void translateSelf(ObjectId id, Vec3 localDelta) override;
+  void rotateSelf(ObjectId id, Vec3 degrees) override;
+  ObjectId parent(ObjectId id) const override;
+  std::vector<ObjectId> children(ObjectId id) const override;
+  Behaviour* behaviour(ObjectId id, const BehaviourKind* kind) const override;
+  bool hasComponent(ObjectId id, ComponentKind kind) const override;
+  void setText(ObjectId id, const std::string& text) override;
+  std::string text(ObjectId id) const override;
+  void playAudio(ObjectId id) override;
+  void stopAudio(ObjectId id) override;
+  bool audioPlaying(ObjectId id) const override;
+  void setTrigger(ObjectId id, const std::string& name) override;
+  void setBool(ObjectId id, const std::string& name, bool value) override;
+  bool getBool(ObjectId id, const std::string& name) const override;
+  void setAnimatorSpeed(ObjectId id, float speed) override;
+  float animatorSpeed(ObjectId id) const override;
+  void addForce(ObjectId id, Vec3 force) override;
+  ObjectId find(const std::string& name) const override;
+  ObjectId spawn(ObjectId templ, Vec3 position, Vec3 eulerDegrees) override;
+  void remove(ObjectId id) override;
+  void loadScene(const std::string& name) override;
+  float frameTime() const override { return frameTime_; }
+  float stepTime() const override { return timeScale_ == 0 ? 0.0f : static_cast<float>(kStep); }
+  float playTime() const override { return static_cast<float>(playTime_); }
+  float timeScale() const override { return timeScale_; }
+  void setTimeScale(float scale) override;
+  void invoke(BehaviourId owner, const std::string& operation, float delay) override;
+  void startRoutine(BehaviourId owner, RoutineStep step) override;
+  int randomInt(int a, int b) override { return random_.intIn(a, b); }
+  float randomFloat(float a, float b) override { return random_.floatIn(a, b); }
+  Prefs& prefs() override { return *prefs_; }
+  void log(const std::string& line) override;
+  AdClient& ads() override { return *ads_; }
+  GameServices& services() override { return *services_; }
+
+ private:
+  void onActivation(ObjectId id, bool active);
+  void createBehaviours(ObjectId id);
+  void runStarts();
+  void runFrameCallbacks();
+  void runStep();
+  void dispatch(const ContactEvent& event);
+  void advanceAnimators();
+  void finishRemovals();
+  void unloadScene();
+  bool canRun(BehaviourId id) const;
+  ObjectId cloneTree(ObjectId source, ObjectId parent, std::vector<std::pair<ObjectId, ObjectId>>& map);
+  void remapReferences(ObjectId root, const std::vector<std::pair<ObjectId, ObjectId>>& map);
+  void warnOnce(const std::string& line);
+
+  const Registry* registry_;
+  Prefs* prefs_;
+  AdClient* ads_;
+  GameServices* services_;
+  AudioSink* audio_;
+  std::function<void(const std::string&)> logSink_;
+  Random random_;
+
+  World world_;
+  SceneAssets assets_;
+  Physics physics_;
+  Animation animation_;
+  Scheduler scheduler_;
+  NotificationQueue notifications_;
+
+  std::vector<BehaviourId> pendingStarts_;
+  std::vector<BehaviourId> frameList_, stepList_;
+  std::vector<ObjectId> removals_;
+  std::vector<std::function<void()>> input_;
+  std::vector<ContactEvent> events_;
+  std::vector<AnimationEvent> animEvents_;
+  std::vector<std::string> warned_;
+
+  std::string sceneName_, scenePath_, pendingScene_, lastLoadError_;
+  double playTime_ = 0, accumulator_ = 0;
+  float frameTime_ = 0, timeScale_ = 1;
+  uint64_t frame_ = 0;
+  int loads_ = 0;
+};
+
+}  // namespace ll

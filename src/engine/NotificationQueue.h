@@ -1,0 +1,29 @@
+// NotificationQueue — hands ad and services notifications from any thread to the game thread.
+#pragma once
+#include <deque>
+#include <functional>
+#include <mutex>
+
+#include "host/Ids.h"
+
+namespace ll {
+
+class NotificationQueue {
+ public:
+  // Any thread.
+  void post(BehaviourId owner, std::function<void()> notification);
+  // Game thread: runs, in posting order, every notification queued before this call whose owner is
+  // still alive, and drops the others. Returns how many ran.
+  size_t deliver(const std::function<bool(BehaviourId)>& ownerAlive);
+  size_t pending() const;
+
+ private:
+  struct Item {
+    BehaviourId owner;
+    std::function<void()> run;
+  };
+  mutable std::mutex mutex_;
+  std::deque<Item> items_;
+};
+
+}  // namespace ll

@@ -1,0 +1,224 @@
+// World — the scene graph: object storage with generational ids, hierarchy, transforms, activation.
+#include "engine/World.h"
+
+#include <algorithm>
+
+namespace ll {
+
+ObjectId World::create(const std::string& name, ObjectId parent) {
+  uint32_t index;
+  if (!freeNodes_.empty()) {
+    index = freeNodes_.back();
+    freeNodes_.pop_back();
+  } else {
+    index = static_cast<uint32_t>(nodes_.size());
+    nodes_.emplace_back();
+  }
+  Node& n = nodes_[index];
+  uint32_t gen = n.gen & 0x7fffffffu;
+  n = Node{};
+  n.gen = gen == 0 ? 1 : gen;
+  n.order = nextOrder_++;
+  n.name = name;
+  ObjectId id{index, n.gen};
+  ++live_;
+  ++version_;
+  if (parent.none()) {
+    roots_.push_back(id);
+  } else {
+    n.parent = parent;
+    n.isTemplate = node(parent).isTemplate;
+    node(parent).children.push_back(id);
+  }
+  return id;
+}
+
+bool World::alive(ObjectId id) const {
+  return id.gen != 0 && id.index < nodes_.size() && nodes_[id.index].gen == id.gen;
+}
+
+std::vector<ObjectId> World::objectsInOrder() const {
+  std::vector<ObjectId> out;
+  out.reserve(live_);
+  for (uint32_t i = 0; i < nodes_.size(); ++i)
+    if (nodes_[i].gen != 0 && !(nodes_[i].gen & 0x80000000u)) out.push_back({i, nodes_[i].gen});
+  std::sort(out.begin(), out.end(), [this](ObjectId a, ObjectId b) { return node(a).order < node(b).order; });
+  return out;
+}
+
+void World::unlink(ObjectId id) {
+  Node& n = node(id);
+  auto& siblings = n.parent.none() ? roots_ : node(n.parent).children;
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), id), siblings.end());
+}
+
+void World::setParent(ObjectId child, ObjectId parent) {
+  unlink(child);
+  Node& n = node(child);
+  n.parent = parent;
+  if (parent.none()) {
+    roots_.push_back(child);
+  } else {
+    node(parent).children.push_back(child);
+    n.isTemplate = node(parent).isTemplate;
+  }
+  refreshActivation(child);
+}
+
+void World::setActive(ObjectId id, bool on) {
+  if (!alive(id)) return;
+  Node& n = node(id);
+  n.activeSelf = on;
+  refreshActivation(id);
+}
+
+void World::refreshActivation(ObjectId id) {
+  const Node& n = node(id);
+  bool parentActive = n.parent.none() ? !n.isTemplate : node(n.parent).activeInHierarchy;
+  propagate(id, parentActive);
+}
+
+void World::propagate(ObjectId id, bool parentActive) {
+  Node& n = node(id);
+  bool now = parentActive && n.activeSelf && !n.isTemplate;
+  bool changed = now != n.activeInHierarchy;
+  n.activeInHierarchy = now;
+  if (changed && onActivation) onActivation(id, now);
+  // The callback may have changed the subtree; read the children afresh.
+  std::vector<ObjectId> kids = node(id).children;
+  for (ObjectId child : kids)
+    if (alive(child)) propagate(child, node(id).activeInHierarchy);
+}
+
+void World::destroy(ObjectId id) {
+  if (!alive(id)) return;
+  unlink(id);
+  std::vector<ObjectId> stack{id};
+  while (!stack.empty()) {
+    ObjectId cur = stack.back();
+    stack.pop_back();
+    Node& n = node(cur);
+    for (ObjectId child : n.children) stack.push_back(child);
+    for (BehaviourId b : n.behaviours) {
+      BehaviourSlot& s = slot(b);
+      s.instance.reset();
+      s.gen = (s.gen + 1) & 0x7fffffffu;
+      if (s.gen == 0) s.gen = 1;
+      freeBehaviours_.push_back(b.index);
+    }
+    uint32_t next = (n.gen + 1) & 0x7fffffffu;
+    n = Node{};
+    n.gen = next == 0 ? 1 : next;
+    n.gen |= 0x80000000u;  // marks the slot free while remembering its generation
+    freeNodes_.push_back(cur.index);
+    --live_;
+    ++version_;
+  }
+}
+
+void World::clear() {
+  nodes_.clear();
+  freeNodes_.clear();
+  roots_.clear();
+  behaviours_.clear();
+  freeBehaviours_.clear();
+  live_ = 0;
+  ++version_;
+}
+
+BehaviourId World::attach(ObjectId owner, std::unique_ptr<Behaviour> instance) {
+  uint32_t index;
+  if (!freeBehaviours_.empty()) {
+    index = freeBehaviours_.back();
+    freeBehaviours_.pop_back();
+  } else {
+    index = static_cast<uint32_t>(behaviours_.size());
+    behaviours_.emplace_back();
+  }
+  BehaviourSlot& s = behaviours_[index];
+  uint32_t gen = s.gen == 0 ? 1 : s.gen;
+  s = BehaviourSlot{};
+  s.gen = gen;
+  s.instance = std::move(instance);
+  s.owner = owner;
+  BehaviourId id{index, gen};
+  node(owner).behaviours.push_back(id);
+  return id;
+}
+
+bool World::alive(BehaviourId id) const {
+  return id.gen != 0 && id.index < behaviours_.size() && behaviours_[id.index].gen == id.gen &&
+         behaviours_[id.index].instance != nullptr;
+}
+
+Behaviour* World::behaviour(BehaviourId id) const {
+  return alive(id) ? behaviours_[id.index].instance.get() : nullptr;
+}
+
+// ---- transforms
+
+Quat World::worldRotation(ObjectId id) const {
+  Quat q = node(id).rotation;
+  for (ObjectId p = node(id).parent; !p.none(); p = node(p).parent) q = node(p).rotation * q;
+  return q;
+}
+
+Vec3 World::worldScale(ObjectId id) const {
+  Vec3 s = node(id).scale;
+  for (ObjectId p = node(id).parent; !p.none(); p = node(p).parent) s = scaleBy(s, node(p).scale);
+  return s;
+}
+
+Vec3 World::localToWorld(ObjectId id, Vec3 local) const {
+  Vec3 p = local;
+  for (ObjectId cur = id; !cur.none(); cur = node(cur).parent) {
+    const Node& n = node(cur);
+    p = n.rotation.rotate(scaleBy(p, n.scale)) + n.position;
+  }
+  return p;
+}
+
+Vec3 World::worldPosition(ObjectId id) const {
+  const Node& n = node(id);
+  return n.parent.none() ? n.position : localToWorld(n.parent, n.position);
+}
+
+void World::setWorldPosition(ObjectId id, Vec3 p) {
+  Node& n = node(id);
+  if (n.parent.none()) {
+    n.position = p;
+    return;
+  }
+  Vec3 origin = worldPosition(n.parent);
+  Quat inv = worldRotation(n.parent).conjugate();
+  Vec3 s = worldScale(n.parent);
+  Vec3 local = inv.rotate(p - origin);
+  n.position = {s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0, s.z != 0 ? local.z / s.z : 0};
+}
+
+void World::setWorldRotation(ObjectId id, Quat q) {
+  Node& n = node(id);
+  n.rotation = n.parent.none() ? q.normalized() : (worldRotation(n.parent).conjugate() * q).normalized();
+}
+
+std::string World::path(ObjectId id) const {
+  std::string out = node(id).name;
+  for (ObjectId p = node(id).parent; !p.none(); p = node(p).parent) out = node(p).name + "/" + out;
+  return out;
+}
+
+ObjectId World::findActive(const std::string& name) const {
+  ObjectId best;
+  uint64_t bestOrder = UINT64_MAX;
+  for (uint32_t i = 0; i < nodes_.size(); ++i) {
+    const Node& n = nodes_[i];
+    if (n.gen == 0 || (n.gen & 0x80000000u) || !n.activeInHierarchy || n.order >= bestOrder) continue;
+    if (n.name == name) {
+      best = {i, n.gen};
+      bestOrder = n.order;
+    }
+  }
+  return best;
+}
+
+}  // namespace ll

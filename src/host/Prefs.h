@@ -1,0 +1,17 @@
+// Prefs — the persistent preference store: 32-bit ints and strings by key; missing reads 0 or "".
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace ll {
+
+class Prefs {
+ public:
+  virtual ~Prefs() = default;
+  virtual int32_t getInt(const std::string& key) const = 0;
+  virtual void setInt(const std::string& key, int32_t value) = 0;
+  virtual std::string getString(const std::string& key) const = 0;
+  virtual void setString(const std::string& key, const std::string& value) = 0;
+};
+
+}  // namespace ll
