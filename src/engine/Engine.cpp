@@ -1,0 +1,529 @@
+// Engine — the runtime behind the host API: lifecycle, the frame loop, scheduling, spawning, removal.
+#include "engine/Engine.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace ll {
+
+namespace {
+const std::string kEmpty;
+}
+
+Engine::Engine(const EngineDesc& desc)
+    : registry_(desc.registry ? desc.registry : &Registry::global()),
+      prefs_(desc.prefs),
+      ads_(desc.ads),
+      services_(desc.services),
+      audio_(desc.audio),
+      logSink_(desc.log),
+      random_(desc.seed) {
+  world_.onActivation = [this](ObjectId id, bool on) { onActivation(id, on); };
+}
+
+Engine::~Engine() {
+  unloadScene();
+}
+
+// ---- scenes
+
+SceneLoadResult Engine::loadFile(const std::string& path) {
+  World fresh;
+  SceneAssets freshAssets;
+  SceneLoadResult result = loadSceneFile(path, fresh, freshAssets, *registry_, this);
+  if (!result.ok) {
+    lastLoadError_ = result.message();
+    return result;
+  }
+  unloadScene();
+  world_ = std::move(fresh);
+  assets_ = std::move(freshAssets);
+  sceneName_ = result.sceneName;
+  scenePath_ = path;
+  ++loads_;
+  // Hierarchy flags first, silently, so that creation calls already see every object's final state.
+  world_.onActivation = nullptr;
+  for (ObjectId root : std::vector<ObjectId>(world_.roots())) world_.refreshActivation(root);
+  world_.onActivation = [this](ObjectId id, bool on) { onActivation(id, on); };
+  for (ObjectId id : world_.objectsInOrder())
+    if (world_.alive(id) && world_.node(id).activeInHierarchy && !world_.node(id).created)
+      createBehaviours(id);
+  return result;
+}
+
+void Engine::unloadScene() {
+  if (audio_) audio_->sceneUnloaded();
+  world_.onActivation = nullptr;
+  world_.clear();
+  world_.onActivation = [this](ObjectId id, bool on) { onActivation(id, on); };
+  scheduler_.clear();
+  physics_.clear();
+  pendingStarts_.clear();
+  frameList_.clear();
+  stepList_.clear();
+  removals_.clear();
+  events_.clear();
+}
+
+void Engine::loadScene(const std::string& name) {
+  pendingScene_ = name;
+}
+
+// ---- lifecycle
+
+void Engine::onActivation(ObjectId id, bool active) {
+  Node& n = world_.node(id);
+  if (!active) {
+    for (BehaviourId b : n.behaviours) scheduler_.cancelRoutines(b);
+    return;
+  }
+  if (n.animator) Animation::reset(*n.animator, assets_);
+  if (!n.created) createBehaviours(id);
+}
+
+void Engine::createBehaviours(ObjectId id) {
+  world_.node(id).created = true;
+  const std::vector<BehaviourId> behaviours = world_.node(id).behaviours;
+  for (BehaviourId b : behaviours) {
+    if (!world_.alive(b)) continue;
+    BehaviourSlot& s = world_.slot(b);
+    if (s.created) continue;
+    s.created = true;
+    pendingStarts_.push_back(b);
+    s.instance->onCreate();
+  }
+}
+
+bool Engine::canRun(BehaviourId id) const {
+  if (!world_.alive(id)) return false;
+  const BehaviourSlot& s = const_cast<World&>(world_).slot(id);
+  const Node& n = world_.node(s.owner);
+  return s.started && n.activeInHierarchy && !n.removing;
+}
+
+void Engine::runStarts() {
+  std::vector<BehaviourId> waiting;
+  for (size_t i = 0; i < pendingStarts_.size(); ++i) {
+    BehaviourId b = pendingStarts_[i];
+    if (!world_.alive(b)) continue;
+    BehaviourSlot& s = world_.slot(b);
+    const Node& owner = world_.node(s.owner);
+    if (s.started || owner.removing) continue;
+    if (!owner.activeInHierarchy) {  // hidden again before its first frame: starts when shown
+      waiting.push_back(b);
+      continue;
+    }
+    s.started = true;
+    const BehaviourKind* kind = s.instance->kind();
+    if (kind->hasFrame) frameList_.push_back(b);
+    if (kind->hasStep) stepList_.push_back(b);
+    s.instance->onStart();
+  }
+  pendingStarts_ = std::move(waiting);
+}
+
+void Engine::runFrameCallbacks() {
+  const size_t count = frameList_.size();
+  for (size_t i = 0; i < count; ++i)
+    if (canRun(frameList_[i])) world_.behaviour(frameList_[i])->onFrame();
+}
+
+void Engine::runStep() {
+  const size_t count = stepList_.size();
+  for (size_t i = 0; i < count; ++i)
+    if (canRun(stepList_[i])) world_.behaviour(stepList_[i])->onStep();
+  events_.clear();
+  physics_.step(world_, assets_.gravity, static_cast<float>(kStep), events_);
+  for (const ContactEvent& event : events_) dispatch(event);
+}
+
+void Engine::dispatch(const ContactEvent& event) {
+  auto takesPart = [this](ObjectId id) {
+    return world_.alive(id) && world_.node(id).activeInHierarchy && !world_.node(id).removing;
+  };
+  // An object removed by an earlier event of this step takes part in no later one; within one event
+  // both sides hear of it, whatever the first side's handlers did.
+  if (!takesPart(event.a) || !takesPart(event.b)) return;
+  auto tell = [&](ObjectId self, ObjectId other) {
+    Object otherObject(this, other);
+    const std::vector<BehaviourId>& list = world_.node(self).behaviours;
+    for (size_t i = 0; i < list.size(); ++i) {
+      BehaviourId b = list[i];
+      if (!world_.alive(b) || !world_.slot(b).started) continue;
+      Behaviour* instance = world_.behaviour(b);
+      switch (event.kind) {
+        case ContactEvent::Contact:
+          instance->onContact(otherObject);
+          break;
+        case ContactEvent::TriggerEnter:
+          instance->onTriggerEnter(otherObject);
+          break;
+        case ContactEvent::TriggerExit:
+          instance->onTriggerExit(otherObject);
+          break;
+      }
+    }
+  };
+  tell(event.a, event.b);
+  if (world_.alive(event.b)) tell(event.b, event.a);
+}
+
+void Engine::advanceAnimators() {
+  animEvents_.clear();
+  animation_.advance(world_, assets_, frameTime_, animEvents_);
+  for (const AnimationEvent& event : animEvents_) callBinding(event.call, event.animatorObject);
+}
+
+void Engine::finishRemovals() {
+  if (removals_.empty()) return;
+  for (ObjectId id : removals_) world_.destroy(id);
+  removals_.clear();
+  auto dead = [this](BehaviourId b) { return !world_.alive(b); };
+  frameList_.erase(std::remove_if(frameList_.begin(), frameList_.end(), dead), frameList_.end());
+  stepList_.erase(std::remove_if(stepList_.begin(), stepList_.end(), dead), stepList_.end());
+}
+
+// ---- the frame
+
+void Engine::frame(double realDt) {
+  notifications_.deliver([this](BehaviourId b) { return world_.alive(b); });
+  std::vector<std::function<void()>> input;
+  input.swap(input_);
+  for (auto& apply : input) apply();
+
+  frameTime_ = static_cast<float>(realDt * timeScale_);
+  playTime_ += realDt * timeScale_;
+  accumulator_ += realDt * timeScale_;
+  while (accumulator_ >= kStep - 1e-9) {
+    accumulator_ -= kStep;
+    runStep();
+  }
+  runStarts();
+  runFrameCallbacks();
+  scheduler_.runDue(playTime_, {[this](BehaviourId b) { return canRun(b); },
+                                [this](BehaviourId b, int op) {
+                                  Behaviour* instance = world_.behaviour(b);
+                                  instance->kind()->ops[op].call(*instance);
+                                }});
+  advanceAnimators();
+  finishRemovals();
+  ++frame_;
+  if (pendingScene_.empty()) return;
+  std::string name;
+  name.swap(pendingScene_);
+  std::string path = name == sceneName_
+                         ? scenePath_
+                         : (std::filesystem::path(scenePath_).parent_path() / (name + ".json")).string();
+  SceneLoadResult result = loadFile(path);
+  if (!result.ok) log("Scene \"" + name + "\" could not be loaded: " + result.message());
+}
+
+// ---- input
+
+void Engine::callBinding(const OpBinding& binding, ObjectId self) {
+  ObjectId target = binding.target.none() ? self : binding.target;
+  if (!binding.op || !world_.alive(target)) return;
+  Behaviour* instance = behaviour(target, binding.kind);
+  if (!instance) {
+    warnOnce("No " + binding.kind->name + " on " + world_.path(target) + " for " + binding.op->name);
+    return;
+  }
+  binding.op->call(*instance);
+}
+
+bool Engine::callOperation(ObjectId object, const BehaviourKind* kind, const std::string& op) {
+  Behaviour* instance = behaviour(object, kind);
+  const OpInfo* info = kind ? kind->op(op) : nullptr;
+  if (!instance || !info) return false;
+  info->call(*instance);
+  return true;
+}
+
+void Engine::press(ObjectId button) {
+  if (!world_.alive(button) || !world_.node(button).button || !world_.node(button).activeInHierarchy) return;
+  const std::vector<OpBinding> bindings = world_.node(button).button->onPress;
+  for (const OpBinding& binding : bindings) callBinding(binding, button);
+}
+
+void Engine::tap(ObjectId object) {
+  if (!world_.alive(object) || !world_.node(object).activeInHierarchy) return;
+  const std::vector<BehaviourId> list = world_.node(object).behaviours;
+  for (BehaviourId b : list)
+    if (world_.alive(b) && world_.slot(b).started) world_.behaviour(b)->onTap();
+}
+
+void Engine::queueInput(std::function<void()> input) {
+  input_.push_back(std::move(input));
+}
+
+// ---- spawning and removal
+
+ObjectId Engine::cloneTree(ObjectId source, ObjectId parent,
+                           std::vector<std::pair<ObjectId, ObjectId>>& map) {
+  ObjectId copy = world_.create(world_.node(source).name, parent);
+  Node& dst = world_.node(copy);
+  const Node& src = world_.node(source);
+  // Everything but identity, links and lifecycle state comes along.
+  Node fresh = src;
+  fresh.gen = dst.gen;
+  fresh.order = dst.order;
+  fresh.parent = dst.parent;
+  fresh.children.clear();
+  fresh.behaviours.clear();
+  fresh.created = false;
+  fresh.removing = false;
+  fresh.activeInHierarchy = false;
+  fresh.isTemplate = dst.isTemplate;
+  dst = std::move(fresh);
+  map.emplace_back(source, copy);
+  for (BehaviourId b : world_.node(source).behaviours) {
+    if (!world_.alive(b)) continue;
+    const Behaviour& original = *world_.behaviour(b);
+    const BehaviourKind* kind = original.kind();
+    BehaviourId id = world_.attach(copy, kind->clone(original));
+    world_.behaviour(id)->attachToHost(this, copy, id, kind);
+  }
+  const std::vector<ObjectId> kids = world_.node(source).children;
+  for (ObjectId child : kids) cloneTree(child, copy, map);
+  return copy;
+}
+
+void Engine::remapReferences(ObjectId root, const std::vector<std::pair<ObjectId, ObjectId>>& map) {
+  auto remap = [&](Object& ref) {
+    for (const auto& [from, to] : map)
+      if (ref.id() == from) {
+        ref = Object(this, to);
+        return;
+      }
+  };
+  std::vector<ObjectId> stack{root};
+  while (!stack.empty()) {
+    ObjectId id = stack.back();
+    stack.pop_back();
+    Node& n = world_.node(id);
+    for (ObjectId child : n.children) stack.push_back(child);
+    if (n.button)
+      for (OpBinding& binding : n.button->onPress) {
+        Object target(this, binding.target);
+        remap(target);
+        binding.target = target.id();
+      }
+    for (BehaviourId b : n.behaviours) {
+      Behaviour& instance = *world_.behaviour(b);
+      for (const FieldInfo& field : instance.kind()->fields) {
+        FieldPtr at = field.at(instance);
+        if (auto* one = std::get_if<Object*>(&at)) remap(**one);
+        if (auto* many = std::get_if<std::vector<Object>*>(&at))
+          for (Object& ref : **many) remap(ref);
+        if (auto* anim = std::get_if<Animator*>(&at)) {
+          Object ref = (*anim)->object();
+          remap(ref);
+          **anim = Animator(ref);
+        }
+        if (auto* label = std::get_if<TextLabel*>(&at)) {
+          Object ref = (*label)->object();
+          remap(ref);
+          **label = TextLabel(ref);
+        }
+      }
+    }
+  }
+}
+
+ObjectId Engine::spawn(ObjectId templ, Vec3 position, Vec3 eulerDegrees) {
+  if (!world_.alive(templ)) {
+    warnOnce("A spawn asked for a template that does not exist");
+    return {};
+  }
+  std::vector<std::pair<ObjectId, ObjectId>> map;
+  ObjectId copy = cloneTree(templ, {}, map);
+  remapReferences(copy, map);
+  Node& n = world_.node(copy);
+  n.position = position;
+  n.rotation = Quat::euler(eulerDegrees);
+  world_.refreshActivation(copy);
+  return copy;
+}
+
+void Engine::remove(ObjectId id) {
+  if (!world_.alive(id) || world_.node(id).removing || world_.node(id).isTemplate) return;
+  std::vector<ObjectId> stack{id};
+  while (!stack.empty()) {
+    ObjectId cur = stack.back();
+    stack.pop_back();
+    world_.node(cur).removing = true;
+    for (ObjectId child : world_.node(cur).children) stack.push_back(child);
+  }
+  removals_.push_back(id);
+}
+
+// ---- Runtime: objects
+
+bool Engine::alive(ObjectId id) const {
+  return world_.alive(id);
+}
+const std::string& Engine::name(ObjectId id) const {
+  return alive(id) ? world_.node(id).name : kEmpty;
+}
+const std::string& Engine::tag(ObjectId id) const {
+  return alive(id) ? world_.node(id).tag : kEmpty;
+}
+bool Engine::activeSelf(ObjectId id) const {
+  return alive(id) && world_.node(id).activeSelf;
+}
+bool Engine::activeInHierarchy(ObjectId id) const {
+  return alive(id) && world_.node(id).activeInHierarchy;
+}
+void Engine::setActive(ObjectId id, bool on) {
+  if (alive(id) && !world_.node(id).isTemplate) world_.setActive(id, on);
+}
+Vec3 Engine::position(ObjectId id) const {
+  return alive(id) ? world_.worldPosition(id) : Vec3{};
+}
+void Engine::setPosition(ObjectId id, Vec3 p) {
+  if (alive(id)) world_.setWorldPosition(id, p);
+}
+Vec3 Engine::localPosition(ObjectId id) const {
+  return alive(id) ? world_.node(id).position : Vec3{};
+}
+void Engine::setLocalPosition(ObjectId id, Vec3 p) {
+  if (alive(id)) world_.node(id).position = p;
+}
+Vec3 Engine::eulerAngles(ObjectId id) const {
+  return alive(id) ? world_.worldRotation(id).toEuler() : Vec3{};
+}
+void Engine::setEulerAngles(ObjectId id, Vec3 d) {
+  if (alive(id)) world_.setWorldRotation(id, Quat::euler(d));
+}
+void Engine::translate(ObjectId id, Vec3 d) {
+  if (!alive(id)) return;
+  Node& n = world_.node(id);
+  if (n.parent.none())
+    n.position += d;
+  else
+    world_.setWorldPosition(id, world_.worldPosition(id) + d);
+}
+void Engine::translateSelf(ObjectId id, Vec3 d) {
+  if (alive(id)) translate(id, world_.worldRotation(id).rotate(d));
+}
+void Engine::rotateSelf(ObjectId id, Vec3 d) {
+  if (!alive(id)) return;
+  Node& n = world_.node(id);
+  n.rotation = (n.rotation * Quat::euler(d)).normalized();
+}
+ObjectId Engine::parent(ObjectId id) const {
+  return alive(id) ? world_.node(id).parent : ObjectId{};
+}
+std::vector<ObjectId> Engine::children(ObjectId id) const {
+  return alive(id) ? world_.node(id).children : std::vector<ObjectId>{};
+}
+Behaviour* Engine::behaviour(ObjectId id, const BehaviourKind* kind) const {
+  if (!alive(id) || !kind) return nullptr;
+  for (BehaviourId b : world_.node(id).behaviours) {
+    Behaviour* instance = world_.behaviour(b);
+    if (instance && instance->kind() == kind) return instance;
+  }
+  return nullptr;
+}
+
+// ---- Runtime: components
+
+bool Engine::hasComponent(ObjectId id, ComponentKind kind) const {
+  if (!alive(id)) return false;
+  const Node& n = world_.node(id);
+  switch (kind) {
+    case ComponentKind::Text:
+      return n.text.has_value();
+    case ComponentKind::Audio:
+      return n.audio.has_value();
+    case ComponentKind::Animator:
+      return n.animator.has_value();
+    case ComponentKind::RigidBody:
+      return n.body.has_value();
+  }
+  return false;
+}
+
+void Engine::setText(ObjectId id, const std::string& value) {
+  if (hasComponent(id, ComponentKind::Text)) world_.node(id).text->text = value;
+}
+std::string Engine::text(ObjectId id) const {
+  return hasComponent(id, ComponentKind::Text) ? world_.node(id).text->text : std::string();
+}
+void Engine::playAudio(ObjectId id) {
+  if (!hasComponent(id, ComponentKind::Audio)) return;
+  Node& n = world_.node(id);
+  n.audio->playing = true;
+  if (audio_) audio_->play(id, n.name, *n.audio);
+}
+void Engine::stopAudio(ObjectId id) {
+  if (!hasComponent(id, ComponentKind::Audio)) return;
+  Node& n = world_.node(id);
+  n.audio->playing = false;
+  if (audio_) audio_->stop(id, n.name);
+}
+bool Engine::audioPlaying(ObjectId id) const {
+  return hasComponent(id, ComponentKind::Audio) && world_.node(id).audio->playing;
+}
+void Engine::setTrigger(ObjectId id, const std::string& name) {
+  if (!hasComponent(id, ComponentKind::Animator)) return;
+  auto& pending = world_.node(id).animator->pendingTriggers;
+  if (std::find(pending.begin(), pending.end(), name) == pending.end()) pending.push_back(name);
+}
+void Engine::setBool(ObjectId id, const std::string& name, bool value) {
+  if (hasComponent(id, ComponentKind::Animator)) world_.node(id).animator->flags[name] = value;
+}
+bool Engine::getBool(ObjectId id, const std::string& name) const {
+  if (!hasComponent(id, ComponentKind::Animator)) return false;
+  const auto& flags = world_.node(id).animator->flags;
+  auto it = flags.find(name);
+  return it != flags.end() && it->second;
+}
+void Engine::setAnimatorSpeed(ObjectId id, float speed) {
+  if (hasComponent(id, ComponentKind::Animator)) world_.node(id).animator->speed = speed;
+}
+float Engine::animatorSpeed(ObjectId id) const {
+  return hasComponent(id, ComponentKind::Animator) ? world_.node(id).animator->speed : 0.0f;
+}
+void Engine::addForce(ObjectId id, Vec3 force) {
+  if (hasComponent(id, ComponentKind::RigidBody)) world_.node(id).body->force += force;
+}
+
+// ---- Runtime: scene, time, scheduling, services
+
+ObjectId Engine::find(const std::string& name) const {
+  return world_.findActive(name);
+}
+
+void Engine::setTimeScale(float scale) {
+  timeScale_ = scale > 0 ? scale : 0.0f;
+}
+
+void Engine::invoke(BehaviourId owner, const std::string& operation, float delay) {
+  Behaviour* instance = world_.behaviour(owner);
+  if (!instance) return;
+  const auto& ops = instance->kind()->ops;
+  for (size_t i = 0; i < ops.size(); ++i)
+    if (ops[i].name == operation) {
+      scheduler_.addCall(owner, static_cast<int>(i), playTime_ + delay);
+      return;
+    }
+  warnOnce("No operation " + operation + " on " + instance->kind()->name + " for a delayed call");
+}
+
+void Engine::startRoutine(BehaviourId owner, RoutineStep step) {
+  if (!world_.alive(owner)) return;
+  if (std::optional<float> wait = step()) scheduler_.addRoutine(owner, std::move(step), playTime_ + *wait);
+}
+
+void Engine::log(const std::string& line) {
+  if (logSink_) logSink_(line);
+}
+
+void Engine::warnOnce(const std::string& line) {
+  if (std::find(warned_.begin(), warned_.end(), line) != warned_.end()) return;
+  warned_.push_back(line);
+  log(line);
+}
+
+}  // namespace ll
