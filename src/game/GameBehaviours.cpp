@@ -1,0 +1,32 @@
+// GameBehaviours — the whole vocabulary of the game's behaviours, in one list.
+#include "game/GameBehaviours.h"
+
+#include "host/Registry.h"
+
+// ---- flow, player, lane, lives
+#include "game/flow/StartGame.h"
+
+// ---- score, services, ads
+#include "game/ads/InterstitialAdsManager.h"
+#include "game/ads/RewardedAdsManager.h"
+#include "game/services/GoogleServices.h"
+
+// ---- shop, settings, prototypes
+
+namespace ll {
+
+void registerGameBehaviours() {
+  Registry& r = Registry::global();
+
+  // ---- flow, player, lane, lives
+  r.add<StartGame>("StartGame");
+
+  // ---- score, services, ads
+  r.add<GoogleServices>("GoogleServices");
+  r.add<RewardedAdsManager>("RewardedAdsManager");
+  r.add<InterstitialAdsManager>("InterstitialAdsManager");
+
+  // ---- shop, settings, prototypes
+}
+
+}  // namespace ll

@@ -1,0 +1,8 @@
+// GameBehaviours — registers every behaviour kind of the game.
+#pragma once
+
+namespace ll {
+
+void registerGameBehaviours();
+
+}  // namespace ll

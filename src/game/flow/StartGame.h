@@ -1,0 +1,41 @@
+// StartGame — the life of the scene: the menu at load, the start of a game, leaving, the sign-in once.
+#pragma once
+#include "host/Behaviour.h"
+#include "host/Registry.h"
+
+namespace ll {
+
+class StartGame : public Behaviour {
+ public:
+  // Process-wide: set before the first sign-in request, survives scene loads.
+  static int Auth;
+
+  Object PlayerCntrlCanvas, CreateObjects, UICanvas, PauseCanvas, LostCanvas, MainMenuCanvas;
+  Object MainCamera;  // set at start
+  Object BlackCanvas, FadeAnim, Shop;
+  Object Duck, Cat, Mole, Penguin, Sheep;
+  Object DuckAxe, CatAxe, MoleAxe, PenguinAxe, SheepAxe;
+  Object DuckSlicer, CatSlicer, MoleSlicer, PenguinSlicer, SheepSlicer;
+  Object DuckHammer, CatHammer, MoleHammer, PenguinHammer, SheepHammer;
+  Animator CameraAnim;  // set at start
+  Animator Fade;        // set at start
+  Object x2BonusImage, x2BonusTimer;
+  Object BonusCanvas;
+  Object CoinsForAds;  // set at start
+  Object SettingsCanvas;
+
+  void onStart() override;
+
+  void OnGameStart();
+  void OnCharacterStartGame();
+  void OnWeaponStartGame();
+  void OnGameStop();
+  void OnFadeComplete();
+  void OnFadeOutComplete();
+  void OnCoinsForAds();
+  void OnSettingsButtonClick();
+
+  static void bind(Binder<StartGame>& b);
+};
+
+}  // namespace ll

@@ -1,0 +1,64 @@
+// HeadlessHost — a complete host with no window: fixed frame time, seeded random numbers, recorded
+// audio, captured log, the preference store on disk and the simulated ad and services clients.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/PrefStore.h"
+
+namespace ll {
+
+class SimAdNetwork;
+class SimGameServices;
+
+struct HeadlessDesc {
+  std::string scenePath;
+  std::string prefsPath;  // empty: the user's data folder
+  uint64_t seed = 1;
+  bool adsAuto = false;  // every ad load succeeds on the next frame; else scripts resolve each load
+  bool echoLog = false;  // also write each log line to standard error
+  // Resets the game's process-wide state when a new process is simulated (restart).
+  std::function<void()> resetProcessState;
+};
+
+class HeadlessHost {
+ public:
+  static constexpr double kFrame = 1.0 / 60.0;
+
+  explicit HeadlessHost(HeadlessDesc desc);
+  ~HeadlessHost();
+
+  SceneLoadResult load();  // the scene of the description
+  void frames(int count);
+  // A new process: the store is flushed and read again, process-wide state reset, the scene reloaded.
+  SceneLoadResult restart();
+
+  Engine& engine() { return *engine_; }
+  PrefStore& prefs() { return *prefs_; }
+  SimAdNetwork& ads() { return *ads_; }
+  SimGameServices& services() { return *services_; }
+
+  // Log lines and audio plays/stops since the last take.
+  std::vector<std::string> takeLog();
+  struct Sounds {
+    std::vector<std::string> played, stopped;
+  };
+  Sounds takeSounds();
+
+ private:
+  class Recorder;
+  void build();
+
+  HeadlessDesc desc_;
+  std::unique_ptr<Recorder> recorder_;
+  std::unique_ptr<PrefStore> prefs_;
+  std::unique_ptr<SimAdNetwork> ads_;
+  std::unique_ptr<SimGameServices> services_;
+  std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace ll
