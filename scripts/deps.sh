@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs, from Debian packages, whatever the build needs and this machine lacks.
+# Usage: scripts/deps.sh [build|desktop|all]
+set -euo pipefail
+want=${1:-build}
+
+build_pkgs=(cmake g++ make nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev)
+desktop_pkgs=(libglfw3-dev libgles-dev libegl-dev libopenal-dev libstb-dev fonts-dejavu-core xvfb xauth)
+
+pkgs=("${build_pkgs[@]}")
+if [ "$want" = desktop ] || [ "$want" = all ]; then pkgs+=("${desktop_pkgs[@]}"); fi
+
+missing=()
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}" >&2
+sudo_cmd=""
+[ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+$sudo_cmd apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${missing[@]}" >/dev/null

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# The play command: installs what it needs, builds the game and starts it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh all
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)" --target lumberlanes
+exec build/release/lumberlanes play "$@"

@@ -1,0 +1,69 @@
+// EngineHarness — an engine on a scene written by the test, with in-memory services and a recorder.
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "host/AdClient.h"
+#include "host/GameServices.h"
+#include "host/Prefs.h"
+
+namespace ll::test {
+
+class MemoryPrefs : public Prefs {
+ public:
+  int32_t getInt(const std::string& key) const override;
+  void setInt(const std::string& key, int32_t value) override { ints_[key] = value; }
+  std::string getString(const std::string& key) const override;
+  void setString(const std::string& key, const std::string& value) override { strings_[key] = value; }
+
+ private:
+  std::map<std::string, int32_t> ints_;
+  std::map<std::string, std::string> strings_;
+};
+
+// Ad and services clients that never answer: engine tests do not need them.
+class SilentAds : public AdClient {
+ public:
+  std::unique_ptr<RewardedAd> createRewarded(const std::string&, BehaviourId) override { return nullptr; }
+  std::unique_ptr<InterstitialAd> createInterstitial(const std::string&, BehaviourId) override {
+    return nullptr;
+  }
+};
+
+class SilentServices : public GameServices {
+ public:
+  void activate() override {}
+  void authenticate(BehaviourId, Done) override {}
+  void reportProgress(BehaviourId, const std::string&, double, Done) override {}
+  void reportScore(BehaviourId, int64_t, const std::string&, Done) override {}
+  void showLeaderboard() override {}
+};
+
+// What the fixture behaviours saw, in order: "create:Name", "start:Name", "contact:Name<Other", ...
+std::vector<std::string>& journal();
+
+class EngineHarness {
+ public:
+  // Writes the scene JSON to a temporary file and loads it; a failed load fails the test.
+  explicit EngineHarness(const std::string& sceneJson);
+
+  Engine& engine() { return *engine_; }
+  void frames(int count);
+  ObjectId find(const std::string& name) const { return engine_->find(name); }
+  // Any object, active or not, by its name.
+  ObjectId any(const std::string& name) const;
+  std::vector<std::string> lines;  // the log
+
+ private:
+  MemoryPrefs prefs_;
+  SilentAds ads_;
+  SilentServices services_;
+  std::unique_ptr<Engine> engine_;
+};
+
+void registerEngineFixtures();
+
+}  // namespace ll::test

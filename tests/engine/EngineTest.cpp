@@ -1,0 +1,198 @@
+// Engine semantics on small fixture scenes: lifecycle, lookups, removal, scheduling, time scale,
+// contacts and template copies.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "EngineHarness.h"
+#include "host/Registry.h"
+
+namespace ll::test {
+namespace {
+
+bool journaled(const std::string& line) {
+  auto& j = journal();
+  return std::find(j.begin(), j.end(), line) != j.end();
+}
+
+long journalCount(const std::string& line) {
+  return std::count(journal().begin(), journal().end(), line);
+}
+
+// A button that calls one Recorder operation on the object "Hub".
+std::string button(const std::string& name, const std::string& op) {
+  return R"({"name":")" + name +
+         R"(","canvas":{},"button":{"onPress":[{"target":"Hub","behaviour":"Recorder","op":")" + op +
+         R"("}]}})";
+}
+
+TEST(EngineLifecycle, InactiveObjectIsCreatedAndStartedWhenFirstShown) {
+  EngineHarness h(R"({"scene":"T","objects":[
+    {"name":"Hub","behaviours":[{"type":"Recorder","fields":{"other":"Hidden"}}]},
+    {"name":"Hidden","active":false,"behaviours":[{"type":"Recorder"},{"type":"Mover","fields":{"speed":0}}]},
+    )" + button("Show", "ShowOther") +
+                  R"(]})");
+  h.frames(3);
+  EXPECT_TRUE(journaled("create:Hub"));
+  EXPECT_TRUE(journaled("start:Hub"));
+  EXPECT_FALSE(journaled("create:Hidden"));
+  EXPECT_FALSE(journaled("start:Hidden"));
+
+  h.engine().press(h.find("Show"));
+  EXPECT_TRUE(journaled("create:Hidden")) << "creation comes with the activation itself";
+  EXPECT_FALSE(journaled("start:Hidden")) << "start waits for the frame";
+  h.frames(1);
+  EXPECT_EQ(journalCount("start:Hidden"), 1);
+  h.frames(5);
+  EXPECT_EQ(journalCount("create:Hidden"), 1);
+  EXPECT_EQ(journalCount("start:Hidden"), 1);
+}
+
+TEST(EngineLifecycle, BehavioursStartInTheOrderTheSceneListsThem) {
+  EngineHarness h(R"({"scene":"T","objects":[
+    {"name":"B","behaviours":[{"type":"Recorder"}]},
+    {"name":"A","behaviours":[{"type":"Recorder"}]}]})");
+  h.frames(1);
+  std::vector<std::string> starts;
+  for (const auto& line : journal())
+    if (line.rfind("start:", 0) == 0) starts.push_back(line);
+  EXPECT_EQ(starts, (std::vector<std::string>{"start:B", "start:A"}));
+}
+
+TEST(EngineLookup, FindsOnlyActiveObjects) {
+  EngineHarness h(R"({"scene":"T","objects":[
+    {"name":"Twin","active":false},
+    {"name":"Parent","active":false,"children":[{"name":"Child"}]},
+    {"name":"Twin","tag":"shown"}]})");
+  ObjectId twin = h.find("Twin");
+  ASSERT_FALSE(twin.none());
+  EXPECT_EQ(h.engine().tag(twin), "shown");
+  EXPECT_TRUE(h.find("Child").none()) << "an object under an inactive parent is not found";
+  h.engine().setActive(h.any("Parent"), true);
+  EXPECT_FALSE(h.find("Child").none());
+}
+
+TEST(EngineRemoval, TakesEffectAtTheEndOfTheFrameAndEndsContacts) {
+  EngineHarness h(R"({"scene":"T","objects":[
+    {"name":"Log","tag":"Wood1","position":[0,0,2],"collider":{"size":[1,1,1]},
+     "behaviours":[{"type":"Recorder","fields":{"note":"remove-on-contact"}},{"type":"Mover","fields":{"speed":20}}]},
+    {"name":"Blade","position":[0,0,0],"collider":{"size":[1,1,1]},"behaviours":[{"type":"Recorder"}]},
+    {"name":"Body","position":[0,0,-0.2],"collider":{"size":[1,1,1]},"behaviours":[{"type":"Recorder"}]}]})");
+  ObjectId log = h.find("Log");
+  h.frames(12);
+  EXPECT_TRUE(journaled("contact<Blade:Log"));
+  EXPECT_TRUE(journaled("contact<Log:Blade")) << "both sides hear of the contact";
+  EXPECT_TRUE(std::any_of(journal().begin(), journal().end(), [](const std::string& l) {
+    return l.rfind("after-remove Wood1 ", 0) == 0;
+  })) << "the removed object's tag and position are still readable in the same handler";
+  EXPECT_FALSE(journaled("contact<Body:Log")) << "a removed object takes part in no later contact";
+  EXPECT_FALSE(h.engine().alive(log));
+}
+
+TEST(EngineScheduling, TheSameDelayedCallNameScheduledTwiceRunsTwice) {
+  EngineHarness h(R"({"scene":"T","objects":[{"name":"Hub","behaviours":[{"type":"Recorder"}]},)" +
+                  button("Later", "TwiceLater") + "]}");
+  h.engine().press(h.find("Later"));
+  h.frames(59);
+  EXPECT_EQ(journalCount("mark:Hub"), 0);
+  h.frames(2);
+  EXPECT_EQ(journalCount("mark:Hub"), 2);
+}
+
+TEST(EngineScheduling, DeactivationStopsRoutines) {
+  EngineHarness h(R"({"scene":"T","objects":[
+    {"name":"Hub","behaviours":[{"type":"Recorder","fields":{"other":"Ticker"}}]},
+    {"name":"Ticker","behaviours":[{"type":"Recorder"}]},
+    {"name":"Go","canvas":{},"button":{"onPress":[{"target":"Ticker","behaviour":"Recorder","op":"Tick"}]}},
+    )" + button("Hide", "HideOther") +
+                  "," + button("Show", "ShowOther") + "]}");
+  h.engine().press(h.find("Go"));
+  EXPECT_EQ(journalCount("tick:Ticker"), 1) << "a routine's first step runs at once";
+  h.frames(31);
+  EXPECT_EQ(journalCount("tick:Ticker"), 2);
+  h.engine().press(h.find("Hide"));
+  h.engine().press(h.find("Show"));
+  h.frames(120);
+  EXPECT_EQ(journalCount("tick:Ticker"), 2);
+}
+
+TEST(EngineTimeScale, ZeroFreezesGameTimeButNotControls) {
+  EngineHarness h(R"({"scene":"T",
+    "clips":{"Slide":{"length":1,"tracks":[{"path":"","property":"position","keys":[[0,0,0,0],[1,10,0,0]]}]}},
+    "controllers":{"C":{"entry":"S","states":{"S":"Slide"}}},
+    "objects":[{"name":"Hub","behaviours":[{"type":"Recorder"}]},
+    {"name":"Slider","animator":{"controller":"C"}},
+    {"name":"Runner","position":[0,0,100],"behaviours":[{"type":"Mover","fields":{"speed":10}}]},
+    )" + button("Later", "TwiceLater") +
+                  "," + button("Pause", "Pause") + "," + button("Resume", "Resume") + "," +
+                  button("Mark", "Mark") + "]}");
+  h.frames(1);
+  h.engine().press(h.find("Later"));
+  h.frames(30);  // half a second of the delay has passed
+  h.engine().press(h.find("Pause"));
+  Vec3 runner = h.engine().position(h.find("Runner"));
+  Vec3 slider = h.engine().localPosition(h.find("Slider"));
+  float time = h.engine().playTime();
+  h.frames(600);
+  EXPECT_EQ(h.engine().position(h.find("Runner")), runner) << "physics stands still";
+  EXPECT_EQ(h.engine().localPosition(h.find("Slider")), slider) << "animations stand still";
+  EXPECT_EQ(h.engine().playTime(), time);
+  EXPECT_EQ(journalCount("mark:Hub"), 0) << "delayed calls wait";
+  h.engine().press(h.find("Mark"));
+  EXPECT_EQ(journalCount("mark:Hub"), 1) << "controls still work";
+  h.engine().press(h.find("Resume"));
+  h.frames(29);
+  EXPECT_EQ(journalCount("mark:Hub"), 1);
+  h.frames(2);
+  EXPECT_EQ(journalCount("mark:Hub"), 3) << "the delayed calls resume with their remaining time";
+  EXPECT_LT(h.engine().position(h.find("Runner")).z, runner.z);
+}
+
+TEST(EngineContacts, TriggersReportEntryAndExitAndSolidsBeginOnBothSides) {
+  EngineHarness h(R"({"scene":"T","objects":[
+    {"name":"Zone","position":[0,0,0],"collider":{"size":[4,4,4],"trigger":true},"behaviours":[{"type":"Recorder"}]},
+    {"name":"Rock","position":[0,0,5],"collider":{"size":[1,1,1]},
+     "behaviours":[{"type":"Recorder"},{"type":"Mover","fields":{"speed":10}}]},
+    {"name":"Wall","position":[0,0,-6],"collider":{"size":[10,10,1]},"behaviours":[{"type":"Recorder"}]}]})");
+  h.frames(90);
+  std::vector<std::string> expected{"enter<Rock:Zone", "enter<Zone:Rock",   "exit<Rock:Zone",
+                                    "exit<Zone:Rock",  "contact<Wall:Rock", "contact<Rock:Wall"};
+  std::vector<std::string> seen;
+  for (const auto& line : journal())
+    if (line.find('<') != std::string::npos) seen.push_back(line);
+  EXPECT_EQ(seen, expected);
+}
+
+TEST(EngineTemplates, ACopyCarriesTheTemplatesCurrentValuesAndItsOwnReferences) {
+  EngineHarness h(R"({"scene":"T","objects":[
+    {"name":"Hub","behaviours":[{"type":"Recorder","fields":{"other":"templates/Coin"}}]},
+    )" + button("Spawn", "SpawnOther") +
+                  R"(],
+    "templates":[{"name":"Coin","tag":"Coin1","behaviours":[{"type":"Mover","fields":{"speed":3}},
+       {"type":"Recorder","fields":{"other":"templates/Coin/Shine"}}],
+       "children":[{"name":"Shine"}]}]})");
+  ObjectId templ = h.any("Coin");
+  ASSERT_FALSE(templ.none());
+  EXPECT_TRUE(h.find("Coin").none()) << "templates are never found";
+  h.frames(2);
+  EXPECT_FALSE(journaled("create:Coin")) << "templates never run";
+
+  const BehaviourKind* mover = Registry::global().find("Mover");
+  Behaviour* templMover = h.engine().behaviour(templ, mover);
+  *std::get<float*>(mover->field("speed")->at(*templMover)) = 7.5f;  // as a speed ramp would
+
+  h.engine().press(h.find("Spawn"));
+  ObjectId copy = h.find("Coin");
+  ASSERT_FALSE(copy.none());
+  EXPECT_TRUE(journaled("create:Coin"));
+  Behaviour* copyMover = h.engine().behaviour(copy, mover);
+  EXPECT_EQ(*std::get<float*>(mover->field("speed")->at(*copyMover)), 7.5f);
+  EXPECT_EQ(h.engine().position(copy), (Vec3{1, 2, 3}));
+
+  const BehaviourKind* recorder = Registry::global().find("Recorder");
+  Object shine = *std::get<Object*>(recorder->field("other")->at(*h.engine().behaviour(copy, recorder)));
+  EXPECT_EQ(h.engine().parent(shine.id()), copy) << "a reference inside the template points into the copy";
+}
+
+}  // namespace
+}  // namespace ll::test
