@@ -1,0 +1,100 @@
+// EngineBench — the cost of one frame: 200 active objects, 30 moving colliders, 20 per-frame behaviours.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/Engine.h"
+#include "host/AdClient.h"
+#include "host/GameServices.h"
+#include "host/Prefs.h"
+#include "host/Registry.h"
+
+namespace ll {
+namespace {
+
+class BenchPrefs : public Prefs {
+ public:
+  int32_t getInt(const std::string&) const override { return 0; }
+  void setInt(const std::string&, int32_t) override {}
+  std::string getString(const std::string&) const override { return {}; }
+  void setString(const std::string&, const std::string&) override {}
+};
+
+class NoAds : public AdClient {
+ public:
+  std::unique_ptr<RewardedAd> createRewarded(const std::string&, BehaviourId) override { return nullptr; }
+  std::unique_ptr<InterstitialAd> createInterstitial(const std::string&, BehaviourId) override { return nullptr; }
+};
+
+class NoServices : public GameServices {
+ public:
+  void activate() override {}
+  void authenticate(BehaviourId, Done) override {}
+  void reportProgress(BehaviourId, const std::string&, double, Done) override {}
+  void reportScore(BehaviourId, int64_t, const std::string&, Done) override {}
+  void showLeaderboard() override {}
+};
+
+// Shuttles its object back and forth along z each physics step, like a lane object that never leaves.
+class Shuttle : public Behaviour {
+ public:
+  float speed = 20;
+  void onStep() override {
+    Vec3 p = object().position();
+    if (p.z < -40 || p.z > 40) speed = -speed;
+    object().translate({0, 0, -speed * rt().stepTime()});
+  }
+  static void bind(Binder<Shuttle>& b) { b.field("speed", &Shuttle::speed); }
+};
+
+// Spins its object each frame, like a coin.
+class Spinner : public Behaviour {
+ public:
+  void onFrame() override { object().rotateSelf({0, 100 * rt().frameTime(), 0}); }
+  static void bind(Binder<Spinner>&) {}
+};
+
+std::string benchScene() {
+  std::string objects;
+  auto add = [&](const std::string& json) { objects += (objects.empty() ? "" : ",") + json; };
+  for (int i = 0; i < 30; ++i)
+    add(R"({"name":"Mover)" + std::to_string(i) + R"(","position":[)" + std::to_string((i % 3) * 15) + ",34," +
+        std::to_string(-40 + i * 2.7) +
+        R"(],"collider":{"size":[3,3,3]},"behaviours":[{"type":"Shuttle","fields":{"speed":)" +
+        std::to_string(14 + i % 5) + "}}]}");
+  for (int i = 0; i < 20; ++i)
+    add(R"({"name":"Spinner)" + std::to_string(i) + R"(","behaviours":[{"type":"Spinner"}]})");
+  add(R"({"name":"Floor","position":[0,20,0],"collider":{"size":[60,1,100]}})");
+  for (int i = 0; i < 149; ++i) add(R"({"name":"Prop)" + std::to_string(i) + R"("})");
+  return R"({"scene":"Bench","objects":[)" + objects + "]}";
+}
+
+void BM_Frame(benchmark::State& state) {
+  Registry::global().add<Shuttle>("Shuttle");
+  Registry::global().add<Spinner>("Spinner");
+  std::string path = (std::filesystem::temp_directory_path() / "ll-bench-scene.json").string();
+  std::ofstream(path) << benchScene();
+  BenchPrefs prefs;
+  NoAds ads;
+  NoServices services;
+  EngineDesc desc;
+  desc.prefs = &prefs;
+  desc.ads = &ads;
+  desc.services = &services;
+  Engine engine(desc);
+  if (!engine.loadFile(path).ok) {
+    state.SkipWithError("bench scene failed to load");
+    return;
+  }
+  engine.frame();
+  for (auto _ : state) engine.frame();
+  state.counters["objects"] = static_cast<double>(engine.world().liveCount());
+}
+BENCHMARK(BM_Frame);
+
+}  // namespace
+}  // namespace ll
+
+BENCHMARK_MAIN();
