@@ -9,6 +9,11 @@
 // ---- score, services, ads
 #include "game/ads/InterstitialAdsManager.h"
 #include "game/ads/RewardedAdsManager.h"
+#include "game/score/CoinCollect.h"
+#include "game/score/HighScoreCount.h"
+#include "game/score/MoneyCount.h"
+#include "game/score/Score.h"
+#include "game/score/x2Multiplier.h"
 #include "game/services/GoogleServices.h"
 
 // ---- shop, settings, prototypes
@@ -23,6 +28,11 @@ void registerGameBehaviours() {
 
   // ---- score, services, ads
   r.add<GoogleServices>("GoogleServices");
+  r.add<Score>("Score");
+  r.add<x2Multiplier>("x2Multiplier");
+  r.add<CoinCollect>("CoinCollect");
+  r.add<MoneyCount>("MoneyCount");
+  r.add<HighScoreCount>("HighScoreCount");
   r.add<RewardedAdsManager>("RewardedAdsManager");
   r.add<InterstitialAdsManager>("InterstitialAdsManager");
 

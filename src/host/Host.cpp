@@ -8,57 +8,78 @@ namespace ll {
 
 // ---- Object
 
+// A handle no scene reference filled (a faulty scene) reads as an empty, inactive object.
+namespace {
+const std::string kNoText;
+}
+
 bool Object::valid() const {
   return rt_ && rt_->alive(id_);
 }
 const std::string& Object::name() const {
+  if (!rt_) return kNoText;
   return rt_->name(id_);
 }
 const std::string& Object::tag() const {
+  if (!rt_) return kNoText;
   return rt_->tag(id_);
 }
 bool Object::activeSelf() const {
+  if (!rt_) return false;
   return rt_->activeSelf(id_);
 }
 bool Object::activeInHierarchy() const {
+  if (!rt_) return false;
   return rt_->activeInHierarchy(id_);
 }
 void Object::setActive(bool on) const {
+  if (!rt_) return;
   rt_->setActive(id_, on);
 }
 Vec3 Object::position() const {
+  if (!rt_) return {};
   return rt_->position(id_);
 }
 void Object::setPosition(Vec3 world) const {
+  if (!rt_) return;
   rt_->setPosition(id_, world);
 }
 Vec3 Object::localPosition() const {
+  if (!rt_) return {};
   return rt_->localPosition(id_);
 }
 void Object::setLocalPosition(Vec3 local) const {
+  if (!rt_) return;
   rt_->setLocalPosition(id_, local);
 }
 Vec3 Object::eulerAngles() const {
+  if (!rt_) return {};
   return rt_->eulerAngles(id_);
 }
 void Object::setEulerAngles(Vec3 degrees) const {
+  if (!rt_) return;
   rt_->setEulerAngles(id_, degrees);
 }
 void Object::translate(Vec3 worldDelta) const {
+  if (!rt_) return;
   rt_->translate(id_, worldDelta);
 }
 void Object::translateSelf(Vec3 localDelta) const {
+  if (!rt_) return;
   rt_->translateSelf(id_, localDelta);
 }
 void Object::rotateSelf(Vec3 degrees) const {
+  if (!rt_) return;
   rt_->rotateSelf(id_, degrees);
 }
 Object Object::parent() const {
+  if (!rt_) return {};
   return Object(rt_, rt_->parent(id_));
 }
 
 std::vector<Object> Object::children() const {
   std::vector<Object> out;
+  if (!rt_) return out;
   for (ObjectId child : rt_->children(id_)) out.emplace_back(rt_, child);
   return out;
 }

@@ -2,6 +2,8 @@
 #include "game/services/GoogleServices.h"
 
 #include "game/services/GPGSIds.h"
+#include "host/GameServices.h"
+#include "host/Runtime.h"
 
 namespace ll {
 
@@ -12,9 +14,24 @@ const char* const GoogleServices::achiv4 = GPGSIds::achievement_collector;
 const char* const GoogleServices::achiv5 = GPGSIds::achievement_immortal;
 const char* const GoogleServices::leaderboard = GPGSIds::leaderboard_the_best_woodcutters;
 
-void GoogleServices::InitializeGPS() {}
-void GoogleServices::GetTheAchiv(const std::string&) {}
-void GoogleServices::LeaderBoardShow() {}
+void GoogleServices::InitializeGPS() {
+  GameServices& services = rt().services();
+  services.activate();
+  Runtime& host = rt();
+  services.authenticate(id(),
+                        [&host](bool success) { host.log(success ? "Удачно вошёл!" : "Неудачно вошёл!"); });
+}
+
+void GoogleServices::GetTheAchiv(const std::string& id) {
+  Runtime& host = rt();
+  rt().services().reportProgress(this->id(), id, 100.0, [&host, id](bool success) {
+    if (success) host.log("Получено достижение " + id);
+  });
+}
+
+void GoogleServices::LeaderBoardShow() {
+  rt().services().showLeaderboard();
+}
 
 void GoogleServices::bind(Binder<GoogleServices>& b) {
   b.op("InitializeGPS", &GoogleServices::InitializeGPS);

@@ -1,0 +1,53 @@
+// CoinCollect — adds the coins the weapon strikes to the balance and counts the game's coins.
+#include "game/score/CoinCollect.h"
+
+#include <string>
+#include <utility>
+
+#include "game/score/Wallet.h"
+#include "game/services/GPGSIds.h"
+#include "game/services/GoogleServices.h"
+#include "host/GameServices.h"
+#include "host/Prefs.h"
+#include "host/Runtime.h"
+
+namespace ll {
+
+namespace {
+// Each coin is worth one more than its face value, as the game has always paid it.
+constexpr std::pair<const char*, int32_t> kCoinValues[] = {{"Coin1", 2}, {"Coin3", 4}, {"Coin5", 6}};
+}  // namespace
+
+void CoinCollect::onStart() {
+  prefs().setInt("CurMoney", 0);
+  coinscount = 0;
+}
+
+void CoinCollect::onContact(Object other) {
+  if (i == 0) {
+    coins = find("Coins");
+    coinstext = coins.text();
+    ++i;
+  }
+  for (const auto& [tag, value] : kCoinValues)
+    if (other.tag() == tag) collect(value);
+  if (prefs().getInt("Money") < 10000) return;
+  if (auto* services = find("Main Camera").behaviour<GoogleServices>())
+    services->GetTheAchiv(GPGSIds::achievement_collector);
+}
+
+void CoinCollect::collect(int32_t value) {
+  coinscount = saturatingSum(coinscount, value);
+  addSaturating(prefs(), "Money", value);
+  coinstext.setText(std::to_string(coinscount));
+  prefs().setInt("CurMoney", coinscount);
+}
+
+void CoinCollect::bind(Binder<CoinCollect>& b) {
+  b.state("coinstext", &CoinCollect::coinstext);
+  b.state("coins", &CoinCollect::coins);
+  b.state("i", &CoinCollect::i);
+  b.state("coinscount", &CoinCollect::coinscount);
+}
+
+}  // namespace ll

@@ -1,0 +1,75 @@
+// Score — counts the points of the weapon's logs, keeps the best score and reports score achievements.
+#include "game/score/Score.h"
+
+#include <string>
+
+#include "game/score/Wallet.h"
+#include "game/score/x2Multiplier.h"
+#include "game/services/GPGSIds.h"
+#include "game/services/GoogleServices.h"
+#include "host/GameServices.h"
+#include "host/Prefs.h"
+#include "host/Runtime.h"
+
+namespace ll {
+
+void Score::onStart() {
+  prefs().setInt("CurScore", 0);
+  i = 0;
+  x2multiplier = currentMultiplier();
+}
+
+void Score::onContact(Object other) {
+  if (i == 0) firstContact();
+  if (other.tag() == "Wood1") scoreLog();
+  reportAchievements();
+}
+
+void Score::firstContact() {
+  scoretext = find("Score");
+  score = scoretext.text();
+  score.setText("0");
+  ++i;
+  x2multiplier = currentMultiplier();
+}
+
+void Score::scoreLog() {
+  x2multiplier = currentMultiplier();
+  // Points per log are tiny; a product that large only comes from a tampered scene, so clamp it too.
+  scorecount = saturatingSum(scorecount, static_cast<int32_t>(int64_t{weaponmultiplier} * x2multiplier));
+  score.setText(std::to_string(scorecount));
+  prefs().setInt("CurScore", scorecount);
+  if (scorecount > prefs().getInt("HighScore")) submitBest();
+}
+
+void Score::submitBest() {
+  prefs().setInt("HighScore", scorecount);
+  Runtime& host = rt();
+  rt().services().reportScore(id(), scorecount, GPGSIds::leaderboard_the_best_woodcutters,
+                              [&host](bool success) {
+                                if (success) host.log("Рекорд записан!");
+                              });
+}
+
+void Score::reportAchievements() {
+  if (scorecount < 100) return;
+  auto* services = find("Main Camera").behaviour<GoogleServices>();
+  if (!services) return;
+  services->GetTheAchiv(GPGSIds::achievement_100_in_a_row);
+  if (scorecount >= 10000) services->GetTheAchiv(GPGSIds::achievement_immortal);
+}
+
+int32_t Score::currentMultiplier() const {
+  return object().behaviour<x2Multiplier>()->x2multiplier;
+}
+
+void Score::bind(Binder<Score>& b) {
+  b.state("scorecount", &Score::scorecount);
+  b.state("score", &Score::score);
+  b.state("scoretext", &Score::scoretext);
+  b.field("weaponmultiplier", &Score::weaponmultiplier);
+  b.state("x2multiplier", &Score::x2multiplier);
+  b.state("i", &Score::i);
+}
+
+}  // namespace ll
