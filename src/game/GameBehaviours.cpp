@@ -7,6 +7,7 @@
 #include "game/flow/StartGame.h"
 
 // ---- score, services, ads
+#include "game/ads/GameLostRewardedAds.h"
 #include "game/ads/InterstitialAdsManager.h"
 #include "game/ads/RewardedAdsManager.h"
 #include "game/score/CoinCollect.h"
@@ -35,6 +36,7 @@ void registerGameBehaviours() {
   r.add<HighScoreCount>("HighScoreCount");
   r.add<RewardedAdsManager>("RewardedAdsManager");
   r.add<InterstitialAdsManager>("InterstitialAdsManager");
+  r.add<GameLostRewardedAds>("GameLostRewardedAds");
 
   // ---- shop, settings, prototypes
 }
