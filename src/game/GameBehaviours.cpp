@@ -18,6 +18,20 @@
 #include "game/services/GoogleServices.h"
 
 // ---- shop, settings, prototypes
+#include "game/prototypes/OpenAnimTest.h"
+#include "game/prototypes/PlatformLiftTest.h"
+#include "game/prototypes/PlayerJumpTest.h"
+#include "game/prototypes/RotateScript.h"
+#include "game/prototypes/SlimeMoveTest.h"
+#include "game/settings/ClickAudio.h"
+#include "game/settings/SettingsButtons.h"
+#include "game/shop/BuyObjects.h"
+#include "game/shop/ChooseCharacters.h"
+#include "game/shop/ChooseShopMenu.h"
+#include "game/shop/ChooseWeapon.h"
+#include "game/shop/ScrollCharacters.h"
+#include "game/shop/SelectObjects.h"
+#include "game/shop/ShopBalance.h"
 
 namespace ll {
 
@@ -39,6 +53,20 @@ void registerGameBehaviours() {
   r.add<GameLostRewardedAds>("GameLostRewardedAds");
 
   // ---- shop, settings, prototypes
+  r.add<ChooseShopMenu>("ChooseShopMenu");
+  r.add<ScrollCharacters>("ScrollCharacters");
+  r.add<SelectObjects>("SelectObjects");
+  r.add<BuyObjects>("BuyObjects");
+  r.add<ChooseCharacters>("ChooseCharacters");
+  r.add<ChooseWeapon>("ChooseWeapon");
+  r.add<ShopBalance>("ShopBalance");
+  r.add<SettingsButtons>("SettingsButtons");
+  r.add<ClickAudio>("ClickAudio");
+  r.add<OpenAnimTest>("OpenAnimTest");
+  r.add<PlatformLiftTest>("PlatformLiftTest");
+  r.add<PlayerJumpTest>("PlayerJumpTest");
+  r.add<RotateScript>("RotateScript");
+  r.add<SlimeMoveTest>("SlimeMoveTest");
 }
 
 }  // namespace ll

@@ -1,0 +1,17 @@
+// ClickAudio — a button's click sound, silent while the sound switch is off.
+#include "game/settings/ClickAudio.h"
+
+#include "game/settings/SettingsButtons.h"
+#include "host/Components.h"
+
+namespace ll {
+
+void ClickAudio::OnClickAudio() {
+  if (switchOn(prefs(), "Sound")) object().audio().play();
+}
+
+void ClickAudio::bind(Binder<ClickAudio>& b) {
+  b.op("OnClickAudio", &ClickAudio::OnClickAudio);
+}
+
+}  // namespace ll

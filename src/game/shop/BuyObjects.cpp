@@ -1,0 +1,46 @@
+// BuyObjects — the shop's Buy button: pays for the focused item and reports the ownership achievements.
+#include "game/shop/BuyObjects.h"
+
+#include <utility>
+
+#include "game/services/GPGSIds.h"
+#include "game/services/GoogleServices.h"
+#include "game/shop/SelectObjects.h"
+#include "game/shop/ShopItems.h"
+#include "host/Components.h"
+#include "host/Prefs.h"
+
+namespace ll {
+
+void BuyObjects::OnBuyObjects() {
+  auto* focus = object().behaviour<SelectObjects>();
+  if (focus && prefs().getInt("Money") >= focus->nowCost) {
+    prefs().setString(focus->nowObject, "Open");
+    prefs().setInt("Money", prefs().getInt("Money") - focus->nowCost);
+    BuyButton.setActive(false);
+    SelectButton.setActive(true);
+    CostText.text().setText("");
+  }
+  reportOwnership();
+}
+
+// One report per owned item, so several owned items report the same achievement several times.
+void BuyObjects::reportOwnership() {
+  auto* services = find("Main Camera").behaviour<GoogleServices>();
+  if (!services) return;
+  const std::pair<const char*, const char*> checks[] = {
+      {"Slicer", GPGSIds::achievement_woodcutter}, {"Hammer", GPGSIds::achievement_woodcutter},
+      {"Cat", GPGSIds::achievement_twofaced},      {"Mole", GPGSIds::achievement_twofaced},
+      {"Penguin", GPGSIds::achievement_twofaced},  {"Sheep", GPGSIds::achievement_twofaced}};
+  for (const auto& [item, achievement] : checks)
+    if (owns(prefs(), item)) services->GetTheAchiv(achievement);
+}
+
+void BuyObjects::bind(Binder<BuyObjects>& b) {
+  b.field("BuyButton", &BuyObjects::BuyButton);
+  b.field("SelectButton", &BuyObjects::SelectButton);
+  b.field("CostText", &BuyObjects::CostText);
+  b.op("OnBuyObjects", &BuyObjects::OnBuyObjects);
+}
+
+}  // namespace ll
