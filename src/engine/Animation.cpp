@@ -1,0 +1,227 @@
+// Animation — advances animators: transitions on triggers, flags and clip ends; tracks; last-frame events.
+#include "engine/Animation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+namespace ll {
+
+namespace {
+
+const std::string kEmpty;
+
+// Summed frame times drift below a clip's length; within this much the clip has ended, so its event
+// comes on the frame a designer expects rather than one later.
+constexpr float kEndSlack = 1e-4f;
+
+const AnimatorController* controllerOf(const AnimatorData& animator, const SceneAssets& assets) {
+  if (animator.controller < 0 || static_cast<size_t>(animator.controller) >= assets.controllers.size())
+    return nullptr;
+  return &assets.controllers[static_cast<size_t>(animator.controller)];
+}
+
+bool validState(const AnimatorController& controller, int state) {
+  return state >= 0 && static_cast<size_t>(state) < controller.stateClips.size();
+}
+
+const Clip* clipOf(const AnimatorController& controller, int state, const SceneAssets& assets) {
+  if (!validState(controller, state)) return nullptr;
+  int clip = controller.stateClips[static_cast<size_t>(state)];
+  if (clip < 0 || static_cast<size_t>(clip) >= assets.clips.size()) return nullptr;
+  return &assets.clips[static_cast<size_t>(clip)];
+}
+
+void enter(AnimatorData& animator, int state) {
+  animator.state = state;
+  animator.time = 0;
+  animator.eventRaised = false;
+}
+
+bool ended(const AnimatorData& animator, const Clip* clip) {
+  return clip && !clip->loop && animator.time >= clip->length - kEndSlack;
+}
+
+bool conditionHolds(const AnimatorData& animator, const Transition& t, const Clip* clip) {
+  if (!t.trigger.empty()) {
+    const auto& pending = animator.pendingTriggers;
+    return std::find(pending.begin(), pending.end(), t.trigger) != pending.end();
+  }
+  // A held flag or a finished clip would otherwise restart its own state every frame.
+  if (t.to == animator.state) return false;
+  if (!t.flag.empty()) {
+    auto it = animator.flags.find(t.flag);
+    return (it != animator.flags.end() && it->second) == t.flagValue;
+  }
+  return t.onEnd && ended(animator, clip);
+}
+
+// At most one transition a frame, so two states whose conditions both hold cannot loop within it.
+void fireTransition(AnimatorData& animator, const AnimatorController& controller, const Clip* clip) {
+  for (const Transition& t : controller.transitions) {
+    if ((t.from != -1 && t.from != animator.state) || !validState(controller, t.to)) continue;
+    if (!conditionHolds(animator, t, clip)) continue;
+    if (!t.trigger.empty()) {
+      auto& pending = animator.pendingTriggers;
+      pending.erase(std::find(pending.begin(), pending.end(), t.trigger));
+    }
+    enter(animator, t.to);
+    return;
+  }
+}
+
+// Moves the clip's time on; true when this advance reached the last frame of a non-looping clip.
+bool advanceTime(AnimatorData& animator, const Clip& clip, float delta) {
+  animator.time += delta;
+  if (clip.loop) {
+    animator.time = clip.length > 0 ? std::fmod(animator.time, clip.length) : 0.0f;
+    return false;
+  }
+  if (!ended(animator, &clip)) return false;
+  animator.time = std::max(clip.length, 0.0f);
+  if (animator.eventRaised) return false;
+  animator.eventRaised = true;
+  return true;
+}
+
+ObjectId resolve(const World& world, ObjectId root, std::string_view path) {
+  ObjectId current = root;
+  while (!path.empty() && !current.none()) {
+    size_t slash = path.find('/');
+    std::string_view name = path.substr(0, slash);
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    ObjectId next;
+    for (ObjectId child : world.node(current).children)
+      if (world.node(child).name == name) {
+        next = child;
+        break;
+      }
+    current = next;
+  }
+  return current;
+}
+
+std::array<float, 3> sample(const std::vector<Keyframe>& keys, float time) {
+  if (time <= keys.front().time) return keys.front().value;
+  for (size_t i = 1; i < keys.size(); ++i) {
+    const Keyframe& b = keys[i];
+    if (time >= b.time) continue;
+    const Keyframe& a = keys[i - 1];
+    float span = b.time - a.time;
+    float f = span > 0 ? (time - a.time) / span : 1.0f;
+    std::array<float, 3> out{};
+    for (size_t k = 0; k < out.size(); ++k) out[k] = a.value[k] + (b.value[k] - a.value[k]) * f;
+    return out;
+  }
+  return keys.back().value;
+}
+
+void applyValue(Node& n, TrackProperty property, const std::array<float, 3>& v) {
+  const Vec3 vec{v[0], v[1], v[2]};
+  switch (property) {
+    case TrackProperty::Position:
+      n.position = vec;
+      break;
+    case TrackProperty::Rotation:
+      n.rotation = Quat::euler(vec);
+      break;
+    case TrackProperty::Scale:
+      n.scale = vec;
+      break;
+    case TrackProperty::Alpha:
+      if (n.image) n.image->alpha = v[0];
+      if (n.text) n.text->alpha = v[0];
+      break;
+    case TrackProperty::Scroll:
+      if (n.mesh) n.mesh->scroll = v[0];
+      break;
+  }
+}
+
+bool declares(const AnimatorData& animator, const SceneAssets& assets, const std::string& name,
+              std::vector<std::string> AnimatorController::*list) {
+  const AnimatorController* controller = controllerOf(animator, assets);
+  if (!controller) return false;
+  const auto& names = controller->*list;
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+}  // namespace
+
+void Animation::reset(AnimatorData& animator, const SceneAssets& assets) {
+  const AnimatorController* controller = controllerOf(animator, assets);
+  enter(animator, controller ? controller->entry : 0);
+  animator.pendingTriggers.clear();
+}
+
+const std::string& Animation::stateName(const AnimatorData& animator, const SceneAssets& assets) {
+  const AnimatorController* controller = controllerOf(animator, assets);
+  const Clip* clip = controller ? clipOf(*controller, animator.state, assets) : nullptr;
+  return clip ? clip->name : kEmpty;
+}
+
+bool Animation::declaresTrigger(const AnimatorData& animator, const SceneAssets& assets,
+                                const std::string& name) {
+  return declares(animator, assets, name, &AnimatorController::triggers);
+}
+
+bool Animation::declaresFlag(const AnimatorData& animator, const SceneAssets& assets,
+                             const std::string& name) {
+  return declares(animator, assets, name, &AnimatorController::flags);
+}
+
+void Animation::advance(World& world, const SceneAssets& assets, float dt, std::vector<AnimationEvent>& out) {
+  if (dt <= 0) return;
+  if (cachedVersion_ != world.version()) refresh(world, assets);
+  for (const Entry& entry : animators_) {
+    const Node& n = world.node(entry.object);
+    if (n.activeInHierarchy && !n.isTemplate && !n.removing && n.animator)
+      step(world, assets, entry, dt, out);
+  }
+}
+
+void Animation::refresh(const World& world, const SceneAssets& assets) {
+  cachedVersion_ = world.version();
+  animators_.clear();
+  stateTracks_.clear();
+  targets_.clear();
+  for (ObjectId id : world.objectsInOrder()) {
+    const Node& n = world.node(id);
+    if (!n.animator || n.isTemplate) continue;
+    const AnimatorController* controller = controllerOf(*n.animator, assets);
+    if (!controller) continue;
+    animators_.push_back({id, static_cast<uint32_t>(stateTracks_.size())});
+    for (size_t state = 0; state < controller->stateClips.size(); ++state) {
+      stateTracks_.push_back(static_cast<uint32_t>(targets_.size()));
+      const Clip* clip = clipOf(*controller, static_cast<int>(state), assets);
+      if (!clip) continue;
+      for (const Track& track : clip->tracks) targets_.push_back(resolve(world, id, track.path));
+    }
+  }
+}
+
+void Animation::step(World& world, const SceneAssets& assets, const Entry& entry, float dt,
+                     std::vector<AnimationEvent>& out) const {
+  AnimatorData& animator = *world.node(entry.object).animator;
+  const AnimatorController* controller = controllerOf(animator, assets);
+  if (!controller || !validState(*controller, animator.state)) return;
+  fireTransition(animator, *controller, clipOf(*controller, animator.state, assets));
+  const Clip* clip = clipOf(*controller, animator.state, assets);
+  if (!clip) return;
+  if (advanceTime(animator, *clip, dt * std::max(animator.speed, 0.0f)) && clip->event.present)
+    out.push_back({entry.object, clip->event.call});
+  applyTracks(world, entry, animator, *clip);
+}
+
+void Animation::applyTracks(World& world, const Entry& entry, const AnimatorData& animator,
+                            const Clip& clip) const {
+  const uint32_t first = stateTracks_[entry.firstState + static_cast<uint32_t>(animator.state)];
+  for (size_t i = 0; i < clip.tracks.size(); ++i) {
+    const Track& track = clip.tracks[i];
+    const ObjectId target = targets_[first + i];
+    if (target.none() || track.keys.empty()) continue;
+    applyValue(world.node(target), track.property, sample(track.keys, animator.time));
+  }
+}
+
+}  // namespace ll
