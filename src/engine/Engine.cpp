@@ -46,6 +46,8 @@ SceneLoadResult Engine::loadFile(const std::string& path) {
   for (ObjectId root : std::vector<ObjectId>(world_.roots())) world_.refreshActivation(root);
   world_.onActivation = [this](ObjectId id, bool on) { onActivation(id, on); };
   for (ObjectId id : world_.objectsInOrder())
+    if (world_.node(id).animator) Animation::reset(*world_.node(id).animator, assets_);
+  for (ObjectId id : world_.objectsInOrder())
     if (world_.alive(id) && world_.node(id).activeInHierarchy && !world_.node(id).created)
       createBehaviours(id);
   return result;
@@ -57,7 +59,8 @@ void Engine::unloadScene() {
   world_.clear();
   world_.onActivation = [this](ObjectId id, bool on) { onActivation(id, on); };
   scheduler_.clear();
-  physics_.clear();
+  physics_ = Physics{};  // its caches are keyed by the world's version, which a new world may repeat
+  animation_ = Animation{};
   pendingStarts_.clear();
   frameList_.clear();
   stepList_.clear();
@@ -467,11 +470,20 @@ bool Engine::audioPlaying(ObjectId id) const {
 }
 void Engine::setTrigger(ObjectId id, const std::string& name) {
   if (!hasComponent(id, ComponentKind::Animator)) return;
+  if (!Animation::declaresTrigger(*world_.node(id).animator, assets_, name)) {
+    warnOnce("Animator on " + world_.path(id) + " has no trigger \"" + name + "\"");
+    return;
+  }
   auto& pending = world_.node(id).animator->pendingTriggers;
   if (std::find(pending.begin(), pending.end(), name) == pending.end()) pending.push_back(name);
 }
 void Engine::setBool(ObjectId id, const std::string& name, bool value) {
-  if (hasComponent(id, ComponentKind::Animator)) world_.node(id).animator->flags[name] = value;
+  if (!hasComponent(id, ComponentKind::Animator)) return;
+  if (!Animation::declaresFlag(*world_.node(id).animator, assets_, name)) {
+    warnOnce("Animator on " + world_.path(id) + " has no flag \"" + name + "\"");
+    return;
+  }
+  world_.node(id).animator->flags[name] = value;
 }
 bool Engine::getBool(ObjectId id, const std::string& name) const {
   if (!hasComponent(id, ComponentKind::Animator)) return false;
