@@ -36,10 +36,13 @@ Object GameFixture::object(const std::string& name) {
 
 void GameFixture::touch(const std::string& a, const std::string& b) {
   Object self = object(a), other = object(b);
-  for (BehaviourId id : engine().world().node(self.id()).behaviours) engine().world().behaviour(id)->onContact(other);
+  for (BehaviourId id : engine().world().node(self.id()).behaviours)
+    engine().world().behaviour(id)->onContact(other);
 }
 
-void GameFixture::press(const std::string& name) { engine().press(object(name).id()); }
+void GameFixture::press(const std::string& name) {
+  engine().press(object(name).id());
+}
 
 bool GameFixture::logged(const std::string& line) {
   for (std::string& l : host_.takeLog()) seen_.push_back(std::move(l));

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/headless/HeadlessHost.h"
 #include "host/Object.h"
+#include "platform/headless/HeadlessHost.h"
 
 namespace ll::test {
 

@@ -98,12 +98,14 @@ TEST(Score, ScoreAchievementsAtTheirThresholdsOnEveryContact) {
   EXPECT_TRUE(achievements(game).empty());
   game.touch("Weapon", "Log");  // 100
   game.touch("Weapon", "Rock");
-  EXPECT_EQ(achievements(game), (std::vector<std::string>{"achievement-100-in-a-row", "achievement-100-in-a-row"}));
+  EXPECT_EQ(achievements(game),
+            (std::vector<std::string>{"achievement-100-in-a-row", "achievement-100-in-a-row"}));
   score.scorecount = 9998;
   game.touch("Weapon", "Log");  // 9999
   EXPECT_EQ(achievements(game), (std::vector<std::string>{"achievement-100-in-a-row"}));
   game.touch("Weapon", "Log");  // 10000
-  EXPECT_EQ(achievements(game), (std::vector<std::string>{"achievement-100-in-a-row", "achievement-immortal"}));
+  EXPECT_EQ(achievements(game),
+            (std::vector<std::string>{"achievement-100-in-a-row", "achievement-immortal"}));
 }
 
 TEST(Score, AScoreAtTheTopOfItsRangeStaysThere) {

@@ -177,7 +177,8 @@ TEST_F(Shop, BackHidesThePageAndExitShowsTheBalanceInTheMenu) {
 TEST(ShopDefaults, RepairUnknownChoicesAndKeepValidOnes) {
   struct Case {
     const char *character, *weapon, *wantCharacter, *wantWeapon;
-  } cases[] = {{"", "", "Duck", "Axe"}, {"Penguin", "Bogus", "Penguin", "Axe"}, {"Robot", "Hammer", "Duck", "Hammer"}};
+  } cases[] = {
+      {"", "", "Duck", "Axe"}, {"Penguin", "Bogus", "Penguin", "Axe"}, {"Robot", "Hammer", "Duck", "Hammer"}};
   for (const Case& c : cases) {
     GameFixture game(shopScene());
     game.prefs().setString("ChooseCharacter", c.character);
