@@ -13,3 +13,8 @@ ctest --preset debug -j "$jobs"
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset sanitize -j "$jobs"
+
+# The notification queue is the one place threads meet: its stress test also runs under ThreadSanitizer.
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs" --target engine_tests platform_tests
+TSAN_OPTIONS=halt_on_error=1 ctest --preset tsan -j "$jobs" -R 'NotificationQueue|SimAdNetwork|SimGameServices'
