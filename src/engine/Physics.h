@@ -1,8 +1,7 @@
 // Physics — fixed-step rigid bodies, box overlaps, trigger entry/exit and contact-begin, tap rays.
 #pragma once
 #include <cstdint>
-#include <unordered_map>
-#include <unordered_set>
+#include <tuple>
 #include <vector>
 
 #include "engine/Math.h"
@@ -18,13 +17,16 @@ struct ContactEvent {
 
 class Physics {
  public:
-  // One fixed step: integrates rigid bodies (gravity, the forces added since the last step, resting on
-  // static colliders), then compares overlaps with the previous step. Appends, in this order, every
-  // trigger exit, then every trigger entry and contact-begin. Objects that are inactive, templates or
-  // being removed take no part; an object that stops taking part leaves its pairs silently.
+  // One fixed step: integrates rigid bodies (gravity, the forces added since the last step), compares
+  // overlaps with the previous step, then pushes bodies out of static colliders so they rest on them.
+  // Appends, in this order, every trigger exit, then every trigger entry and contact-begin. Objects
+  // that are inactive, templates or being removed take no part; an object that stops taking part
+  // leaves its pairs silently. A contact begins only if one side moved: it has a body, its box changed,
+  // or it arrived (spawned or activated) since the last step; the layout of the first step after a
+  // scene is built counts as placed, not moved. An object never touches its own ancestors.
   void step(World& world, const Vec3& gravity, float dt, std::vector<ContactEvent>& out);
 
-  // The nearest collider hit by the ray, or none.
+  // The nearest collider taking part (triggers too) that the ray enters within maxDistance, or none.
   ObjectId raycast(const World& world, Vec3 origin, Vec3 direction, float maxDistance = 1e6f) const;
 
   // World-space box of an object's collider.
@@ -33,19 +35,49 @@ class Physics {
   void clear();  // forget every pair (scene reload)
 
  private:
+  // A participant of this step.
   struct Entry {
     ObjectId id;
+    uint64_t order;
     Aabb box;
     bool trigger;
+    bool body;
     bool moving;
   };
+  // Two overlapping participants, the one created first as a. Creation orders sort pairs the same way
+  // on every run; the ids decide identity, so a reused slot is a different object.
+  struct Pair {
+    ObjectId a, b;
+    uint64_t orderA, orderB;
+    auto key() const { return std::tuple(orderA, orderB, a.index, a.gen, b.index, b.gen); }
+    friend bool operator<(const Pair& l, const Pair& r) { return l.key() < r.key(); }
+  };
+  // What an object slot looked like at the last step it took part in.
+  struct Seen {
+    ObjectId id;
+    Aabb box;
+    uint64_t step = 0;
+  };
+
+  void refreshCache(const World& world);
+  void integrate(World& world, Vec3 gravity, float dt);
   void collect(const World& world);
+  void findPairs(const World& world);
+  void report(std::vector<ContactEvent>& out) const;
+  void resolve(World& world);
+  const Entry* participant(ObjectId id) const;
 
   uint64_t cachedVersion_ = ~0ull;
-  std::vector<ObjectId> colliders_;  // objects with a collider, rebuilt when the world changes
-  std::vector<Entry> entries_;
-  std::unordered_map<uint64_t, Aabb> lastBox_;  // by object index|gen
-  std::unordered_set<uint64_t> pairs_;          // overlapping pairs of the last step
+  std::vector<ObjectId> colliders_;    // objects with a collider, rebuilt when the world changes
+  std::vector<ObjectId> bodies_;       // objects with a rigid body, likewise
+  std::vector<Entry> entries_;         // this step's participants, by the low end of their boxes along z
+  std::vector<ObjectId> previousIds_;  // last step's participants in sweep order, while rebuilding
+  std::vector<int> entryOf_;           // object slot -> index in entries_, -1 when not taking part
+  std::vector<Seen> seen_;             // by object slot
+  std::vector<Pair> pairs_;            // overlapping this step, sorted
+  std::vector<Pair> previous_;         // overlapping the step before, sorted
+  uint64_t step_ = 1;
+  bool fresh_ = true;  // no step yet since the scene was built
 };
 
 }  // namespace ll

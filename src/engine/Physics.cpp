@@ -1,0 +1,274 @@
+// Physics — fixed-step rigid bodies, box overlaps, trigger entry/exit and contact-begin, tap rays.
+#include "engine/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ll {
+
+namespace {
+
+bool takesPart(const World& world, ObjectId id) {
+  if (!world.alive(id)) return false;
+  const Node& n = world.node(id);
+  return n.activeInHierarchy && !n.isTemplate && !n.removing;
+}
+
+bool isAncestor(const World& world, ObjectId ancestor, ObjectId id) {
+  for (ObjectId p = world.node(id).parent; !p.none(); p = world.node(p).parent)
+    if (p == ancestor) return true;
+  return false;
+}
+
+// An infinity or NaN anywhere makes the sum's difference with itself NaN.
+bool finite(const Aabb& box) {
+  float sum = box.min.x + box.min.y + box.min.z + box.max.x + box.max.y + box.max.z;
+  return sum - sum == 0;
+}
+
+bool sameBox(const Aabb& a, const Aabb& b) {
+  return a.min == b.min && a.max == b.max;
+}
+
+float& axis(Vec3& v, int i) {
+  return i == 0 ? v.x : (i == 1 ? v.y : v.z);
+}
+float axis(const Vec3& v, int i) {
+  return i == 0 ? v.x : (i == 1 ? v.y : v.z);
+}
+
+Vec3 absolute(Vec3 v) {
+  return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+
+// Nearly sorted input, as a sweep list is from one step to the next, sorts in about one pass.
+template <typename T, typename Less>
+void insertionSort(std::vector<T>& items, Less less) {
+  for (size_t i = 1; i < items.size(); ++i) {
+    T item = items[i];
+    size_t j = i;
+    for (; j > 0 && less(item, items[j - 1]); --j) items[j] = items[j - 1];
+    items[j] = item;
+  }
+}
+
+// Calls `f` for each pair of the sorted `from` that the sorted `in` lacks.
+template <typename T, typename F>
+void forEachMissing(const std::vector<T>& from, const std::vector<T>& in, F f) {
+  size_t j = 0;
+  for (const auto& pair : from) {
+    while (j < in.size() && in[j] < pair) ++j;
+    if (j < in.size() && !(pair < in[j])) continue;
+    f(pair);
+  }
+}
+
+// Distance along the unit ray to where it enters the box (0 when it starts inside), or -1 for a miss.
+float rayEntry(const Aabb& box, Vec3 origin, Vec3 dir) {
+  float enter = 0, leave = INFINITY;
+  for (int i = 0; i < 3; ++i) {
+    float o = axis(origin, i), d = axis(dir, i), lo = axis(box.min, i), hi = axis(box.max, i);
+    if (std::fabs(d) < 1e-12f) {
+      if (o < lo || o > hi) return -1;
+      continue;
+    }
+    float t1 = (lo - o) / d, t2 = (hi - o) / d;
+    enter = std::max(enter, std::min(t1, t2));
+    leave = std::min(leave, std::max(t1, t2));
+    if (enter > leave) return -1;
+  }
+  return enter;
+}
+
+}  // namespace
+
+// ---- the step
+
+void Physics::step(World& world, const Vec3& gravity, float dt, std::vector<ContactEvent>& out) {
+  refreshCache(world);
+  integrate(world, gravity, dt);
+  collect(world);
+  findPairs(world);
+  report(out);
+  resolve(world);
+  std::swap(previous_, pairs_);
+  ++step_;
+  fresh_ = false;
+}
+
+void Physics::refreshCache(const World& world) {
+  if (cachedVersion_ == world.version()) return;
+  cachedVersion_ = world.version();
+  colliders_.clear();
+  bodies_.clear();
+  uint32_t slots = 0;
+  for (ObjectId id : world.objectsInOrder()) {
+    const Node& n = world.node(id);
+    if (n.collider) colliders_.push_back(id);
+    if (n.body) bodies_.push_back(id);
+    slots = std::max(slots, id.index + 1);
+  }
+  if (entryOf_.size() < slots) entryOf_.resize(slots, -1);
+  if (seen_.size() < slots) seen_.resize(slots);
+}
+
+void Physics::integrate(World& world, Vec3 gravity, float dt) {
+  for (ObjectId id : bodies_) {
+    if (!world.alive(id) || world.node(id).isTemplate) continue;
+    RigidBodyData& body = *world.node(id).body;
+    // A force on a body that sits this step out is dropped too, so it cannot fire on reactivation.
+    Vec3 force = body.force;
+    body.force = {};
+    if (!takesPart(world, id)) continue;
+    Vec3 accel = force * (body.mass > 0 ? 1 / body.mass : 1.0f);
+    if (body.gravity) accel += gravity;
+    body.velocity += accel * dt;
+    world.setWorldPosition(id, world.worldPosition(id) + body.velocity * dt);
+  }
+}
+
+void Physics::collect(const World& world) {
+  auto admit = [&](ObjectId id) {
+    Seen& seen = seen_[id.index];
+    if (seen.id == id && seen.step == step_) return;  // already in, from last step's list
+    if (!takesPart(world, id) || !world.node(id).collider) return;
+    Aabb box = worldBox(world, id);
+    if (!finite(box)) return;  // a broken transform must not poison the sort
+    const Node& n = world.node(id);
+    bool arrived = seen.id != id || seen.step + 1 != step_;
+    bool moving = n.body.has_value() || (arrived ? !fresh_ : !sameBox(seen.box, box));
+    entries_.push_back({id, n.order, box, n.collider->trigger, n.body.has_value(), moving});
+    seen = {id, box, step_};
+  };
+  // Last step's participants go first, in last step's sweep order, so the sort has little left to do.
+  previousIds_.clear();
+  for (const Entry& e : entries_) {
+    entryOf_[e.id.index] = -1;
+    previousIds_.push_back(e.id);
+  }
+  entries_.clear();
+  for (ObjectId id : previousIds_) admit(id);
+  for (ObjectId id : colliders_) admit(id);
+  insertionSort(entries_, [](const Entry& l, const Entry& r) {
+    return l.box.min.z != r.box.min.z ? l.box.min.z < r.box.min.z : l.order < r.order;
+  });
+  for (size_t i = 0; i < entries_.size(); ++i) entryOf_[entries_[i].id.index] = static_cast<int>(i);
+}
+
+// Sort and sweep along z, the lanes' direction, where objects spread out most.
+void Physics::findPairs(const World& world) {
+  pairs_.clear();
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    const Entry& a = entries_[i];
+    for (size_t j = i + 1; j < entries_.size() && entries_[j].box.min.z < a.box.max.z; ++j) {
+      const Entry& b = entries_[j];
+      if (!a.box.overlaps(b.box) || isAncestor(world, a.id, b.id) || isAncestor(world, b.id, a.id)) continue;
+      const Entry& first = a.order < b.order ? a : b;
+      const Entry& second = a.order < b.order ? b : a;
+      pairs_.push_back({first.id, second.id, first.order, second.order});
+    }
+  }
+  std::sort(pairs_.begin(), pairs_.end());
+}
+
+void Physics::report(std::vector<ContactEvent>& out) const {
+  auto triggerEvent = [](ContactEvent::Kind kind, const Entry& a, const Entry& b) {
+    return a.trigger ? ContactEvent{kind, a.id, b.id} : ContactEvent{kind, b.id, a.id};
+  };
+  forEachMissing(previous_, pairs_, [&](const Pair& p) {
+    const Entry* a = participant(p.a);
+    const Entry* b = participant(p.b);
+    if (a && b && (a->trigger || b->trigger)) out.push_back(triggerEvent(ContactEvent::TriggerExit, *a, *b));
+  });
+  forEachMissing(pairs_, previous_, [&](const Pair& p) {
+    const Entry& a = *participant(p.a);
+    const Entry& b = *participant(p.b);
+    if (a.trigger || b.trigger)
+      out.push_back(triggerEvent(ContactEvent::TriggerEnter, a, b));
+    else if (a.moving || b.moving)
+      out.push_back({ContactEvent::Contact, a.id, b.id});
+  });
+}
+
+// Pushes each solid body out of the static colliders it sinks into, along the axis of least depth,
+// and stops its motion into them. It stays in the overlap list, so a resting body begins no new contact.
+void Physics::resolve(World& world) {
+  for (const Pair& p : pairs_) {
+    Entry* a = &entries_[static_cast<size_t>(entryOf_[p.a.index])];
+    Entry* b = &entries_[static_cast<size_t>(entryOf_[p.b.index])];
+    if (b->body) std::swap(a, b);
+    bool bodyOnStatic = a->body && !a->trigger && !b->body && !b->trigger;
+    if (!bodyOnStatic || !a->box.overlaps(b->box)) continue;
+    int best = -1;
+    float depth = INFINITY;
+    for (int i : {1, 0, 2}) {  // ties go to the vertical: resting on a floor is the common case
+      float d = std::min(axis(a->box.max, i), axis(b->box.max, i)) -
+                std::max(axis(a->box.min, i), axis(b->box.min, i));
+      if (d < depth) {
+        depth = d;
+        best = i;
+      }
+    }
+    float centreA = axis(a->box.min, best) + axis(a->box.max, best);
+    float centreB = axis(b->box.min, best) + axis(b->box.max, best);
+    float sign = centreA >= centreB ? 1.0f : -1.0f;
+    Vec3 push;
+    axis(push, best) = sign * depth;
+    world.setWorldPosition(a->id, world.worldPosition(a->id) + push);
+    a->box.min += push;
+    a->box.max += push;
+    float& v = axis(world.node(a->id).body->velocity, best);
+    if (v * sign < 0) v = 0;
+  }
+}
+
+const Physics::Entry* Physics::participant(ObjectId id) const {
+  if (id.index >= entryOf_.size() || entryOf_[id.index] < 0) return nullptr;
+  const Entry& e = entries_[static_cast<size_t>(entryOf_[id.index])];
+  return e.id == id ? &e : nullptr;
+}
+
+void Physics::clear() {
+  *this = Physics{};
+}
+
+// ---- queries
+
+Aabb Physics::worldBox(const World& world, ObjectId id) {
+  const BoxCollider& c = *world.node(id).collider;
+  // One walk up the hierarchy gathers what worldPosition, worldRotation and worldScale would each walk for.
+  Vec3 centre = c.center, scale{1, 1, 1};
+  Quat q;
+  for (ObjectId cur = id; !cur.none();) {
+    const Node& n = world.node(cur);
+    centre = n.rotation.rotate(scaleBy(centre, n.scale)) + n.position;
+    q = n.rotation * q;
+    scale = scaleBy(scale, n.scale);
+    cur = n.parent;
+  }
+  Vec3 half = absolute(scaleBy(c.size, scale)) * 0.5f;
+  // The rotated box's half extents along each world axis, from the rotation's absolute columns.
+  Vec3 ax = absolute(q.rotate({1, 0, 0})), ay = absolute(q.rotate({0, 1, 0})),
+       az = absolute(q.rotate({0, 0, 1}));
+  Vec3 extent = ax * half.x + ay * half.y + az * half.z;
+  return {centre - extent, centre + extent};
+}
+
+ObjectId Physics::raycast(const World& world, Vec3 origin, Vec3 direction, float maxDistance) const {
+  float len = length(direction);
+  if (!(len > 0)) return {};
+  Vec3 dir = direction * (1 / len);
+  ObjectId best;
+  float bestT = maxDistance;
+  for (ObjectId id : world.objectsInOrder()) {
+    if (!world.node(id).collider || !takesPart(world, id)) continue;
+    float t = rayEntry(worldBox(world, id), origin, dir);
+    if (t >= 0 && (best.none() ? t <= bestT : t < bestT)) {
+      best = id;
+      bestT = t;
+    }
+  }
+  return best;
+}
+
+}  // namespace ll
