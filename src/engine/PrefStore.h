@@ -20,7 +20,8 @@ using PrefValue = std::variant<int32_t, std::string>;
 class PrefStore : public Prefs {
  public:
   // Reads the file (a missing file is a fresh install). A file that cannot be read back is moved
-  // aside under a new name, logged once, and the store starts from defaults.
+  // aside under a new name, logged once, and the store starts from defaults. A failed save is
+  // logged from the store's writer thread, so `log` must be safe to call from there.
   explicit PrefStore(std::string path, std::function<void(const std::string&)> log = {});
   ~PrefStore() override;  // saves what is pending
   PrefStore(const PrefStore&) = delete;
@@ -36,13 +37,13 @@ class PrefStore : public Prefs {
   void reload();  // flushes, then reads the file again
   const std::string& path() const { return path_; }
 
-  // The user's data folder for the game ($XDG_DATA_HOME/lumberlanes or ~/.local/share/lumberlanes).
+  // The save file in the user's data folder: $XDG_DATA_HOME/lumberlanes/prefs.dat, else
+  // ~/.local/share/lumberlanes/prefs.dat, else ./lumberlanes-prefs.dat.
   static std::string defaultPath();
 
  private:
   std::string path_;
-  // implementation state is the author's choice
-  struct Impl;
+  struct Impl;  // the values, the writer thread and what it has saved
   std::unique_ptr<Impl> impl_;
 };
 

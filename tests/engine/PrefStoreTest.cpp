@@ -1,0 +1,630 @@
+// PrefStoreTest — saved settings survive restarts, damaged files, failing disks and a killed process.
+#include "engine/PrefStore.h"
+
+#include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "support/TestSupport.h"
+
+namespace ll {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+using Entries = std::vector<std::pair<std::string, PrefValue>>;
+
+std::string readBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Everything a player's file may hold: extremes, empties, and bytes that break naive formats.
+const Entries& awkwardValues() {
+  static const Entries values = {
+      {"Coins", 120},
+      {"BestScore", INT32_MAX},
+      {"Debt", INT32_MIN},
+      {"Zero", 0},
+      {"Name", std::string("Mole")},
+      {"Blank", std::string()},
+      {std::string("nul\0key", 7), std::string("a\0b\0", 4)},
+      {"Lines", std::string("one\ntwo\r\nend 10 0123456789abcdef\n")},
+      {"Bytes", std::string("\xff\xfe\x80\xc0\x7f\x1b", 6)},
+      {"Escapes", std::string("\\\"\\n\" \\x41 \t")},
+      {"Монеты 🪓", std::string("Ёж \"quoted\" ✓")},
+      {"", std::string("empty key")},
+  };
+  return values;
+}
+
+void writeAll(PrefStore& store, const Entries& entries) {
+  for (const auto& [key, value] : entries) {
+    if (const auto* number = std::get_if<int32_t>(&value)) {
+      store.setInt(key, *number);
+    } else {
+      store.setString(key, std::get<std::string>(value));
+    }
+  }
+}
+
+void expectHolds(const PrefStore& store, const Entries& entries) {
+  for (const auto& [key, value] : entries) EXPECT_EQ(store.get(key), value) << "key " << key;
+}
+
+void expectHoldsNone(const PrefStore& store, const Entries& entries) {
+  for (const auto& [key, value] : entries) EXPECT_FALSE(store.get(key).has_value()) << "key " << key;
+}
+
+class PrefStoreTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<PrefStore> open() {
+    return std::make_unique<PrefStore>(path, [this](const std::string& line) { log.push_back(line); });
+  }
+
+  // The bytes of a real file holding awkwardValues().
+  std::string savedFile() {
+    auto store = open();
+    writeAll(*store, awkwardValues());
+    store.reset();
+    return readBytes(path);
+  }
+
+  // Files the store put beside its own: what it kept aside.
+  std::vector<std::string> keptAside() const {
+    std::vector<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      if (entry.path().filename().string().find(".corrupt-") != std::string::npos) {
+        kept.push_back(entry.path().string());
+      }
+    }
+    return kept;
+  }
+
+  // A damaged file either loads with exactly what was saved, or is kept aside whole with one log
+  // line naming where, and the store starts empty. The kept file is removed for the next case.
+  void expectLoadsWholeOrKeptAside(const std::string& bytes) {
+    log.clear();
+    writeBytes(path, bytes);
+    auto store = open();
+    if (log.empty()) {
+      expectHolds(*store, awkwardValues());
+      return;
+    }
+    ASSERT_EQ(log.size(), 1u) << log[0];
+    std::vector<std::string> kept = keptAside();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_NE(log[0].find("kept aside as " + kept[0]), std::string::npos) << log[0];
+    EXPECT_EQ(readBytes(kept[0]), bytes);
+    EXPECT_FALSE(fs::exists(path));
+    expectHoldsNone(*store, awkwardValues());
+    fs::remove(kept[0]);
+  }
+
+  std::string dir = test::tempDir("prefs");
+  std::string path = dir + "/prefs.dat";
+  std::vector<std::string> log;
+};
+
+// ---- values ---------------------------------------------------------------------------------
+
+TEST_F(PrefStoreTest, WritesAreVisibleAtOnceAndMissingKeysReadEmpty) {
+  auto store = open();
+  EXPECT_EQ(store->getInt("Coins"), 0);
+  EXPECT_EQ(store->getString("Name"), "");
+  EXPECT_FALSE(store->get("Coins").has_value());
+
+  store->setInt("Coins", 0);
+  EXPECT_EQ(store->get("Coins"), PrefValue(0));  // written, though it reads like a missing key
+  store->setInt("Coins", 5);
+  EXPECT_EQ(store->getInt("Coins"), 5);
+  store->setString("Name", "Mole");
+  EXPECT_EQ(store->getString("Name"), "Mole");
+}
+
+TEST_F(PrefStoreTest, ValuesSurviveARestart) {
+  auto store = open();
+  writeAll(*store, awkwardValues());
+  expectHolds(*store, awkwardValues());
+  store.reset();
+
+  store = open();
+  expectHolds(*store, awkwardValues());
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(PrefStoreTest, AKeyTakesTheTypeOfItsLastWrite) {
+  auto store = open();
+  store->setInt("Skin", 3);
+  store->setString("Skin", "Beaver");
+  EXPECT_EQ(store->getInt("Skin"), 0);
+  EXPECT_EQ(store->getString("Skin"), "Beaver");
+  store.reset();
+
+  store = open();
+  EXPECT_EQ(store->get("Skin"), PrefValue(std::string("Beaver")));
+}
+
+TEST_F(PrefStoreTest, WritesFromManyThreadsAllArrive) {
+  auto store = open();
+  std::vector<std::thread> writers;
+  for (int t = 0; t < 4; ++t) {
+    writers.emplace_back([&store, t] {
+      for (int i = 0; i < 500; ++i) store->setInt("t" + std::to_string(t) + "-" + std::to_string(i), i);
+    });
+  }
+  for (auto& writer : writers) writer.join();
+  store.reset();
+
+  store = open();
+  for (int t = 0; t < 4; ++t) {
+    for (int i = 0; i < 500; ++i) {
+      ASSERT_EQ(store->getInt("t" + std::to_string(t) + "-" + std::to_string(i)), i);
+    }
+  }
+}
+
+TEST_F(PrefStoreTest, AChangeReachesTheFileWithoutAFlush) {
+  auto store = open();
+  store->setInt("Coins", 9);
+  // No flush and no exit: only the writer can put it there. The bound is generous on purpose;
+  // how soon it lands is the kill test's concern.
+  for (int polls = 0; polls < 10000 && !fs::exists(path); ++polls) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(PrefStore(path).getInt("Coins"), 9);
+}
+
+TEST_F(PrefStoreTest, FlushPutsEverythingOnDiskAndMakesTheFolder) {
+  path = dir + "/new/folder/prefs.dat";
+  PrefStore store(path);
+  store.setInt("Coins", 9);
+  store.flush();
+
+  PrefStore other(path);
+  EXPECT_EQ(other.getInt("Coins"), 9);
+}
+
+TEST_F(PrefStoreTest, ReloadSavesWhatIsPendingThenReadsTheFile) {
+  auto store = open();
+  store->setInt("Coins", 1);
+  store->flush();
+  {
+    PrefStore elsewhere(path);
+    elsewhere.setInt("Coins", 7);
+  }
+  store->reload();
+  EXPECT_EQ(store->getInt("Coins"), 7);
+
+  store->setString("Name", "Mole");  // pending: saved before the file is read again
+  store->reload();
+  EXPECT_EQ(store->getString("Name"), "Mole");
+  EXPECT_EQ(store->getInt("Coins"), 7);
+}
+
+// ---- damaged files --------------------------------------------------------------------------
+
+// Seals a hand-made body the way the store does, so only the contents are at fault.
+std::string sealed(const std::string& version, const std::string& body) {
+  std::string file = "LLPREFS " + version + "\n" + body;
+  uint64_t hash = 0xcbf29ce484222325ull;
+  for (unsigned char c : file) hash = (hash ^ c) * 0x100000001b3ull;
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  return file + "end " + std::to_string(file.size()) + " " + hex + "\n";
+}
+
+TEST_F(PrefStoreTest, UnreadableFilesAreKeptAsideAndTheStoreStartsEmpty) {
+  const std::string valid = savedFile();
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const std::string body = "i \"Coins\" 1\n";
+  const std::string good = sealed("1", body);
+  const Case cases[] = {
+      {"empty", ""},
+      {"garbage", "not settings at all\n\x01\x02"},
+      {"header only", "LLPREFS 1\n"},
+      {"end line lost", "LLPREFS 1\n" + body},
+      {"checksum altered",
+       valid.substr(0, valid.size() - 2) + (valid[valid.size() - 2] == '0' ? "1\n" : "0\n")},
+      {"length altered", "LLPREFS 1\n" + body + "end 99" + good.substr(good.rfind(' '))},
+      {"a record added after sealing", good + "i \"Coins\" 2\n"},
+      {"unknown version", sealed("2", body)},
+      {"unknown type", sealed("1", "f \"Coins\" 1.5\n")},
+      {"string where an int belongs", sealed("1", "i \"Coins\" \"many\"\n")},
+      {"int out of range", sealed("1", "i \"Coins\" 2147483648\n")},
+      {"minus zero", sealed("1", "i \"Coins\" -0\n")},
+      {"leading zero", sealed("1", "i \"Coins\" 01\n")},
+      {"unquoted key", sealed("1", "i Coins 1\n")},
+      {"unclosed quote", sealed("1", "s \"Name\" \"Mole\n")},
+      {"unknown escape", sealed("1", "s \"Name\" \"\\q\"\n")},
+      {"short hex escape", sealed("1", "s \"Name\" \"\\x4\"\n")},
+      {"text after a record", sealed("1", "i \"Coins\" 1 2\n")},
+      {"duplicate key", sealed("1", "i \"Coins\" 1\ni \"Coins\" 2\n")},
+      {"too large", sealed("1", "s \"Junk\" \"" + std::string(2 << 20, 'x') + "\"\n")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.clear();
+    writeBytes(path, c.bytes);
+    auto store = open();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("could not be read"), std::string::npos) << log[0];
+    std::vector<std::string> kept = keptAside();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(readBytes(kept[0]), c.bytes);
+    expectHoldsNone(*store, awkwardValues());
+
+    store->setInt("Coins", 3);  // a fresh file, the kept one untouched
+    store.reset();
+    EXPECT_EQ(readBytes(kept[0]), c.bytes);
+    EXPECT_EQ(open()->getInt("Coins"), 3);
+    fs::remove(kept[0]);
+  }
+}
+
+TEST_F(PrefStoreTest, AHandMadeFileInTheFormatLoads) {
+  writeBytes(path, sealed("1", "i \"Coins\" -42\ns \"Na\\\"me\" \"a\\nb\\\\\\x00\\x7f\\t\\r ✓\"\n"));
+  auto store = open();
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(store->getInt("Coins"), -42);
+  EXPECT_EQ(store->getString("Na\"me"), "a\nb\\\0\x7f\t\r ✓"s);
+}
+
+TEST_F(PrefStoreTest, EveryTruncationIsCaught) {
+  const std::string whole = savedFile();
+  for (size_t length = 0; length < whole.size(); ++length) {
+    SCOPED_TRACE("length " + std::to_string(length));
+    expectLoadsWholeOrKeptAside(whole.substr(0, length));
+    if (HasFatalFailure()) return;
+  }
+}
+
+TEST_F(PrefStoreTest, SingleBitFlipsAreCaught) {
+  const std::string whole = savedFile();
+  std::mt19937 random(20240611);
+  std::uniform_int_distribution<size_t> bit(0, whole.size() * 8 - 1);
+  for (int i = 0; i < 1000; ++i) {
+    size_t at = bit(random);
+    std::string flipped = whole;
+    flipped[at / 8] = static_cast<char>(flipped[at / 8] ^ (1 << (at % 8)));
+    SCOPED_TRACE("bit " + std::to_string(at));
+    expectLoadsWholeOrKeptAside(flipped);
+    if (HasFatalFailure()) return;
+  }
+}
+
+TEST_F(PrefStoreTest, KeptFilesNeverReplaceEachOther) {
+  writeBytes(path, "first");
+  open();
+  writeBytes(path, "second");
+  open();
+  std::vector<std::string> kept = keptAside();
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(readBytes(kept[0]) + readBytes(kept[1]), kept[0] < kept[1] ? "firstsecond" : "secondfirst");
+}
+
+// ---- failing disks --------------------------------------------------------------------------
+
+// Root writes through folder permissions. Without these capabilities this thread, and the threads
+// it starts from then on (a store's writer), are held to them like anyone else.
+class WithoutPermissionOverride {
+ public:
+  WithoutPermissionOverride() {
+    if (::syscall(SYS_capget, &header_, saved_) != 0) return;
+    __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
+    reduced[0].effective &= ~(CAP_TO_MASK(CAP_DAC_OVERRIDE) | CAP_TO_MASK(CAP_DAC_READ_SEARCH));
+    dropped_ = ::syscall(SYS_capset, &header_, reduced) == 0;
+  }
+  ~WithoutPermissionOverride() {
+    if (dropped_) ::syscall(SYS_capset, &header_, saved_);
+  }
+  WithoutPermissionOverride(const WithoutPermissionOverride&) = delete;
+  WithoutPermissionOverride& operator=(const WithoutPermissionOverride&) = delete;
+
+ private:
+  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct saved_[2]{};
+  bool dropped_ = false;
+};
+
+bool canCreateIn(const std::string& dir) {
+  const std::string probe = dir + "/probe";
+  std::FILE* file = std::fopen(probe.c_str(), "w");
+  if (!file) return false;
+  std::fclose(file);
+  fs::remove(probe);
+  return true;
+}
+
+// Undoes a blocked disk when dropped.
+class Unblock {
+ public:
+  explicit Unblock(std::function<void()> undo) : undo_(std::move(undo)) {}
+  ~Unblock() { undo_(); }
+  Unblock(const Unblock&) = delete;
+  Unblock& operator=(const Unblock&) = delete;
+
+ private:
+  std::function<void()> undo_;
+};
+
+struct Blocker {
+  const char* name;
+  // Makes saving `path` in `dir` fail until the result is dropped; null when it cannot here.
+  std::unique_ptr<Unblock> (*block)(const std::string& dir, const std::string& path);
+};
+
+const Blocker kBlockers[] = {
+    {"read-only folder",
+     [](const std::string& dir, const std::string&) {
+       auto privileges = std::make_shared<WithoutPermissionOverride>();
+       ::chmod(dir.c_str(), 0555);
+       auto unblock = std::make_unique<Unblock>([dir, privileges] { ::chmod(dir.c_str(), 0755); });
+       return canCreateIn(dir) ? nullptr : std::move(unblock);
+     }},
+    {"full disk",  // a file size limit fails writes midway, as a full disk does
+     [](const std::string&, const std::string&) {
+       rlimit old{};
+       ::getrlimit(RLIMIT_FSIZE, &old);
+       rlimit tiny = old;
+       tiny.rlim_cur = 16;
+       auto previous = std::signal(SIGXFSZ, SIG_IGN);  // report the failure instead of ending us
+       ::setrlimit(RLIMIT_FSIZE, &tiny);
+       return std::make_unique<Unblock>([old, previous] {
+         ::setrlimit(RLIMIT_FSIZE, &old);
+         std::signal(SIGXFSZ, previous);
+       });
+     }},
+    {"temporary name taken by a folder",
+     [](const std::string&, const std::string& path) {
+       fs::create_directory(path + ".tmp");
+       return std::make_unique<Unblock>([path] { fs::remove(path + ".tmp"); });
+     }},
+};
+
+std::vector<std::string> listing(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class PrefStoreFailingDisk : public PrefStoreTest, public ::testing::WithParamInterface<Blocker> {};
+
+TEST_P(PrefStoreFailingDisk, OldFileStaysIntactAndSavingResumes) {
+  open()->setInt("Coins", 1);
+  const std::string before = readBytes(path);
+  auto unblock = GetParam().block(dir, path);
+  if (!unblock) GTEST_SKIP() << "saving cannot be blocked this way for this user";
+  const std::vector<std::string> files = listing(dir);
+
+  auto store = open();  // after blocking, so its writer is held to the block too
+  for (int coins = 2; coins <= 4; ++coins) {
+    store->setInt("Coins", coins);
+    store->flush();
+  }
+  EXPECT_EQ(readBytes(path), before);
+  EXPECT_EQ(listing(dir), files);  // no half-written temporary left behind
+  EXPECT_EQ(store->getInt("Coins"), 4);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("could not be saved"), std::string::npos) << log[0];
+
+  unblock.reset();
+  store->setInt("Coins", 5);
+  store->flush();
+  EXPECT_EQ(log.size(), 2u);
+  EXPECT_EQ(PrefStore(path).getInt("Coins"), 5);
+}
+
+std::string blockerName(const ::testing::TestParamInfo<Blocker>& param) {
+  std::string name = param.param.name;
+  for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Blockers, PrefStoreFailingDisk, ::testing::ValuesIn(kBlockers), blockerName);
+
+TEST_F(PrefStoreTest, AFileThatCannotBeReadIsNeverSavedOver) {
+  fs::create_directory(path);  // open succeeds, reading fails
+  writeBytes(path + "/inside", "kept");
+  auto store = open();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("could not be opened"), std::string::npos) << log[0];
+
+  store->setInt("Coins", 3);
+  store->flush();
+  EXPECT_EQ(store->getInt("Coins"), 3);
+  store.reset();
+  EXPECT_EQ(readBytes(path + "/inside"), "kept");
+  EXPECT_EQ(log.size(), 1u);
+}
+
+TEST_F(PrefStoreTest, APathThatCannotExistKeepsTheGameRunning) {
+  writeBytes(dir + "/file", "a file where a folder should be");
+  path = dir + "/file/prefs.dat";
+  auto store = open();
+  EXPECT_TRUE(log.empty());  // nothing saved there yet is a fresh start, not a fault
+  for (int coins = 1; coins <= 3; ++coins) {
+    store->setInt("Coins", coins);
+    store->flush();
+  }
+  EXPECT_EQ(store->getInt("Coins"), 3);
+  store.reset();
+  EXPECT_EQ(log.size(), 1u);
+}
+
+// ---- where the file lives -------------------------------------------------------------------
+
+// Sets or clears an environment variable for one scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    value ? ::setenv(name, value, 1) : ::unsetenv(name);
+  }
+  ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(PrefStoreDefaultPath, FollowsTheUsersDataFolder) {
+  struct Case {
+    const char* dataHome;
+    const char* home;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"/data", "/home/ann", "/data/lumberlanes/prefs.dat"},
+      {nullptr, "/home/ann", "/home/ann/.local/share/lumberlanes/prefs.dat"},
+      {"", "/home/ann", "/home/ann/.local/share/lumberlanes/prefs.dat"},
+      {"relative/data", "/home/ann", "/home/ann/.local/share/lumberlanes/prefs.dat"},
+      {nullptr, nullptr, "./lumberlanes-prefs.dat"},
+      {nullptr, "", "./lumberlanes-prefs.dat"},
+  };
+  for (const Case& c : cases) {
+    ScopedEnv dataHome("XDG_DATA_HOME", c.dataHome);
+    ScopedEnv home("HOME", c.home);
+    EXPECT_EQ(PrefStore::defaultPath(), c.expected);
+  }
+}
+
+// ---- a killed process -----------------------------------------------------------------------
+
+// Steps cycle through this many slot keys, so the file stays small however far "n" runs.
+constexpr int32_t kSlots = 500;
+
+std::string slotKey(int32_t step) {
+  return "k" + std::to_string(step % kSlots);
+}
+
+std::string noteFor(int32_t step) {
+  return "step " + std::to_string(step) + " \"ёлка\"\n\\ 🪓";
+}
+
+// One update: its slot, the note, then "n". A snapshot taken between two writes holds every
+// update up to n whole, and perhaps the first one or two writes of update n + 1.
+void writeStep(PrefStore& store, int32_t n) {
+  store.setInt(slotKey(n), n);
+  store.setString("note", noteFor(n));
+  store.setInt("n", n);
+}
+
+// The child's whole life: continue from the file and write as fast as it can until killed,
+// telling the parent through shared memory how far it got.
+[[noreturn]] void writeUntilKilled(const std::string& path, int readyFd, std::atomic<int32_t>& written) {
+  PrefStore store(path);
+  int32_t n = store.getInt("n");
+  const char ready = 1;
+  if (::write(readyFd, &ready, 1) != 1) ::_exit(2);
+  for (;;) {
+    writeStep(store, ++n);
+    written.store(n, std::memory_order_release);
+  }
+}
+
+void expectConsistent(const PrefStore& store, int32_t n) {
+  const bool nextBegun = store.get(slotKey(n + 1)) == PrefValue(n + 1);
+  const std::string note = store.getString("note");
+  if (note != (n == 0 ? "" : noteFor(n))) {
+    ASSERT_TRUE(nextBegun && note == noteFor(n + 1)) << "note \"" << note << "\" at n " << n;
+  }
+  for (int32_t slot = 0; slot < kSlots; ++slot) {
+    if (slot == (n + 1) % kSlots && nextBegun) continue;
+    const int32_t latest = n - ((n - slot) % kSlots + kSlots) % kSlots;  // the last step <= n here
+    std::optional<PrefValue> value = store.get(slotKey(slot));
+    if (latest < 1) {
+      ASSERT_FALSE(value.has_value()) << "slot " << slot << " at n " << n;
+    } else {
+      ASSERT_EQ(value, PrefValue(latest)) << "slot " << slot << " at n " << n;
+    }
+  }
+}
+
+TEST_F(PrefStoreTest, AKilledWriterLeavesAConsistentFile) {
+  void* shared = ::mmap(nullptr, sizeof(std::atomic<int32_t>), PROT_READ | PROT_WRITE,
+                        MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(shared, MAP_FAILED);
+  auto* written = new (shared) std::atomic<int32_t>(0);
+  static_assert(std::atomic<int32_t>::is_always_lock_free);
+  std::mt19937 random(20240611);
+  std::uniform_int_distribution<int> delayMicros(0, 80000);
+  int32_t lastN = 0;
+  int changes = 0;
+  for (int generation = 0; generation < 200; ++generation) {
+    SCOPED_TRACE("generation " + std::to_string(generation));
+    const std::string before = readBytes(path);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(ready[0]);
+      writeUntilKilled(path, ready[1], *written);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    const bool started = ::read(ready[0], &byte, 1) == 1;
+    ::close(ready[0]);
+    // Now and then wait for a save to land, so the file is sure to keep moving.
+    if (started && generation % 20 == 19) {
+      for (int polls = 0; polls < 10000 && readBytes(path) == before; ++polls) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(started);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+
+    log.clear();
+    auto store = open();
+    ASSERT_TRUE(log.empty()) << log[0];
+    const int32_t n = store->getInt("n");
+    ASSERT_GE(n, lastN);
+    ASSERT_LE(n, written->load(std::memory_order_acquire));
+    expectConsistent(*store, n);
+    if (HasFatalFailure()) return;
+    changes += n != lastN;
+    lastN = n;
+  }
+  EXPECT_GE(changes, 10);  // the kills met a file that was being saved, not one left alone
+  ::munmap(shared, sizeof(std::atomic<int32_t>));
+}
+
+}  // namespace
+}  // namespace ll
