@@ -1,0 +1,37 @@
+// NotificationQueue — hands ad and services notifications from any thread to the game thread.
+#include "engine/NotificationQueue.h"
+
+#include <utility>
+
+namespace ll {
+
+void NotificationQueue::post(BehaviourId owner, std::function<void()> notification) {
+  if (!notification) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  items_.push_back({owner, std::move(notification)});
+}
+
+size_t NotificationQueue::deliver(const std::function<bool(BehaviourId)>& ownerAlive) {
+  // Taking the batch first lets a notification post more (a show from a loaded handler) without
+  // deadlocking, and keeps those for the next delivery.
+  std::deque<Item> due;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    due.swap(items_);
+  }
+  size_t ran = 0;
+  for (Item& item : due) {
+    // Asked at the moment of running: an earlier notification of this batch may have ended the owner.
+    if (!ownerAlive(item.owner)) continue;
+    item.run();
+    ++ran;
+  }
+  return ran;
+}
+
+size_t NotificationQueue::pending() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return items_.size();
+}
+
+}  // namespace ll

@@ -1,0 +1,234 @@
+// The simulated game-services client: sign-in and report results, the recorded reports, and the
+// service's own data file.
+#include "platform/sim/SimGameServices.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "NotificationHarness.h"
+#include "support/TestSupport.h"
+
+namespace ll::test {
+namespace {
+
+// The result of one call, once delivered.
+struct Result {
+  std::optional<bool> value;
+  GameServices::Done done() {
+    return [this](bool ok) { value = ok; };
+  }
+};
+
+class SimGameServicesTest : public ::testing::Test {
+ protected:
+  SimGameServicesTest() : services(SimGameServices::Options{}) { services.connect(h.queue); }
+
+  // Signs in and delivers the result.
+  void signIn() {
+    services.activate();
+    services.authenticate(h.owner(1), nullptr);
+    h.deliver();
+  }
+
+  NotificationHarness h;
+  SimGameServices services;
+};
+
+TEST_F(SimGameServicesTest, SignInResolvesOnTheDeliveryAfterTheCall) {
+  struct Case {
+    bool activate, allowed, expected;
+  };
+  for (const Case& c : {Case{true, true, true}, Case{true, false, false}, Case{false, true, false}}) {
+    SCOPED_TRACE(std::to_string(c.activate) + std::to_string(c.allowed));
+    SimGameServices fresh({});
+    fresh.connect(h.queue);
+    fresh.setSignInResult(c.allowed);
+    if (c.activate) fresh.activate();
+    Result result;
+    fresh.authenticate(h.owner(1), result.done());
+    EXPECT_FALSE(result.value.has_value()) << "never inside the call";
+    h.deliver();
+    EXPECT_EQ(result.value, c.expected);
+    EXPECT_EQ(fresh.signedIn(), c.expected);
+    EXPECT_EQ(fresh.signins(), 1);
+  }
+}
+
+TEST_F(SimGameServicesTest, EverySignInAttemptIsCountedAndTheLastOneDecides) {
+  services.activate();
+  services.authenticate(h.owner(1), nullptr);
+  services.setSignInResult(false);
+  services.authenticate(h.owner(1), nullptr);
+  EXPECT_EQ(services.signins(), 2);
+  EXPECT_FALSE(services.signedIn());
+}
+
+TEST_F(SimGameServicesTest, ReportsAreRecordedInCallOrderAndTakenOnce) {
+  signIn();
+  services.reportProgress(h.owner(1), "achievement-a", 100.0, nullptr);
+  services.reportScore(h.owner(2), 42, "board", nullptr);
+  services.reportProgress(h.owner(1), "achievement-a", 100.0, nullptr);
+  const auto reports = services.takeReports();
+  ASSERT_EQ(reports.size(), 3u);
+  EXPECT_EQ(reports[0].kind, "achievement");
+  EXPECT_EQ(reports[0].id, "achievement-a");
+  EXPECT_EQ(reports[0].value, 100.0);
+  EXPECT_EQ(reports[1].kind, "score");
+  EXPECT_EQ(reports[1].id, "board");
+  EXPECT_EQ(reports[1].value, 42.0);
+  EXPECT_EQ(reports[2].id, "achievement-a");
+  EXPECT_TRUE(services.takeReports().empty());
+}
+
+TEST_F(SimGameServicesTest, ReportsSucceedOnlySignedInWithReportsAllowedAndAPlainId) {
+  struct Case {
+    const char* name;
+    bool signedIn, allowed;
+    std::string id;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"allowed", true, true, "achievement-a", true},
+      {"switched to fail", true, false, "achievement-a", false},
+      {"signed out", false, true, "achievement-a", false},
+      {"empty id", true, true, "", false},
+      {"line break in the id", true, true, "a\nscore 9 b", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SimGameServices fresh({});
+    fresh.connect(h.queue);
+    fresh.activate();
+    fresh.setSignInResult(c.signedIn);
+    fresh.authenticate(h.owner(1), nullptr);
+    fresh.setReportResult(c.allowed);
+    Result progress, score;
+    fresh.reportProgress(h.owner(1), c.id, 100.0, progress.done());
+    fresh.reportScore(h.owner(1), 7, c.id, score.done());
+    EXPECT_FALSE(progress.value.has_value());
+    h.deliver();
+    EXPECT_EQ(progress.value, c.expected);
+    EXPECT_EQ(score.value, c.expected);
+    EXPECT_EQ(fresh.unlocked().size(), c.expected ? 1u : 0u) << "a failed report changes nothing";
+    EXPECT_EQ(fresh.bestScores().size(), c.expected ? 1u : 0u);
+    EXPECT_EQ(fresh.takeReports().size(), 2u) << "every report is recorded, whatever its result";
+  }
+}
+
+TEST_F(SimGameServicesTest, ResultsForAGoneOwnerAreDropped) {
+  signIn();
+  Result result;
+  services.reportProgress(h.owner(3), "achievement-a", 100.0, result.done());
+  h.end(h.owner(3));
+  EXPECT_EQ(h.deliver(), 0u);
+  EXPECT_FALSE(result.value.has_value());
+}
+
+TEST_F(SimGameServicesTest, CountsLeaderboardScreens) {
+  services.showLeaderboard();
+  services.showLeaderboard();
+  EXPECT_EQ(services.leaderboardShown(), 2);
+}
+
+// ---- the service's own data
+
+class SimGameServicesFile : public ::testing::Test {
+ protected:
+  std::string path = tempDir("services") + "/prefs.services";
+  NotificationHarness h;
+
+  std::unique_ptr<SimGameServices> open() {
+    auto services = std::make_unique<SimGameServices>(SimGameServices::Options{path});
+    services->connect(h.queue);
+    services->activate();
+    services->authenticate(h.owner(1), nullptr);
+    return services;
+  }
+};
+
+TEST_F(SimGameServicesFile, UnlocksAndBestScoresOutliveTheClient) {
+  {
+    auto services = open();
+    services->reportProgress(h.owner(1), "achievement-a", 100.0, nullptr);
+    services->reportProgress(h.owner(1), "achievement-b", 99.5, nullptr);
+    services->reportProgress(h.owner(1), "achievement c", 100.0, nullptr);
+    services->reportScore(h.owner(1), 30, "board", nullptr);
+    services->reportScore(h.owner(1), 12, "board", nullptr);
+    services->reportScore(h.owner(1), -5, "other board", nullptr);
+    services->setReportResult(false);
+    services->reportProgress(h.owner(1), "achievement-d", 100.0, nullptr);
+    services->reportScore(h.owner(1), 99, "board", nullptr);
+  }
+  auto again = open();
+  EXPECT_EQ(again->dataError(), "");
+  EXPECT_EQ(again->unlocked(), (std::vector<std::string>{"achievement c", "achievement-a"}));
+  EXPECT_EQ(again->bestScores(),
+            (std::vector<std::pair<std::string, int64_t>>{{"board", 30}, {"other board", -5}}));
+  EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+}
+
+TEST_F(SimGameServicesFile, ADamagedFileIsReadAsEmptyAndThenReplacedWhole) {
+  std::string whole;
+  {
+    auto services = open();
+    services->reportProgress(h.owner(1), "achievement-a", 100.0, nullptr);
+    services->reportScore(h.owner(1), 1234567, "board", nullptr);
+  }
+  {
+    std::ifstream in(path);
+    whole.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const std::string header = whole.substr(0, whole.find('\n') + 1);
+  const std::string damaged[] = {
+      "",
+      "not a services file\n",
+      whole.substr(0, whole.size() - 1),         // cut short
+      whole.substr(0, whole.rfind(' ')) + "\n",  // cut short at a line's end
+      header + "score 12x board\n",
+      header + "score 99999999999999999999 board\n",
+      header + "score 12\n",
+      header + "trophy achievement-a\n",
+      header + "achievement achievement-a\nachievement achievement-a\n",
+      std::string("\0\0\0\n", 4),
+  };
+  for (const std::string& text : damaged) {
+    SCOPED_TRACE(testing::PrintToString(text));
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+    auto services = open();
+    EXPECT_NE(services->dataError(), "");
+    EXPECT_TRUE(services->unlocked().empty());
+    EXPECT_TRUE(services->bestScores().empty());
+    services->reportScore(h.owner(1), 5, "board", nullptr);
+    EXPECT_EQ(services->dataError(), "");
+    services.reset();
+    EXPECT_EQ(open()->bestScores(), (std::vector<std::pair<std::string, int64_t>>{{"board", 5}}));
+  }
+}
+
+// ---- the worker thread
+
+TEST(SimGameServicesThreaded, ResultsComeFromTheWorkerAndAClientGoneEarlyDropsThem) {
+  NotificationHarness h;
+  Result delivered, abandoned;
+  {
+    SimGameServices services({"", true, 0.01});
+    services.connect(h.queue);
+    services.activate();
+    services.authenticate(h.owner(1), delivered.done());
+    ASSERT_TRUE(h.waitForPending());
+    SimGameServices slow({"", true, 60});
+    slow.connect(h.queue);
+    slow.activate();
+    slow.authenticate(h.owner(1), abandoned.done());
+  }  // joins both workers without waiting out the latency
+  EXPECT_EQ(h.deliver(), 1u);
+  EXPECT_EQ(delivered.value, true);
+  EXPECT_FALSE(abandoned.value.has_value());
+}
+
+}  // namespace
+}  // namespace ll::test
