@@ -1,0 +1,309 @@
+// Bot — `lumberlanes bot`: plays whole games headless through the player's controls and reports them.
+#include "app/Bot.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <ostream>
+
+#include "app/BotPlayer.h"
+#include "game/GameBehaviours.h"
+#include "platform/headless/HeadlessHost.h"
+
+namespace ll {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+double peakRssMB() {
+  std::ifstream status("/proc/self/status");
+  std::string key;
+  while (status >> key) {
+    if (key == "VmHWM:") {
+      double kb = 0;
+      status >> kb;
+      return kb / 1024.0;
+    }
+    std::getline(status, key);
+  }
+  return 0;
+}
+
+double currentRssMB() {
+  std::ifstream statm("/proc/self/statm");
+  double pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+double round2(double v) {
+  return std::round(v * 100.0) / 100.0;
+}
+
+struct GameRecord {
+  int score = 0, coins = 0, strikes = 0, rampStep = 0;
+  double seconds = 0;
+  int floor = 0, player = 0, rock = 0;
+  bool cut = false;
+};
+
+// One bot session: the host, the player and the bookkeeping of every game.
+class BotRun {
+ public:
+  BotRun(const BotOptions& options, const std::string& prefsPath, std::ostream& err)
+      : options_(options),
+        host_(describe(options, prefsPath)),
+        player_(host_.engine(), options.reaction),
+        err_(err) {}
+
+  bool load(std::string& error) {
+    SceneLoadResult result = host_.load();
+    if (!result.ok) error = result.message();
+    return result.ok;
+  }
+
+  GameRecord play();
+  size_t peakLive() const { return peakLive_; }
+
+ private:
+  static HeadlessDesc describe(const BotOptions& options, const std::string& prefsPath) {
+    HeadlessDesc desc;
+    desc.scenePath = options.scene;
+    desc.prefsPath = prefsPath;
+    desc.seed = options.seed;
+    return desc;
+  }
+  Engine& engine() { return host_.engine(); }
+  ObjectId buttonFor(const std::string& op);
+  bool waitFor(const std::string& op, double seconds, ObjectId& button);
+  Behaviour* lifes();
+  bool lifeFlag(Behaviour* lifes, const char* name) const;
+  int lives();
+  bool gameOverShown();
+  void attributeLoss(GameRecord& record, int lost);
+  void frame();
+  void leave(GameRecord& record);
+
+  BotOptions options_;
+  HeadlessHost host_;
+  BotPlayer player_;
+  std::ostream& err_;
+  size_t peakLive_ = 0;
+  double nextSample_ = 600;
+};
+
+ObjectId BotRun::buttonFor(const std::string& op) {
+  const World& world = host_.engine().world();
+  for (ObjectId id : world.objectsInOrder()) {
+    const Node& n = world.node(id);
+    if (!n.button || !n.activeInHierarchy) continue;
+    for (const OpBinding& b : n.button->onPress)
+      if (b.op && b.op->name == op) return id;
+  }
+  return {};
+}
+
+// Runs frames until a control bound to `op` shows, as a player waits for a screen to appear.
+bool BotRun::waitFor(const std::string& op, double seconds, ObjectId& button) {
+  for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
+    button = buttonFor(op);
+    if (!button.none()) return true;
+    this->frame();
+  }
+  return false;
+}
+
+Behaviour* BotRun::lifes() {
+  Engine& e = host_.engine();
+  const BehaviourKind* kind = e.registry().find("Lifes");
+  ObjectId canvas = e.world().findActive("UICanvas");
+  return kind && !canvas.none() ? e.behaviour(canvas, kind) : nullptr;
+}
+
+bool BotRun::lifeFlag(Behaviour* b, const char* name) const {
+  const FieldInfo* f = b->kind()->field(name);
+  if (!f) return false;
+  FieldPtr p = f->at(*b);
+  return std::holds_alternative<bool*>(p) && *std::get<bool*>(p);
+}
+
+int BotRun::lives() {
+  Behaviour* b = lifes();
+  if (!b) return 0;
+  return lifeFlag(b, "life1") + lifeFlag(b, "life2") + lifeFlag(b, "life3");
+}
+
+bool BotRun::gameOverShown() {
+  Behaviour* b = lifes();
+  if (!b) return false;
+  const FieldInfo* f = b->kind()->field("LostCanvas");
+  if (!f) return false;
+  FieldPtr p = f->at(*b);
+  return std::holds_alternative<Object*>(p) && std::get<Object*>(p)->activeInHierarchy();
+}
+
+// A lost life is put down to what left the lanes in the same frame: a rock, a log that sank onto the
+// floor, or a log that ran into the character.
+void BotRun::attributeLoss(GameRecord& record, int lost) {
+  for (const BotPlayer::Gone& g : player_.gone()) {
+    if (lost == 0) return;
+    if (g.kind == BotPlayer::Kind::Rock) {
+      ++record.rock, --lost;
+    } else if (g.kind == BotPlayer::Kind::Log && g.y < 34.0f) {
+      ++record.floor, --lost;
+    } else if (g.kind == BotPlayer::Kind::Log && !g.struck) {
+      ++record.player, --lost;
+    }
+  }
+  record.floor += lost;  // nothing seen to blame: most likely a log past the character
+}
+
+void BotRun::frame() {
+  host_.frames(1);
+  peakLive_ = std::max(peakLive_, engine().world().liveCount());
+}
+
+void BotRun::leave(GameRecord& record) {
+  const int loads = engine().loads();
+  ObjectId leaveButton;
+  if (!record.cut && waitFor("OnGameStop", 10, leaveButton))
+    engine().press(leaveButton);
+  else
+    engine().loadScene("Game");  // a game cut short has no leave control on screen
+  for (int frame = 0; frame < 60 * 10 && engine().loads() == loads; ++frame) this->frame();
+}
+
+GameRecord BotRun::play() {
+  GameRecord record;
+  ObjectId playButton;
+  if (!waitFor("OnGameStart", 10, playButton)) {
+    record.cut = true;
+    return record;
+  }
+  engine().press(playButton);
+  player_.newGame();
+  const double start = engine().playTime();
+  int known = 3;
+  while (!gameOverShown()) {
+    frame();
+    player_.act();
+    const int now = lives();
+    if (now < known) attributeLoss(record, known - now);
+    known = now;
+    const double played = engine().playTime() - start;
+    if (played >= nextSample_) {
+      err_ << Json{{"playSeconds", std::round(played)},
+                   {"rssMB", round2(currentRssMB())},
+                   {"liveObjects", engine().world().liveCount()}}
+                  .dump()
+           << "\n";
+      nextSample_ += 600;
+    }
+    if (played >= options_.maxSeconds) {
+      record.cut = true;
+      break;
+    }
+  }
+  record.seconds = engine().playTime() - start;
+  record.score = host_.prefs().getInt("CurScore");
+  record.coins = host_.prefs().getInt("CurMoney");
+  record.strikes = player_.strikes();
+  record.rampStep = std::min(15, static_cast<int>(record.seconds / 15.0) + 1);
+  leave(record);
+  nextSample_ = 600;
+  return record;
+}
+
+Json gameLine(int game, const GameRecord& r) {
+  Json line{{"game", game},
+            {"score", r.score},
+            {"coins", r.coins},
+            {"seconds", round2(r.seconds)},
+            {"livesLost", {{"floor", r.floor}, {"player", r.player}, {"rock", r.rock}}},
+            {"strikes", r.strikes},
+            {"rampStep", r.rampStep}};
+  if (r.cut) line["cut"] = true;
+  return line;
+}
+
+bool parseNumber(const std::string& text, double& value) {
+  char* end = nullptr;
+  value = std::strtod(text.c_str(), &end);
+  return !text.empty() && end && *end == '\0' && std::isfinite(value);
+}
+
+}  // namespace
+
+bool parseBotOptions(const std::vector<std::string>& args, BotOptions& options, std::string& error) {
+  for (size_t k = 0; k < args.size(); ++k) {
+    const std::string& flag = args[k];
+    if (k + 1 >= args.size()) return error = flag + " needs a value", false;
+    const std::string& value = args[++k];
+    double number = 0;
+    const bool isNumber = parseNumber(value, number);
+    if (flag == "--scene") {
+      options.scene = value;
+    } else if (flag == "--prefs") {
+      options.prefs = value;
+    } else if (flag == "--games" && isNumber && number >= 1 && number <= 1e6) {
+      options.games = static_cast<int>(number);
+    } else if (flag == "--seed" && isNumber && number >= 0 && number < 1.8e19) {
+      options.seed = static_cast<uint64_t>(number);
+    } else if (flag == "--reaction" && isNumber && number >= 0 && number <= 10) {
+      options.reaction = number;
+    } else if (flag == "--max-seconds" && isNumber && number > 0) {
+      options.maxSeconds = number;
+    } else {
+      return error = "bad option " + flag + " " + value, false;
+    }
+  }
+  return true;
+}
+
+int runBot(const BotOptions& options, std::ostream& out, std::ostream& err) {
+  registerGameBehaviours();
+  std::string prefs = options.prefs;
+  std::filesystem::path scratch;
+  if (prefs.empty()) {
+    scratch = std::filesystem::temp_directory_path() / ("lumberlanes-bot-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(scratch);
+    prefs = (scratch / "prefs").string();
+  }
+  int status = 0;
+  {
+    BotRun run(options, prefs, err);
+    std::string error;
+    if (!run.load(error)) {
+      err << error << "\n";
+      status = 2;
+    } else {
+      const auto wallStart = std::chrono::steady_clock::now();
+      double totalScore = 0, totalSeconds = 0;
+      for (int game = 1; game <= options.games; ++game) {
+        GameRecord r = run.play();
+        out << gameLine(game, r).dump() << "\n" << std::flush;
+        totalScore += r.score;
+        totalSeconds += r.seconds;
+      }
+      const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+      out << Json{{"games", options.games},
+                  {"meanScore", round2(totalScore / options.games)},
+                  {"meanSeconds", round2(totalSeconds / options.games)},
+                  {"simSpeed", std::round(totalSeconds / std::max(wall, 1e-9))},
+                  {"peakLiveObjects", run.peakLive()},
+                  {"peakRssMB", round2(peakRssMB())}}
+                 .dump()
+          << "\n";
+    }
+  }
+  if (!scratch.empty()) std::filesystem::remove_all(scratch);
+  return status;
+}
+
+}  // namespace ll

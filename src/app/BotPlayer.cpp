@@ -1,0 +1,188 @@
+// BotPlayer — a headless player: watches the lanes as a player sees them and presses the lane buttons.
+#include "app/BotPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ll {
+
+namespace {
+// Where the lanes are, as anyone looking at the screen can tell: objects travel at their lane's x, and
+// the character stands at one of three points.
+constexpr float kObjectLaneX[3] = {-16.25f, -0.85f, 13.62f};
+constexpr float kCharacterLaneX[3] = {-17.54f, -2.05f, 12.07f};
+// Reading of the strike, as a player learns it: the blade meets objects near this z, about this long
+// after the button goes down, and a swing takes this long before the next one is worth starting.
+constexpr float kStrikeZ = -21.0f;
+constexpr float kLead = 0.10f;
+constexpr float kSwing = 0.25f;
+// A rock this close in time to the character's front must not find the character in its lane.
+constexpr float kPlayerFrontZ = -25.0f;
+constexpr float kDodge = 0.45f;
+
+const char* const kLaneOps[3] = {"cntrl1", "cntrl2", "cntrl3"};
+
+bool kindOfTag(const std::string& tag, BotPlayer::Kind& kind) {
+  if (tag == "Wood1" || tag == "Wood2" || tag == "Wood3") return kind = BotPlayer::Kind::Log, true;
+  if (tag == "Rock1" || tag == "Rock2" || tag == "Rock3") return kind = BotPlayer::Kind::Rock, true;
+  if (tag == "Coin1" || tag == "Coin3" || tag == "Coin5" || tag == "x2Coin")
+    return kind = BotPlayer::Kind::Coin, true;
+  if (tag == "Heart") return kind = BotPlayer::Kind::Heart, true;
+  return false;
+}
+
+int nearest(const float (&xs)[3], float x) {
+  int best = 0;
+  for (int k = 1; k < 3; ++k)
+    if (std::fabs(xs[k] - x) < std::fabs(xs[best] - x)) best = k;
+  return best;
+}
+}  // namespace
+
+BotPlayer::BotPlayer(Engine& engine, double reaction) : engine_(engine), reaction_(reaction) {}
+
+void BotPlayer::newGame() {
+  seen_.clear();
+  gone_.clear();
+  players_.clear();
+  buttons_ = {};
+  busyUntil_ = 0;
+  strikes_ = 0;
+  scannedVersion_ = ~0ull;
+  const World& world = engine_.world();
+  for (ObjectId id : world.objectsInOrder()) {
+    const Node& n = world.node(id);
+    if (n.tag == "Player") players_.push_back(id);
+    if (!n.button) continue;
+    for (const OpBinding& b : n.button->onPress)
+      for (int k = 0; k < 3; ++k)
+        if (b.op && b.op->name == kLaneOps[k] && buttons_[static_cast<size_t>(k)].none())
+          buttons_[static_cast<size_t>(k)] = id;
+  }
+}
+
+int BotPlayer::laneOf(float x) const {
+  return nearest(kObjectLaneX, x);
+}
+
+int BotPlayer::characterLane() const {
+  for (ObjectId id : players_)
+    if (engine_.activeInHierarchy(id)) return nearest(kCharacterLaneX, engine_.position(id).x);
+  return 1;
+}
+
+// Tracks every lane object: new ones are noticed only after the reaction time, speeds are read off
+// their motion between frames, and those that vanished are kept for one frame in gone_.
+void BotPlayer::look() {
+  const World& world = engine_.world();
+  if (world.version() != scannedVersion_) {
+    scannedVersion_ = world.version();
+    candidates_.clear();
+    for (ObjectId id : world.objectsInOrder()) {
+      Kind kind;
+      if (!world.node(id).isTemplate && kindOfTag(world.node(id).tag, kind)) candidates_.push_back(id);
+    }
+  }
+  for (Seen& s : seen_) s.present = false;
+  const double now = engine_.playTime();
+  const float dt = engine_.frameTime();
+  for (ObjectId id : candidates_) {
+    if (!engine_.alive(id) || !engine_.activeInHierarchy(id) || world.node(id).removing) continue;
+    const Vec3 p = engine_.position(id);
+    auto it = std::find_if(seen_.begin(), seen_.end(), [&](const Seen& s) { return s.id == id; });
+    if (it == seen_.end()) {
+      Kind kind;
+      kindOfTag(world.node(id).tag, kind);
+      seen_.push_back({id, kind, laneOf(p.x), p.z, p.y, laneSpeed_, now, false, true});
+      continue;
+    }
+    if (dt > 0 && it->z > p.z) {
+      it->speed = (it->z - p.z) / dt;
+      laneSpeed_ = std::max(laneSpeed_, it->speed);
+    }
+    it->z = p.z;
+    it->y = p.y;
+    it->present = true;
+  }
+  gone_.clear();
+  for (const Seen& s : seen_)
+    if (!s.present) gone_.push_back({s.kind, s.z, s.y, s.struck});
+  std::erase_if(seen_, [](const Seen& s) { return !s.present; });
+}
+
+float BotPlayer::timeToStrike(const Seen& s) const {
+  return (s.z - kStrikeZ) / std::max(s.speed, 1.0f);
+}
+
+bool BotPlayer::rockNear(int lane, float from, float to) const {
+  for (const Seen& s : seen_) {
+    if (s.kind != Kind::Rock || s.lane != lane) continue;
+    const float t = timeToStrike(s);
+    if (t >= from && t <= to) return true;
+  }
+  return false;
+}
+
+// The noticed object of a kind that reaches the strike point first, if it does so within `horizon`.
+BotPlayer::Seen* BotPlayer::mostUrgent(Kind kind, float horizon) {
+  Seen* best = nullptr;
+  const double now = engine_.playTime();
+  for (Seen& s : seen_) {
+    if (s.kind != kind || s.struck || now - s.firstSeen < reaction_) continue;
+    const float t = timeToStrike(s);
+    if (t < -kSwing || t > horizon) continue;
+    if (!best || t < timeToStrike(*best)) best = &s;
+  }
+  return best;
+}
+
+// A lane no rock is about to reach, the preferred one if it is safe, else the nearest safe one.
+int BotPlayer::safeLane(int preferred) const {
+  const float reach = (kStrikeZ - kPlayerFrontZ) / std::max(laneSpeed_, 1.0f);
+  auto safe = [&](int lane) { return !rockNear(lane, -reach - kSwing, kDodge + kSwing); };
+  if (safe(preferred)) return preferred;
+  for (int d = 1; d < 3; ++d)
+    for (int lane : {preferred - d, preferred + d})
+      if (lane >= 0 && lane < 3 && safe(lane)) return lane;
+  return preferred;
+}
+
+void BotPlayer::press(int lane) {
+  ObjectId button = buttons_[static_cast<size_t>(lane)];
+  if (button.none()) return;
+  engine_.press(button);
+  ++strikes_;
+  busyUntil_ = engine_.playTime() + kSwing;
+}
+
+void BotPlayer::act() {
+  look();
+  if (engine_.timeScale() == 0) return;
+  const int lane = characterLane();
+  const double now = engine_.playTime();
+  // A log left alone costs a life, so a log due now is struck, whatever else is around.
+  if (Seen* log = mostUrgent(Kind::Log, kLead)) {
+    log->struck = true;
+    press(log->lane);
+    return;
+  }
+  const float reach = (kStrikeZ - kPlayerFrontZ) / std::max(laneSpeed_, 1.0f);
+  if (rockNear(lane, -reach - kSwing, kDodge)) {
+    const Seen* next = mostUrgent(Kind::Log, 3.0f);
+    const int target = safeLane(next ? next->lane : (lane + 1) % 3);
+    if (target != lane) press(target);
+    return;
+  }
+  if (now < busyUntil_) return;
+  for (Kind kind : {Kind::Heart, Kind::Coin}) {
+    Seen* pickup = mostUrgent(kind, kLead);
+    if (!pickup || rockNear(pickup->lane, -kSwing, kSwing + kLead)) continue;
+    const Seen* log = mostUrgent(Kind::Log, kLead + kSwing);
+    if (log && log->lane != pickup->lane) continue;
+    pickup->struck = true;
+    press(pickup->lane);
+    return;
+  }
+}
+
+}  // namespace ll

@@ -1,0 +1,65 @@
+// BotPlayer — a headless player: watches the lanes as a player sees them and presses the lane buttons.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+
+namespace ll {
+
+class BotPlayer {
+ public:
+  enum class Kind { Log, Rock, Coin, Heart };
+  // What left the lanes in the last frame, for telling why a life was lost.
+  struct Gone {
+    Kind kind;
+    float z, y;
+    bool struck;
+  };
+
+  // `reaction`: how late, in seconds of play, a new lane object is noticed.
+  BotPlayer(Engine& engine, double reaction);
+
+  // A fresh scene: forgets what it saw and finds the lane buttons again.
+  void newGame();
+  // Looks at the lanes after a frame and presses at most one lane button.
+  void act();
+  int strikes() const { return strikes_; }
+  const std::vector<Gone>& gone() const { return gone_; }
+
+ private:
+  struct Seen {
+    ObjectId id;
+    Kind kind;
+    int lane;
+    float z, y;
+    float speed;
+    double firstSeen;
+    bool struck;
+    bool present;
+  };
+  void look();
+  int laneOf(float x) const;
+  int characterLane() const;
+  float timeToStrike(const Seen& s) const;
+  bool rockNear(int lane, float from, float to) const;
+  Seen* mostUrgent(Kind kind, float horizon);
+  int safeLane(int preferred) const;
+  void press(int lane);
+
+  Engine& engine_;
+  double reaction_;
+  std::array<ObjectId, 3> buttons_{};
+  std::vector<ObjectId> players_;
+  std::vector<Seen> seen_;
+  std::vector<Gone> gone_;
+  float laneSpeed_ = 13.7f;
+  double busyUntil_ = 0;
+  int strikes_ = 0;
+  uint64_t scannedVersion_ = ~0ull;
+  std::vector<ObjectId> candidates_;
+};
+
+}  // namespace ll
