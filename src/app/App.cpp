@@ -1,13 +1,69 @@
 // App — the lumberlanes command line: sim, bot, play, --help, --version.
 #include "app/App.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <iostream>
+
+#include "app/Console.h"
+#include "app/SimCommand.h"
 
 namespace ll {
 
-int runApp(int, char**) {
-  std::puts("lumberlanes " LL_VERSION);
-  return 0;
+namespace {
+
+void writeTable(std::ostream& out, const std::vector<Console::Help>& rows) {
+  size_t width = 0;
+  for (const auto& row : rows) width = std::max(width, row.usage.size());
+  for (const auto& row : rows)
+    out << "  " << row.usage << std::string(width + 2 - row.usage.size(), ' ') << row.does << '\n';
+}
+
+void writeHelp(std::ostream& out) {
+  out << "lumberlanes " LL_VERSION
+         " - three lanes, logs and rocks coming down them, and an animal with an axe\n\n"
+         "Commands:\n";
+  writeTable(out, {{"lumberlanes play", "the game in a window (not built yet)"},
+                   {"lumberlanes bot", "a headless player that plays whole games by itself (not built yet)"},
+                   {kSimUsage, "the game headless, driven by the console commands below"},
+                   {"lumberlanes --help", "this text"},
+                   {"lumberlanes --version", "the version"}});
+  out << "\nConsole commands of sim, read from --script or standard input, one per line (blank lines and "
+         "lines\n"
+         "starting with # are skipped). Each prints one line of JSON: {\"ok\":true,...} or "
+         "{\"ok\":false,\"error\":...}.\n"
+         "The exit status is 0 when every command succeeded, 1 otherwise, 2 for bad arguments or a scene "
+         "that does\n"
+         "not load. PATH is a/b/c from the scene root, a bare name, or PATH#Behaviour.field[i] to follow a "
+         "reference.\n";
+  writeTable(out, Console::help());
+}
+
+}  // namespace
+
+int runApp(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+  const std::string command = args.empty() ? "" : args.front();
+  if (command == "--help" || command == "-h" || command == "help" ||
+      (command == "sim" && args.size() == 2 && args[1] == "--help")) {
+    writeHelp(out);
+    return 0;
+  }
+  if (command == "--version") {
+    out << "lumberlanes " LL_VERSION "\n";
+    return 0;
+  }
+  if (command == "sim") return runSim(std::vector<std::string>(args.begin() + 1, args.end()), in, out, err);
+  if (command == "play" || command == "bot") {
+    err << "lumberlanes " << command << " is not built yet; lumberlanes sim runs the game headless\n";
+    return 2;
+  }
+  err << (command.empty() ? "lumberlanes: a command is needed" : "lumberlanes: unknown command " + command)
+      << "; lumberlanes --help lists them\n";
+  return 2;
+}
+
+int runApp(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  return runApp(args, std::cin, std::cout, std::cerr);
 }
 
 }  // namespace ll

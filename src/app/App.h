@@ -1,8 +1,13 @@
 // App — the lumberlanes command line: sim, bot, play, --help, --version.
 #pragma once
+#include <iosfwd>
+#include <string>
+#include <vector>
 
 namespace ll {
 
 int runApp(int argc, char** argv);
+// The same with the words after the program's name and the streams given, so tests can run it.
+int runApp(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err);
 
 }  // namespace ll

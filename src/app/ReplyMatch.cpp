@@ -1,0 +1,46 @@
+// ReplyMatch — whether a reply holds what a script expects of it, for the console's expect command.
+#include "app/ReplyMatch.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ll {
+
+namespace {
+
+bool closeEnough(double a, double b) {
+  return std::fabs(a - b) <= 1e-4 * std::max({1.0, std::fabs(a), std::fabs(b)});
+}
+
+std::string mismatchAt(const Json& expected, const Json& actual, const std::string& at) {
+  const std::string shown = "expected " + at + " to be " + replyLine(expected) + ", got " + replyLine(actual);
+  if (expected.is_number() && actual.is_number())
+    return closeEnough(expected.get<double>(), actual.get<double>()) ? "" : shown;
+  if (expected.is_object() && actual.is_object()) {
+    for (const auto& [key, value] : expected.items()) {
+      const std::string inner = at.empty() ? key : at + "." + key;
+      if (!actual.contains(key))
+        return "expected " + inner + " to be " + replyLine(value) + ", but the reply has no " + inner;
+      std::string why = mismatchAt(value, actual.at(key), inner);
+      if (!why.empty()) return why;
+    }
+    return "";
+  }
+  if (expected.is_array() && actual.is_array()) {
+    if (expected.size() != actual.size()) return shown;
+    for (size_t i = 0; i < expected.size(); ++i) {
+      std::string why = mismatchAt(expected[i], actual[i], at + "[" + std::to_string(i) + "]");
+      if (!why.empty()) return why;
+    }
+    return "";
+  }
+  return expected == actual ? "" : shown;
+}
+
+}  // namespace
+
+std::string replyMismatch(const Json& expected, const Json& actual) {
+  return mismatchAt(expected, actual, "");
+}
+
+}  // namespace ll

@@ -1,0 +1,119 @@
+// SimCommand — `lumberlanes sim`: the game headless, driven by console commands from a script or
+// standard input, one JSON reply per command on standard output.
+#include "app/SimCommand.h"
+
+#include <charconv>
+#include <fstream>
+#include <iostream>
+#include <optional>
+
+#include "app/Console.h"
+#include "app/DefaultScene.h"
+#include "game/GameBehaviours.h"
+#include "game/flow/StartGame.h"
+#include "platform/headless/HeadlessHost.h"
+
+namespace ll {
+
+namespace {
+
+struct SimOptions {
+  std::string scene, prefs, script;
+  uint64_t seed = 1;
+};
+
+// The game's process-wide state, as a fresh process starts with it.
+void resetGameProcessState() {
+  StartGame::Auth = 0;
+}
+
+// The options, or nothing after telling `err` what is wrong with them.
+std::optional<SimOptions> parseOptions(const std::vector<std::string>& args, std::ostream& err) {
+  SimOptions options;
+  for (size_t i = 0; i < args.size(); i += 2) {
+    const std::string& flag = args[i];
+    std::string* text = flag == "--scene"    ? &options.scene
+                        : flag == "--prefs"  ? &options.prefs
+                        : flag == "--script" ? &options.script
+                                             : nullptr;
+    if (!text && flag != "--seed") {
+      err << "lumberlanes sim: unknown option " << flag << "\nusage: " << kSimUsage << '\n';
+      return std::nullopt;
+    }
+    if (i + 1 >= args.size() || args[i + 1].empty()) {
+      err << "lumberlanes sim: " << flag << " needs a value\nusage: " << kSimUsage << '\n';
+      return std::nullopt;
+    }
+    const std::string& value = args[i + 1];
+    if (text) {
+      *text = value;
+      continue;
+    }
+    auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), options.seed);
+    if (ec != std::errc() || end != value.data() + value.size()) {
+      err << "lumberlanes sim: --seed takes a whole number from 0 to 2^64-1, not \"" << value << "\"\n";
+      return std::nullopt;
+    }
+  }
+  return options;
+}
+
+std::string trimmed(const std::string& line) {
+  const size_t first = line.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  return line.substr(first, line.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// Runs each command of the stream, however many fail, until its end or quit.
+int runCommands(Console& console, std::istream& commands, std::ostream& out) {
+  bool failed = false;
+  std::string line;
+  while (!console.quitRequested() && std::getline(commands, line)) {
+    line = trimmed(line);
+    if (line.empty() || line.front() == '#') continue;
+    Json reply = console.execute(line);
+    failed = failed || !reply.value("ok", false);
+    out << replyLine(reply) << '\n' << std::flush;
+  }
+  return failed ? 1 : 0;
+}
+
+}  // namespace
+
+int runSim(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+  std::optional<SimOptions> options = parseOptions(args, err);
+  if (!options) return 2;
+  if (options->scene.empty()) options->scene = defaultScenePath();
+  if (options->scene.empty()) {
+    err << "lumberlanes sim: data/scenes/Game.json is neither beside the binary nor in the working "
+           "directory; "
+           "name a scene with --scene\n";
+    return 2;
+  }
+  std::ifstream script;
+  if (!options->script.empty()) {
+    script.open(options->script);
+    if (!script) {
+      err << "lumberlanes sim: cannot read the script " << options->script << '\n';
+      return 2;
+    }
+  }
+
+  registerGameBehaviours();
+  HeadlessDesc desc;
+  desc.scenePath = options->scene;
+  desc.prefsPath = options->prefs;
+  desc.seed = options->seed;
+  desc.echoLog = true;
+  desc.resetProcessState = resetGameProcessState;
+  HeadlessHost host(desc);
+  SceneLoadResult loaded = host.load();
+  if (!loaded.ok) {
+    err << loaded.message() << '\n';
+    return 2;
+  }
+  Console console(host);
+  return runCommands(console, options->script.empty() ? in : script, out);
+}
+
+}  // namespace ll

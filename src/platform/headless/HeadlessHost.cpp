@@ -1,0 +1,99 @@
+// HeadlessHost — a complete host with no window: fixed frame time, seeded random numbers, recorded
+// audio, captured log, the preference store on disk and the simulated ad and services clients.
+#include "platform/headless/HeadlessHost.h"
+
+#include <iostream>
+#include <mutex>
+#include <utility>
+
+#include "platform/sim/SimAdNetwork.h"
+#include "platform/sim/SimGameServices.h"
+
+namespace ll {
+
+// Keeps what a screen and speakers would have shown: every log line and every audio play and stop.
+class HeadlessHost::Recorder : public AudioSink {
+ public:
+  explicit Recorder(bool echo) : echo_(echo) {}
+
+  void play(ObjectId, const std::string& objectName, const AudioData&) override {
+    sounds_.played.push_back(objectName);
+  }
+  void stop(ObjectId, const std::string& objectName) override { sounds_.stopped.push_back(objectName); }
+
+  // The store may log from its saving thread, so lines are guarded.
+  void log(const std::string& line) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    lines_.push_back(line);
+    if (echo_) std::cerr << line << '\n';
+  }
+  std::vector<std::string> takeLog() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::exchange(lines_, {});
+  }
+  Sounds takeSounds() { return std::exchange(sounds_, {}); }
+
+ private:
+  bool echo_;
+  std::mutex mutex_;
+  std::vector<std::string> lines_;
+  Sounds sounds_;
+};
+
+HeadlessHost::HeadlessHost(HeadlessDesc desc) : desc_(std::move(desc)) {
+  build();
+}
+
+HeadlessHost::~HeadlessHost() = default;
+
+void HeadlessHost::build() {
+  recorder_ = std::make_unique<Recorder>(desc_.echoLog);
+  auto log = [recorder = recorder_.get()](const std::string& line) { recorder->log(line); };
+  prefs_ =
+      std::make_unique<PrefStore>(desc_.prefsPath.empty() ? PrefStore::defaultPath() : desc_.prefsPath, log);
+
+  SimAdNetwork::Options adOptions;
+  adOptions.autoFill = desc_.adsAuto;
+  adOptions.seed = desc_.seed;
+  ads_ = std::make_unique<SimAdNetwork>(adOptions);
+  SimGameServices::Options servicesOptions;
+  servicesOptions.dataPath = prefs_->path() + ".services";
+  services_ = std::make_unique<SimGameServices>(servicesOptions);
+
+  EngineDesc engineDesc;
+  engineDesc.prefs = prefs_.get();
+  engineDesc.ads = ads_.get();
+  engineDesc.services = services_.get();
+  engineDesc.audio = recorder_.get();
+  engineDesc.log = log;
+  engineDesc.seed = desc_.seed;
+  engine_ = std::make_unique<Engine>(engineDesc);
+  ads_->connect(engine_->notifications());
+  services_->connect(engine_->notifications());
+}
+
+SceneLoadResult HeadlessHost::load() {
+  return engine_->loadFile(desc_.scenePath);
+}
+
+void HeadlessHost::frames(int count) {
+  for (int i = 0; i < count; ++i) engine_->frame(kFrame);
+}
+
+SceneLoadResult HeadlessHost::restart() {
+  prefs_->reload();
+  if (desc_.resetProcessState) desc_.resetProcessState();
+  // Time scale is process state too: a game paused when the process ended starts running again.
+  engine_->setTimeScale(1);
+  return load();  // a new process starts from its first scene, wherever the old one had got to
+}
+
+std::vector<std::string> HeadlessHost::takeLog() {
+  return recorder_->takeLog();
+}
+
+HeadlessHost::Sounds HeadlessHost::takeSounds() {
+  return recorder_->takeSounds();
+}
+
+}  // namespace ll
