@@ -141,7 +141,10 @@ void SceneDataReader::clip(const std::string& name, const Json& value) {
   if (event == value.end()) return;
   std::optional<std::string> target;
   out.event.present = reader_.binding(*event, "event", registry_, out.event.call, target);
-  if (!target) return;
+  if (!target) {
+    ownTargetEvents_.push_back(static_cast<int>(assets_.clips.size() - 1));
+    return;
+  }
   // Clips are shared by every animator that plays them, so a target is fixed: an id or a root path.
   size_t index = assets_.clips.size() - 1;
   queue("event.target", {}, *target, out.event.call.kind,
@@ -308,7 +311,7 @@ void SceneDataReader::read(const Json& value, AudioData& out) {
   reader_.get(value, "playing", "audio.", out.playing);
 }
 
-void SceneDataReader::read(const Json& value, AnimatorData& out) {
+void SceneDataReader::read(const Json& value, AnimatorData& out, ObjectId holder) {
   if (!reader_.keys(value, "animator", {"controller", "speed"})) return;
   std::string name;
   if (reader_.get(value, "controller", "animator.", name)) {
@@ -318,9 +321,23 @@ void SceneDataReader::read(const Json& value, AnimatorData& out) {
     } else {
       out.controller = it->second;
       out.state = assets_.controllers[static_cast<size_t>(it->second)].entry;
+      checkOwnEvents(assets_.controllers[static_cast<size_t>(it->second)], holder);
     }
   }
   reader_.get(value, "speed", "animator.", out.speed);
+}
+
+// A clip event without a target calls the animator's own object, so that object must carry the behaviour.
+void SceneDataReader::checkOwnEvents(const AnimatorController& controller, ObjectId holder) {
+  std::vector<int> checked;
+  for (int index : controller.stateClips) {
+    bool own = std::find(ownTargetEvents_.begin(), ownTargetEvents_.end(), index) != ownTargetEvents_.end();
+    if (!own || std::find(checked.begin(), checked.end(), index) != checked.end()) continue;
+    checked.push_back(index);
+    const Clip& clip = assets_.clips[static_cast<size_t>(index)];
+    queue("animator: the event of clip " + SceneReader::quoted(clip.name), holder, ".", clip.event.call.kind,
+          [](ObjectId) {});
+  }
 }
 
 void SceneDataReader::read(const Json& value, ButtonData& out, ObjectId holder) {

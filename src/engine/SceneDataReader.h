@@ -37,7 +37,8 @@ class SceneDataReader {
   void read(const Json& value, ImageData& out);
   void read(const Json& value, TextData& out);
   void read(const Json& value, AudioData& out);
-  void read(const Json& value, AnimatorData& out);
+  // The animator of `holder`, which clip events without a target call.
+  void read(const Json& value, AnimatorData& out, ObjectId holder);
   // A button's targets are relative to `holder`, whose button `out` is; a missing target is the holder.
   void read(const Json& value, ButtonData& out, ObjectId holder);
 
@@ -45,6 +46,7 @@ class SceneDataReader {
   bool track(const Json& value, const std::string& label, Track& out);
   void transition(const Json& value, const std::string& label, const AnimatorController& controller,
                   const std::unordered_map<std::string, int>& states, Transition& out);
+  void checkOwnEvents(const AnimatorController& controller, ObjectId holder);
   int stateIndex(const Json& value, const std::string& key, const std::string& prefix,
                  const std::unordered_map<std::string, int>& states, bool allowAny);
   void queue(const std::string& label, ObjectId from, const std::string& ref, const BehaviourKind* behaviour,
@@ -55,6 +57,7 @@ class SceneDataReader {
   const Registry& registry_;
   std::vector<PendingReference>& pending_;
   std::unordered_map<std::string, int> clips_, controllers_;  // name -> index in assets_
+  std::vector<int> ownTargetEvents_;                          // clips whose event has no target
 };
 
 }  // namespace ll

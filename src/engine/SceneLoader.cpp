@@ -268,10 +268,13 @@ void Loader::readComponents(const Json& spec, ObjectId id) {
   component(spec, "image", node.image);
   component(spec, "text", node.text);
   component(spec, "audio", node.audio);
-  component(spec, "animator", node.animator);
   if (auto button = spec.find("button"); button != spec.end()) {
     node.button.emplace();
     data_.read(*button, *node.button, id);
+  }
+  if (auto animator = spec.find("animator"); animator != spec.end()) {
+    node.animator.emplace();
+    data_.read(*animator, *node.animator, id);
   }
 }
 

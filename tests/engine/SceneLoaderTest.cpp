@@ -65,7 +65,8 @@ const char* const kGood = R"({
   "materials": {"wood": {"color": [0.5, 0.25, 0.125], "pattern": "wood"}},
   "sounds": {"chop": {"voices": [{"wave": "noise", "start": 0.1, "length": 0.2}, {"freq": 220, "length": 0.05}]}},
   "clips": {
-    "Still": {"length": 1, "loop": true, "tracks": [{"path": "", "property": "alpha", "keys": [[0, 1]]}]},
+    "Still": {"length": 1, "tracks": [{"path": "", "property": "alpha", "keys": [[0, 1]]}],
+              "event": {"behaviour": "Probe", "op": "Fire"}},
     "Swing": {"length": 0.5,
               "tracks": [{"path": "Arm", "property": "rotation", "keys": [[0, 0, 0, 0], [0.5, 80, 0, 0]]}],
               "event": {"target": "hub", "behaviour": "Probe", "op": "Fire"}}},
@@ -84,6 +85,7 @@ const char* const kGood = R"({
                    "behaviours": [{"type": "Probe", "fields": {"target": "..", "targets": ["../../Player", "."]}}]}]},
     {"name": "Player", "mesh": {"shape": "capsule", "material": "wood"}, "body": {"mass": 2, "gravity": false},
      "audio": {"sound": "chop", "volume": 0.5}, "animator": {"controller": "Player", "speed": 1.5},
+     "behaviours": [{"type": "Probe"}],
      "children": [{"name": "Arm"}]},
     {"name": "Canvas", "canvas": {"order": 2}, "children": [
       {"name": "Score", "ui": {"anchorMin": [0, 1], "anchorMax": [0, 1]},
@@ -258,6 +260,9 @@ TEST_F(SceneLoaderTest, AnimatorControllersUseStateAndClipIndexes) {
   ASSERT_TRUE(swing.event.present);
   EXPECT_EQ(swing.event.call.target, at("Hub"));
   EXPECT_EQ(swing.event.call.op->name, "Fire");
+  const Clip& still = assets_.clips[static_cast<size_t>(indexOf(assets_.clips, "Still"))];
+  EXPECT_TRUE(still.event.present);
+  EXPECT_TRUE(still.event.call.target.none()) << "no target: the animator's own object";
 }
 
 TEST_F(SceneLoaderTest, PrefabInstanceTakesParamsAndMergesOverrides) {
@@ -391,6 +396,10 @@ const std::vector<Broken>& brokenScenes() {
       {"TransitionWithoutCondition",
        animated(R"({"states":{"S":"Still"},"transitions":[{"from":"any","to":"S"}]})"),
        "T.json: controllers/C: transitions[0]: names one of trigger, flag or onEnd:true"},
+      {"OwnEventTargetWithoutBehaviour",
+       R"({"scene":"T","clips":{"Bob":{"event":{"behaviour":"Probe","op":"Fire"}}},
+           "controllers":{"C":{"states":{"S":"Bob"}}},"objects":[{"name":"Hub","animator":{"controller":"C"}}]})",
+       "T.json: Hub: animator: the event of clip \"Bob\": \".\" has no Probe behaviour"},
       {"KeysOutOfOrder",
        R"({"scene":"T","clips":{"Bob":{"length":1,"tracks":[{"property":"alpha","keys":[[0.5,1],[0.2,0]]}]}}})",
        "T.json: clips/Bob: tracks[0].keys[1]: times must start at 0 or later"},
