@@ -15,7 +15,7 @@ namespace ll::test {
 namespace {
 
 // A behaviour with a field of every kind the scene file can set, one the code keeps, and an operation.
-class Probe : public Behaviour {
+class LoaderProbe : public Behaviour {
  public:
   bool flag = false;
   int32_t count = 0;
@@ -31,19 +31,19 @@ class Probe : public Behaviour {
 
   void Fire() { ++hits; }
 
-  static void bind(Binder<Probe>& b) {
-    b.field("flag", &Probe::flag);
-    b.field("count", &Probe::count);
-    b.field("speed", &Probe::speed);
-    b.field("label", &Probe::label);
-    b.field("target", &Probe::target);
-    b.field("targets", &Probe::targets);
-    b.field("anim", &Probe::anim);
-    b.field("text", &Probe::text);
-    b.field("steps", &Probe::steps);
-    b.field("offset", &Probe::offset);
-    b.state("hits", &Probe::hits);
-    b.op("Fire", &Probe::Fire);
+  static void bind(Binder<LoaderProbe>& b) {
+    b.field("flag", &LoaderProbe::flag);
+    b.field("count", &LoaderProbe::count);
+    b.field("speed", &LoaderProbe::speed);
+    b.field("label", &LoaderProbe::label);
+    b.field("target", &LoaderProbe::target);
+    b.field("targets", &LoaderProbe::targets);
+    b.field("anim", &LoaderProbe::anim);
+    b.field("text", &LoaderProbe::text);
+    b.field("steps", &LoaderProbe::steps);
+    b.field("offset", &LoaderProbe::offset);
+    b.state("hits", &LoaderProbe::hits);
+    b.op("Fire", &LoaderProbe::Fire);
   }
 };
 
@@ -54,7 +54,7 @@ const char* const kShared = R"({
                "ui": {"offsetMin": [-100, -50], "offsetMax": [100, 50]},
                "image": {"color": [1, 1, 1], "shape": "rounded", "radius": 24},
                "text": {"text": "${label}", "size": "${size}", "color": [0, 0, 0]},
-               "button": {"onPress": [{"target": "hub", "behaviour": "Probe", "op": "${op}"}]}}}}
+               "button": {"onPress": [{"target": "hub", "behaviour": "LoaderProbe", "op": "${op}"}]}}}}
 })";
 
 const char* const kGood = R"({
@@ -66,10 +66,10 @@ const char* const kGood = R"({
   "sounds": {"chop": {"voices": [{"wave": "noise", "start": 0.1, "length": 0.2}, {"freq": 220, "length": 0.05}]}},
   "clips": {
     "Still": {"length": 1, "tracks": [{"path": "", "property": "alpha", "keys": [[0, 1]]}],
-              "event": {"behaviour": "Probe", "op": "Fire"}},
+              "event": {"behaviour": "LoaderProbe", "op": "Fire"}},
     "Swing": {"length": 0.5,
               "tracks": [{"path": "Arm", "property": "rotation", "keys": [[0, 0, 0, 0], [0.5, 80, 0, 0]]}],
-              "event": {"target": "hub", "behaviour": "Probe", "op": "Fire"}}},
+              "event": {"target": "hub", "behaviour": "LoaderProbe", "op": "Fire"}}},
   "controllers": {"Player": {"entry": "Idle", "triggers": ["Hit"], "flags": ["Moving"],
     "states": {"Idle": "Still", "Strike": "Swing"},
     "transitions": [{"from": "any", "to": "Strike", "trigger": "Hit"},
@@ -77,29 +77,29 @@ const char* const kGood = R"({
                     {"from": "Idle", "to": "Strike", "flag": "Moving", "value": false}]}},
   "objects": [
     {"name": "Hub", "id": "hub", "tag": "Core", "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2],
-     "behaviours": [{"type": "Probe", "fields": {
+     "behaviours": [{"type": "LoaderProbe", "fields": {
         "flag": true, "count": -7, "speed": 2, "label": "hi", "target": "Player/Arm",
         "targets": ["hub", null, "./Child"], "anim": "Player", "text": "Canvas/Score",
         "steps": [1, 2.5], "offset": [4, 5, 6]}}],
      "children": [{"name": "Child", "active": false, "collider": {"size": [1, 2, 3], "trigger": true},
-                   "behaviours": [{"type": "Probe", "fields": {"target": "..", "targets": ["../../Player", "."]}}]}]},
+                   "behaviours": [{"type": "LoaderProbe", "fields": {"target": "..", "targets": ["../../Player", "."]}}]}]},
     {"name": "Player", "mesh": {"shape": "capsule", "material": "wood"}, "body": {"mass": 2, "gravity": false},
      "audio": {"sound": "chop", "volume": 0.5}, "animator": {"controller": "Player", "speed": 1.5},
-     "behaviours": [{"type": "Probe"}],
+     "behaviours": [{"type": "LoaderProbe"}],
      "children": [{"name": "Arm"}]},
     {"name": "Canvas", "canvas": {"order": 2}, "children": [
       {"name": "Score", "ui": {"anchorMin": [0, 1], "anchorMax": [0, 1]},
        "text": {"text": "0", "size": 64, "align": "left"}},
       {"prefab": "Button", "with": {"label": "Play", "size": 80}, "id": "play",
        "ui": {"offsetMin": [-200, -80]}, "text": {"color": [1, 0, 0]}}]}],
-  "templates": [{"name": "Coin", "tag": "Coin1", "behaviours": [{"type": "Probe", "fields": {"target": "./Shine"}}],
+  "templates": [{"name": "Coin", "tag": "Coin1", "behaviours": [{"type": "LoaderProbe", "fields": {"target": "./Shine"}}],
                  "children": [{"name": "Shine"}]}]
 })";
 
 class SceneLoaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Registry::global().add<Probe>("Probe");
+    Registry::global().add<LoaderProbe>("LoaderProbe");
     dir_ = tempDir("loader");
     std::filesystem::create_directories(dir_ + "/parts");
     write("parts/Shared.json", kShared);
@@ -123,9 +123,9 @@ class SceneLoaderTest : public ::testing::Test {
     return {};
   }
 
-  Probe& probe(const std::string& path) {
+  LoaderProbe& probe(const std::string& path) {
     ObjectId id = at(path);
-    return *static_cast<Probe*>(world_.behaviour(world_.node(id).behaviours.at(0)));
+    return *static_cast<LoaderProbe*>(world_.behaviour(world_.node(id).behaviours.at(0)));
   }
 
   template <class T>
@@ -173,7 +173,7 @@ TEST_F(SceneLoaderTest, GoodSceneBuildsObjectsInFileOrderWithTransformsAndFlags)
 TEST_F(SceneLoaderTest, GoodSceneSetsEveryFieldKindAndResolvesReferences) {
   SceneLoadResult result = loadFile("Good.json", kGood);
   ASSERT_TRUE(result.ok) << result.message();
-  Probe& p = probe("Hub");
+  LoaderProbe& p = probe("Hub");
   EXPECT_TRUE(p.flag);
   EXPECT_EQ(p.count, -7);
   EXPECT_EQ(p.speed, 2.0f);
@@ -188,9 +188,9 @@ TEST_F(SceneLoaderTest, GoodSceneSetsEveryFieldKindAndResolvesReferences) {
   EXPECT_EQ(p.steps, (std::vector<float>{1, 2.5f}));
   EXPECT_EQ(p.offset, (Vec3{4, 5, 6}));
   EXPECT_EQ(p.object().id(), at("Hub")) << "tied to its object";
-  EXPECT_EQ(p.kind(), Registry::global().find("Probe"));
+  EXPECT_EQ(p.kind(), Registry::global().find("LoaderProbe"));
 
-  Probe& child = probe("Hub/Child");
+  LoaderProbe& child = probe("Hub/Child");
   EXPECT_EQ(child.target.id(), at("Hub"));
   ASSERT_EQ(child.targets.size(), 2u);
   EXPECT_EQ(child.targets[0].id(), at("Player")) << "../.. climbs to the top";
@@ -294,7 +294,7 @@ std::string objects(const std::string& list) {
 }
 
 std::string probeWith(const std::string& fields) {
-  return objects(R"({"name":"Hub","behaviours":[{"type":"Probe","fields":{)" + fields + "}}]}");
+  return objects(R"({"name":"Hub","behaviours":[{"type":"LoaderProbe","fields":{)" + fields + "}}]}");
 }
 
 std::string animated(const std::string& controller) {
@@ -336,41 +336,45 @@ const std::vector<Broken>& brokenScenes() {
        objects(R"({"name":"P","children":[{"name":"C","collider":{"sise":[1,1,1]}}]})"),
        "T.json: P/C: collider: unknown key \"sise\""},
       {"FloatForInt", probeWith(R"("count":1.5)"),
-       "T.json: Hub: Probe.count: expects a whole number, got 1.5"},
+       "T.json: Hub: LoaderProbe.count: expects a whole number, got 1.5"},
       {"IntOutOfRange", probeWith(R"("count":3000000000)"),
-       "T.json: Hub: Probe.count: 3000000000 is out of the 32-bit range"},
-      {"HugeFloat", probeWith(R"("speed":1e300)"), "T.json: Hub: Probe.speed: 1e+300 is too large"},
+       "T.json: Hub: LoaderProbe.count: 3000000000 is out of the 32-bit range"},
+      {"HugeFloat", probeWith(R"("speed":1e300)"), "T.json: Hub: LoaderProbe.speed: 1e+300 is too large"},
       {"NumberOverflow", probeWith(R"("speed":1e999)"), "T.json: line 1, column"},
       {"StringForBool", probeWith(R"("flag":"yes")"),
-       "T.json: Hub: Probe.flag: expects true or false, got \"yes\""},
+       "T.json: Hub: LoaderProbe.flag: expects true or false, got \"yes\""},
       {"ShortVector", probeWith(R"("offset":[1,2])"),
-       "T.json: Hub: Probe.offset: expects [x,y,z], got a list of 2"},
+       "T.json: Hub: LoaderProbe.offset: expects [x,y,z], got a list of 2"},
       {"ShortPosition", objects(R"({"name":"Hub","position":[1,2]})"),
        "T.json: Hub: position: expects [x,y,z], got a list of 2"},
-      {"TextInFloatList", probeWith(R"("steps":[1,"two"])"), "T.json: Hub: Probe.steps[1]: expects a number"},
+      {"TextInFloatList", probeWith(R"("steps":[1,"two"])"),
+       "T.json: Hub: LoaderProbe.steps[1]: expects a number"},
       {"UnknownBehaviour", objects(R"({"name":"Hub","behaviours":[{"type":"Nope"}]})"),
        "T.json: Hub: behaviours[0].type: unknown behaviour \"Nope\""},
-      {"UnknownField", probeWith(R"("nope":1)"), "T.json: Hub: Probe.nope: Probe has no field \"nope\""},
-      {"CodeOwnedField", probeWith(R"("hits":1)"), "T.json: Hub: Probe.hits: is kept by the code"},
-      {"UnknownOp", objects(R"({"name":"Hub","behaviours":[{"type":"Probe"}]},
-               {"name":"Go","button":{"onPress":[{"target":"Hub","behaviour":"Probe","op":"Jump"}]}})"),
-       "T.json: Go: button.onPress[0].op: Probe has no operation \"Jump\""},
+      {"UnknownField", probeWith(R"("nope":1)"),
+       "T.json: Hub: LoaderProbe.nope: LoaderProbe has no field \"nope\""},
+      {"CodeOwnedField", probeWith(R"("hits":1)"), "T.json: Hub: LoaderProbe.hits: is kept by the code"},
+      {"UnknownOp", objects(R"({"name":"Hub","behaviours":[{"type":"LoaderProbe"}]},
+               {"name":"Go","button":{"onPress":[{"target":"Hub","behaviour":"LoaderProbe","op":"Jump"}]}})"),
+       "T.json: Go: button.onPress[0].op: LoaderProbe has no operation \"Jump\""},
       {"ButtonTargetWithoutBehaviour",
        objects(
-           R"({"name":"Hub"},{"name":"Go","button":{"onPress":[{"target":"Hub","behaviour":"Probe","op":"Fire"}]}})"),
-       "T.json: Go: button.onPress[0].target: \"Hub\" has no Probe behaviour"},
+           R"({"name":"Hub"},{"name":"Go","button":{"onPress":[{"target":"Hub","behaviour":"LoaderProbe","op":"Fire"}]}})"),
+       "T.json: Go: button.onPress[0].target: \"Hub\" has no LoaderProbe behaviour"},
       {"ReferenceToNothing", probeWith(R"("target":"Nowhere/Else")"),
-       "T.json: Hub: Probe.target: \"Nowhere/Else\" names no object"},
+       "T.json: Hub: LoaderProbe.target: \"Nowhere/Else\" names no object"},
       {"RelativeAboveTop", probeWith(R"("targets":["../.."])"),
-       "T.json: Hub: Probe.targets[0]: \"../..\" goes above the top of the scene"},
-      {"ReferenceNotAString", probeWith(R"("target":5)"), "T.json: Hub: Probe.target: expects a reference"},
+       "T.json: Hub: LoaderProbe.targets[0]: \"../..\" goes above the top of the scene"},
+      {"ReferenceNotAString", probeWith(R"("target":5)"),
+       "T.json: Hub: LoaderProbe.target: expects a reference"},
       {"AmbiguousPath",
-       objects(R"({"name":"Twin"},{"name":"Twin"},{"name":"Hub","behaviours":[{"type":"Probe",
+       objects(R"({"name":"Twin"},{"name":"Twin"},{"name":"Hub","behaviours":[{"type":"LoaderProbe",
                "fields":{"target":"Twin"}}]})"),
-       "T.json: Hub: Probe.target: \"Twin\" names 2 objects"},
+       "T.json: Hub: LoaderProbe.target: \"Twin\" names 2 objects"},
       {"AnimatorFieldWithoutAnimator", probeWith(R"("anim":".")"),
-       "T.json: Hub: Probe.anim: \".\" has no animator"},
-      {"TextFieldWithoutText", probeWith(R"("text":"Hub")"), "T.json: Hub: Probe.text: \"Hub\" has no text"},
+       "T.json: Hub: LoaderProbe.anim: \".\" has no animator"},
+      {"TextFieldWithoutText", probeWith(R"("text":"Hub")"),
+       "T.json: Hub: LoaderProbe.text: \"Hub\" has no text"},
       {"DuplicateId", objects(R"({"name":"A","id":"x"},{"name":"B","id":"x"})"),
        "T.json: B: id: \"x\" is already the id of A"},
       {"UnknownMaterial", objects(R"({"name":"Hub","mesh":{"material":"steel"}})"),
@@ -397,14 +401,14 @@ const std::vector<Broken>& brokenScenes() {
        animated(R"({"states":{"S":"Still"},"transitions":[{"from":"any","to":"S"}]})"),
        "T.json: controllers/C: transitions[0]: names one of trigger, flag or onEnd:true"},
       {"OwnEventTargetWithoutBehaviour",
-       R"({"scene":"T","clips":{"Bob":{"event":{"behaviour":"Probe","op":"Fire"}}},
+       R"({"scene":"T","clips":{"Bob":{"event":{"behaviour":"LoaderProbe","op":"Fire"}}},
            "controllers":{"C":{"states":{"S":"Bob"}}},"objects":[{"name":"Hub","animator":{"controller":"C"}}]})",
-       "T.json: Hub: animator: the event of clip \"Bob\": \".\" has no Probe behaviour"},
+       "T.json: Hub: animator: the event of clip \"Bob\": \".\" has no LoaderProbe behaviour"},
       {"KeysOutOfOrder",
        R"({"scene":"T","clips":{"Bob":{"length":1,"tracks":[{"property":"alpha","keys":[[0.5,1],[0.2,0]]}]}}})",
        "T.json: clips/Bob: tracks[0].keys[1]: times must start at 0 or later"},
       {"RelativeClipTarget",
-       R"({"scene":"T","clips":{"Bob":{"event":{"target":"./Arm","behaviour":"Probe","op":"Fire"}}}})",
+       R"({"scene":"T","clips":{"Bob":{"event":{"target":"./Arm","behaviour":"LoaderProbe","op":"Fire"}}}})",
        "T.json: clips/Bob: event.target: \"./Arm\" is relative"},
       {"UnknownPrefab", objects(R"({"prefab":"Nope","name":"P"})"),
        "T.json: P: prefab: unknown prefab \"Nope\""},
@@ -458,11 +462,11 @@ INSTANTIATE_TEST_SUITE_P(SceneLoader, BrokenSceneTest, ::testing::ValuesIn(broke
 TEST_F(SceneLoaderTest, ReportsEveryFaultNotOnlyTheFirst) {
   SceneLoadResult result = loadFile("T.json", objects(R"({"name":"A","position":"here"},
       {"name":"B","behaviours":[{"type":"Nope"}]},
-      {"name":"C","behaviours":[{"type":"Probe","fields":{"target":"Nowhere"}}]})"));
+      {"name":"C","behaviours":[{"type":"LoaderProbe","fields":{"target":"Nowhere"}}]})"));
   ASSERT_EQ(result.errors.size(), 3u) << result.message();
   EXPECT_NE(result.errors[0].find("T.json: A: position:"), std::string::npos);
   EXPECT_NE(result.errors[1].find("T.json: B: behaviours[0].type:"), std::string::npos);
-  EXPECT_NE(result.errors[2].find("T.json: C: Probe.target:"), std::string::npos);
+  EXPECT_NE(result.errors[2].find("T.json: C: LoaderProbe.target:"), std::string::npos);
 }
 
 TEST_F(SceneLoaderTest, AMissingFileIsReported) {
