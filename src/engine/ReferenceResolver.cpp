@@ -7,9 +7,7 @@
 
 namespace ll {
 
-namespace {
-
-std::vector<std::string> splitPath(const std::string& path) {
+std::vector<std::string> ReferenceResolver::splitPath(const std::string& path) {
   std::vector<std::string> parts;
   for (size_t start = 0;;) {
     size_t end = path.find('/', start);
@@ -18,8 +16,6 @@ std::vector<std::string> splitPath(const std::string& path) {
     start = end + 1;
   }
 }
-
-}  // namespace
 
 ObjectId ReferenceResolver::addId(const std::string& id, ObjectId object) {
   auto [it, added] = ids_.emplace(id, object);

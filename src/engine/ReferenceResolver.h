@@ -29,6 +29,8 @@ class ReferenceResolver {
   ObjectId addId(const std::string& id, ObjectId object);
   // The object `ref` names; none, with `fault` set, when it names no object or several.
   ObjectId resolve(const std::string& ref, ObjectId from, std::string& fault) const;
+  // "a/b/c" as its parts; empty parts are kept, for the caller to refuse.
+  static std::vector<std::string> splitPath(const std::string& path);
   // Resolves and applies each reference; reports those that name nothing or an object of the wrong kind.
   void resolveAll(const std::vector<PendingReference>& pending, SceneReader& reader) const;
 

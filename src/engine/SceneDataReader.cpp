@@ -18,6 +18,14 @@ bool listed(const std::vector<std::string>& names, const std::string& name) {
   return std::find(names.begin(), names.end(), name) != names.end();
 }
 
+// "", or names joined by "/": tracks only reach down from the animator's object.
+bool pathBelow(const std::string& path) {
+  if (path.empty()) return true;
+  for (const std::string& part : ReferenceResolver::splitPath(path))
+    if (part.empty() || part == "." || part == "..") return false;
+  return true;
+}
+
 }  // namespace
 
 void SceneDataReader::queue(const std::string& label, ObjectId from, const std::string& ref,
@@ -89,7 +97,9 @@ void SceneDataReader::sound(const std::string& name, const Json& value) {
 bool SceneDataReader::track(const Json& value, const std::string& label, Track& out) {
   if (!reader_.keys(value, label, {"path", "property", "keys"})) return false;
   std::string prefix = label + ".";
-  reader_.get(value, "path", prefix, out.path);
+  if (reader_.get(value, "path", prefix, out.path) && !pathBelow(out.path))
+    reader_.fail(prefix + "path: " + SceneReader::quoted(out.path) +
+                 " is not a path of names below the object");
   if (!value.contains("property")) reader_.fail(prefix + "property: is required");
   reader_.choice<TrackProperty>(value, "property", prefix,
                                 {{"position", TrackProperty::Position},
@@ -321,22 +331,25 @@ void SceneDataReader::read(const Json& value, AnimatorData& out, ObjectId holder
     } else {
       out.controller = it->second;
       out.state = assets_.controllers[static_cast<size_t>(it->second)].entry;
-      checkOwnEvents(assets_.controllers[static_cast<size_t>(it->second)], holder);
+      checkClips(assets_.controllers[static_cast<size_t>(it->second)], holder);
     }
   }
   reader_.get(value, "speed", "animator.", out.speed);
 }
 
-// A clip event without a target calls the animator's own object, so that object must carry the behaviour.
-void SceneDataReader::checkOwnEvents(const AnimatorController& controller, ObjectId holder) {
+// What a clip names is only known once an animator plays it: the objects its tracks move, below the
+// animator's object, and for an event without a target, the behaviour on the animator's object itself.
+void SceneDataReader::checkClips(const AnimatorController& controller, ObjectId holder) {
   std::vector<int> checked;
   for (int index : controller.stateClips) {
-    bool own = std::find(ownTargetEvents_.begin(), ownTargetEvents_.end(), index) != ownTargetEvents_.end();
-    if (!own || std::find(checked.begin(), checked.end(), index) != checked.end()) continue;
+    if (std::find(checked.begin(), checked.end(), index) != checked.end()) continue;
     checked.push_back(index);
     const Clip& clip = assets_.clips[static_cast<size_t>(index)];
-    queue("animator: the event of clip " + SceneReader::quoted(clip.name), holder, ".", clip.event.call.kind,
-          [](ObjectId) {});
+    std::string label = "animator: clip " + SceneReader::quoted(clip.name);
+    for (const Track& track : clip.tracks)
+      if (!track.path.empty()) queue(label + " moves", holder, "./" + track.path, nullptr, [](ObjectId) {});
+    if (std::find(ownTargetEvents_.begin(), ownTargetEvents_.end(), index) != ownTargetEvents_.end())
+      queue(label + " calls", holder, ".", clip.event.call.kind, [](ObjectId) {});
   }
 }
 

@@ -46,7 +46,7 @@ class SceneDataReader {
   bool track(const Json& value, const std::string& label, Track& out);
   void transition(const Json& value, const std::string& label, const AnimatorController& controller,
                   const std::unordered_map<std::string, int>& states, Transition& out);
-  void checkOwnEvents(const AnimatorController& controller, ObjectId holder);
+  void checkClips(const AnimatorController& controller, ObjectId holder);
   int stateIndex(const Json& value, const std::string& key, const std::string& prefix,
                  const std::unordered_map<std::string, int>& states, bool allowAny);
   void queue(const std::string& label, ObjectId from, const std::string& ref, const BehaviourKind* behaviour,
