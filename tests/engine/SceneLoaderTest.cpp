@@ -341,6 +341,8 @@ const std::vector<Broken>& brokenScenes() {
        "T.json: Hub: LoaderProbe.count: 3000000000 is out of the 32-bit range"},
       {"HugeFloat", probeWith(R"("speed":1e300)"), "T.json: Hub: LoaderProbe.speed: 1e+300 is too large"},
       {"NumberOverflow", probeWith(R"("speed":1e999)"), "T.json: line 1, column"},
+      {"NotANumber", probeWith(R"("speed":NaN)"),
+       "T.json: line 1, column 93: syntax error while parsing value - invalid literal"},
       {"StringForBool", probeWith(R"("flag":"yes")"),
        "T.json: Hub: LoaderProbe.flag: expects true or false, got \"yes\""},
       {"ShortVector", probeWith(R"("offset":[1,2])"),
