@@ -83,20 +83,20 @@ class Loader {
 
   // ---- objects
   void buildList(const Json& list, ObjectId parent, const std::string& listName);
-  void buildObject(const Json& spec, ObjectId parent, const std::string& fallbackName);
-  std::string readName(const Json& spec, ObjectId parent);
-  void readId(const Json& spec, ObjectId id);
-  void readComponents(const Json& spec, ObjectId id);
+  void buildObject(const Json& entry, ObjectId parent, const std::string& fallbackName);
+  std::string readName(const Json& entry, ObjectId parent);
+  void readId(const Json& entry, ObjectId id);
+  void readComponents(const Json& entry, ObjectId id);
   template <class T>
-  void component(const Json& spec, const char* key, std::optional<T>& slot) {
-    auto it = spec.find(key);
-    if (it == spec.end()) return;
+  void component(const Json& entry, const char* key, std::optional<T>& slot) {
+    auto it = entry.find(key);
+    if (it == entry.end()) return;
     slot.emplace();
     data_.read(*it, *slot);
   }
 
   // ---- behaviours
-  void buildBehaviour(const Json& spec, ObjectId id, const std::string& label);
+  void buildBehaviour(const Json& entry, ObjectId id, const std::string& label);
   void setField(Behaviour& instance, const FieldInfo& field, const Json& value, ObjectId holder,
                 const std::string& label);
   template <class T>
@@ -208,9 +208,9 @@ void Loader::buildList(const Json& list, ObjectId parent, const std::string& lis
   for (size_t i = 0; i < list.size(); ++i) buildObject(list[i], parent, item(listName, i));
 }
 
-std::string Loader::readName(const Json& spec, ObjectId parent) {
+std::string Loader::readName(const Json& entry, ObjectId parent) {
   std::string name;
-  if (!reader_.getRequired(spec, "name", "", name)) return "";
+  if (!reader_.getRequired(entry, "name", "", name)) return "";
   if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos) {
     reader_.fail("name: " + SceneReader::quoted(name) + " cannot be part of a path");
     return "";
@@ -222,9 +222,9 @@ std::string Loader::readName(const Json& spec, ObjectId parent) {
   return name;
 }
 
-void Loader::readId(const Json& spec, ObjectId id) {
+void Loader::readId(const Json& entry, ObjectId id) {
   std::string key;
-  if (!reader_.get(spec, "id", "", key)) return;
+  if (!reader_.get(entry, "id", "", key)) return;
   if (key.empty() || key[0] == '.' || key.find('/') != std::string::npos) {
     reader_.fail("id: " + SceneReader::quoted(key) + " would read as a path");
     return;
@@ -233,46 +233,46 @@ void Loader::readId(const Json& spec, ObjectId id) {
     reader_.fail("id: " + SceneReader::quoted(key) + " is already the id of " + world_.path(other));
 }
 
-void Loader::buildObject(const Json& spec, ObjectId parent, const std::string& fallbackName) {
+void Loader::buildObject(const Json& entry, ObjectId parent, const std::string& fallbackName) {
   reader_.at(sceneFile_, join(parent.none() ? "" : world_.path(parent), fallbackName));
-  if (!reader_.isObject(spec, "")) return;
-  std::string name = readName(spec, parent);
+  if (!reader_.isObject(entry, "")) return;
+  std::string name = readName(entry, parent);
   // A faulty name still gets an object, so that what is below it is checked too.
   ObjectId id = world_.create(name.empty() ? fallbackName : name, parent);
   reader_.at(sceneFile_, world_.path(id));
-  reader_.keys(spec, "", {"name",     "id",     "tag",   "active",   "position",   "rotation", "scale",
-                          "collider", "body",   "mesh",  "camera",   "canvas",     "ui",       "image",
-                          "text",     "button", "audio", "animator", "behaviours", "children"});
+  reader_.keys(entry, "", {"name",     "id",     "tag",   "active",   "position",   "rotation", "scale",
+                           "collider", "body",   "mesh",  "camera",   "canvas",     "ui",       "image",
+                           "text",     "button", "audio", "animator", "behaviours", "children"});
   Node& node = world_.node(id);  // nodes stay where they are while others are created
-  readId(spec, id);
-  reader_.get(spec, "tag", "", node.tag);
-  reader_.get(spec, "active", "", node.activeSelf);
-  reader_.get(spec, "position", "", node.position);
+  readId(entry, id);
+  reader_.get(entry, "tag", "", node.tag);
+  reader_.get(entry, "active", "", node.activeSelf);
+  reader_.get(entry, "position", "", node.position);
   Vec3 euler;
-  if (reader_.get(spec, "rotation", "", euler)) node.rotation = Quat::euler(euler);
-  reader_.get(spec, "scale", "", node.scale);
-  readComponents(spec, id);
-  if (auto list = spec.find("behaviours"); list != spec.end() && reader_.isList(*list, "behaviours"))
+  if (reader_.get(entry, "rotation", "", euler)) node.rotation = Quat::euler(euler);
+  reader_.get(entry, "scale", "", node.scale);
+  readComponents(entry, id);
+  if (auto list = entry.find("behaviours"); list != entry.end() && reader_.isList(*list, "behaviours"))
     for (size_t i = 0; i < list->size(); ++i) buildBehaviour((*list)[i], id, item("behaviours", i));
-  if (auto children = spec.find("children"); children != spec.end()) buildList(*children, id, "children");
+  if (auto children = entry.find("children"); children != entry.end()) buildList(*children, id, "children");
 }
 
-void Loader::readComponents(const Json& spec, ObjectId id) {
+void Loader::readComponents(const Json& entry, ObjectId id) {
   Node& node = world_.node(id);
-  component(spec, "collider", node.collider);
-  component(spec, "body", node.body);
-  component(spec, "mesh", node.mesh);
-  component(spec, "camera", node.camera);
-  component(spec, "canvas", node.canvas);
-  component(spec, "ui", node.ui);
-  component(spec, "image", node.image);
-  component(spec, "text", node.text);
-  component(spec, "audio", node.audio);
-  if (auto button = spec.find("button"); button != spec.end()) {
+  component(entry, "collider", node.collider);
+  component(entry, "body", node.body);
+  component(entry, "mesh", node.mesh);
+  component(entry, "camera", node.camera);
+  component(entry, "canvas", node.canvas);
+  component(entry, "ui", node.ui);
+  component(entry, "image", node.image);
+  component(entry, "text", node.text);
+  component(entry, "audio", node.audio);
+  if (auto button = entry.find("button"); button != entry.end()) {
     node.button.emplace();
     data_.read(*button, *node.button, id);
   }
-  if (auto animator = spec.find("animator"); animator != spec.end()) {
+  if (auto animator = entry.find("animator"); animator != entry.end()) {
     node.animator.emplace();
     data_.read(*animator, *node.animator, id);
   }
@@ -280,9 +280,10 @@ void Loader::readComponents(const Json& spec, ObjectId id) {
 
 // ---- behaviours
 
-void Loader::buildBehaviour(const Json& spec, ObjectId id, const std::string& label) {
+void Loader::buildBehaviour(const Json& entry, ObjectId id, const std::string& label) {
   std::string type;
-  if (!reader_.keys(spec, label, {"type", "fields"}) || !reader_.getRequired(spec, "type", label + ".", type))
+  if (!reader_.keys(entry, label, {"type", "fields"}) ||
+      !reader_.getRequired(entry, "type", label + ".", type))
     return;
   const BehaviourKind* kind = registry_.find(type);
   if (!kind) {
@@ -298,8 +299,8 @@ void Loader::buildBehaviour(const Json& spec, ObjectId id, const std::string& la
   BehaviourId behaviourId = world_.attach(id, std::move(made));
   instance.attachToHost(runtime_, id, behaviourId, kind);
 
-  auto fields = spec.find("fields");
-  if (fields == spec.end() || !reader_.isObject(*fields, label + ".fields")) return;
+  auto fields = entry.find("fields");
+  if (fields == entry.end() || !reader_.isObject(*fields, label + ".fields")) return;
   for (const auto& [name, value] : fields->items()) {
     std::string fieldLabel = type + "." + name;
     const FieldInfo* field = kind->field(name);
