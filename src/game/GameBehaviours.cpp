@@ -4,7 +4,17 @@
 #include "host/Registry.h"
 
 // ---- flow, player, lane, lives
+#include "game/flow/GameLost.h"
+#include "game/flow/Lifes.h"
+#include "game/flow/MenuButtons.h"
+#include "game/flow/MinusLifeAnimComplete.h"
+#include "game/flow/Pause.h"
+#include "game/flow/Resume.h"
 #include "game/flow/StartGame.h"
+#include "game/player/PlayerCntrl.h"
+#include "game/player/Trigger1.h"
+#include "game/player/Trigger2.h"
+#include "game/player/Trigger3.h"
 
 // ---- score, services, ads
 #include "game/ads/InterstitialAdsManager.h"
@@ -20,6 +30,16 @@ void registerGameBehaviours() {
 
   // ---- flow, player, lane, lives
   r.add<StartGame>("StartGame");
+  r.add<GameLost>("GameLost");
+  r.add<MenuButtons>("MenuButtons");
+  r.add<Pause>("Pause");
+  r.add<Resume>("Resume");
+  r.add<PlayerCntrl>("PlayerCntrl");
+  r.add<Trigger1>("Trigger1");
+  r.add<Trigger2>("Trigger2");
+  r.add<Trigger3>("Trigger3");
+  r.add<Lifes>("Lifes");
+  r.add<MinusLifeAnimComplete>("MinusLifeAnimComplete");
 
   // ---- score, services, ads
   r.add<GoogleServices>("GoogleServices");
