@@ -131,7 +131,7 @@ TEST(BreakingLives, ThreeLogsOnTheFloorEndTheGame) {
     EXPECT_EQ((std::vector<bool>{lifes.life1, lifes.life2, lifes.life3}), after[k]) << "log " << k;
   }
   EXPECT_FALSE(h.shown("LaneButtons"));
-  EXPECT_EQ(h.state("Duck"), "Dying");
+  EXPECT_EQ(h.state("Duck"), "Die");
 }
 
 TEST(FlyingParts, DriftOnAndSidewaysAndGoAtTheFloor) {
@@ -143,7 +143,8 @@ TEST(FlyingParts, DriftOnAndSidewaysAndGoAtTheFloor) {
      "behaviours":[{"type":"MovePartsRight"}]},
     {"name":"Faller","position":[0,-8,0],"collider":{"size":[0.5,0.5,0.5]},"body":{"velocity":[0,-5,0]},
      "behaviours":[{"type":"MovePartsRight"}]},
-    {"name":"Other","tag":"Weapon","position":[-3,0,-3],"collider":{"size":[0.5,0.5,0.5]}}]})");
+    {"name":"Other","tag":"Weapon","position":[-3,0,-3],"collider":{"size":[0.5,0.5,0.5]},
+     "body":{"gravity":false}}]})");
   h.seconds(1);
   EXPECT_NEAR(h.position("Left").x, -3, 1e-3);
   EXPECT_NEAR(h.position("Left").z, -3, 1e-3);

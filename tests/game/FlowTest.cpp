@@ -238,7 +238,7 @@ TEST_F(Flow, AGameLostToMissedLogsEndsFrozenAndLeavingReloadsTheMenu) {
   // take the three lives.
   for (int second = 0; second < 30 && h.shown("LaneButtons"); ++second) h.seconds(1);
   ASSERT_FALSE(h.shown("LaneButtons")) << "the lane buttons go with the last life";
-  EXPECT_EQ(h.state("Duck"), "Dying");
+  EXPECT_EQ(h.state("Duck"), "Die");
   h.seconds(1.1);
   EXPECT_TRUE(h.shown("LostCanvas"));
   EXPECT_TRUE(h.shown("x2Coins"));

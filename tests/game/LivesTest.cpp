@@ -51,7 +51,7 @@ TEST_F(LivesTest, TheLastLifeHandsOverToTheShownCharactersDeathOnce) {
   EXPECT_EQ(h.on<GameLost>("Cat").i, 0) << "the hidden character takes no part";
   EXPECT_TRUE(h.triggerPending("Duck", "Death"));
   h.frames(1);
-  EXPECT_EQ(h.state("Duck"), "Dying");
+  EXPECT_EQ(h.state("Duck"), "Die");
 
   lifes().loseLife();  // a second hit during the death animation
   EXPECT_FALSE(h.triggerPending("Duck", "Death")) << "the death starts once";
