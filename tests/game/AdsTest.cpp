@@ -5,6 +5,7 @@
 #include "game/ads/GameLostRewardedAds.h"
 #include "game/ads/InterstitialAdsManager.h"
 #include "game/ads/RewardedAdsManager.h"
+#include "game/flow/GameLost.h"
 #include "platform/sim/SimAdNetwork.h"
 
 namespace ll::test {
@@ -136,6 +137,38 @@ TEST_F(Ads, NotificationsForAdsOfAnUnloadedSceneAreDropped) {
   game.frames(2);
   EXPECT_FALSE(game.logged("HandleRewardedAdLoaded event received"));
   EXPECT_EQ(count(game, "test-rewarded-coins-for-ads"), 2) << "the reloaded hub prepares its own";
+}
+
+}  // namespace
+}  // namespace ll::test
+
+namespace ll::test {
+namespace {
+
+const char* kGameOverScene = R"({"scene":"Game","objects":[
+  {"name":"Main Camera"},
+  {"name":"Duck","behaviours":[{"type":"GameLost","fields":{"x2CoinsForAds":"LostCanvas/X2Button"}}]},
+  {"name":"LostCanvas","canvas":{},"children":[{"name":"CoinsLost","text":{"text":"?"}},{"name":"X2Button","image":{}}]}]})";
+
+TEST(CoinDoubling, AWatchedVideoAddsTwiceTheGamesCoinsAndHidesTheOffer) {
+  GameFixture game(kGameOverScene);
+  game.prefs().setInt("CurMoney", 12);
+  game.prefs().setInt("Money", 100);
+  game.start();
+  auto& lost = game.get<GameLost>("Duck");
+  lost.OnRewardedVideoShow();
+  EXPECT_FALSE(game.host().ads().showing()) << "nothing to show before the load";
+  game.host().ads().resolveLoad(latest(game, "test-rewarded-game-over").id, true, "");
+  game.frames(1);
+  lost.OnRewardedVideoShow();
+  game.host().ads().watch();
+  game.frames(1);
+  EXPECT_EQ(game.prefs().getInt("Money"), 124);
+  EXPECT_EQ(game.prefs().getInt("CurMoney"), 12);
+  EXPECT_EQ(game.object("CoinsLost").text().text(), "24");
+  EXPECT_FALSE(game.object("X2Button").activeSelf());
+  EXPECT_EQ(count(game, "test-rewarded-game-over"), 2) << "a fresh ad after the close";
+  EXPECT_TRUE(latest(game, "test-rewarded-game-over").childDirected);
 }
 
 }  // namespace

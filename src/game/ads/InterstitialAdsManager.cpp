@@ -37,6 +37,7 @@ void InterstitialAdsManager::HandleOnAdLeavingApplication() {
 // The handlers go on after the load call: the client never reports inside it.
 void InterstitialAdsManager::RequestInterstitial() {
   interstitial = rt().ads().createInterstitial(config::kAdInterstitial, id());
+  if (!interstitial) return;  // a client with no advertising at all
   InterstitialAd& ad = *interstitial;
   ad.load(AdRequest().tagForChildDirectedTreatment(true));
   ad.onLoaded = [this] { HandleOnAdLoaded(); };

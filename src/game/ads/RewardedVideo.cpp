@@ -33,6 +33,7 @@ void RewardedVideo::HandleRewardedAdClosed() {
 
 void RewardedVideo::CreateAndLoadRewardedAd(const std::string& placement, bool childDirected) {
   rewardedAd = rt().ads().createRewarded(placement, id());
+  if (!rewardedAd) return;  // a client with no advertising at all
   RewardedAd& ad = *rewardedAd;
   ad.onLoaded = [this] { HandleRewardedAdLoaded(); };
   ad.onFailedToLoad = [this](const std::string& message) { HandleRewardedAdFailedToLoad(message); };

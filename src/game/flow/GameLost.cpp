@@ -1,13 +1,20 @@
-// GameLost — on each character: the death animation once, then the frozen game-over screen.
+// GameLost — on each character: the death animation once, the frozen game-over screen, the coin doubling.
 #include "game/flow/GameLost.h"
 
 #include <string>
 
+#include "BuildConfig.h"
 #include "game/ads/InterstitialAdsManager.h"
 #include "game/flow/Lifes.h"
+#include "game/score/Wallet.h"
 #include "host/Prefs.h"
 
 namespace ll {
+
+// Only the shown character gets here: its start runs when it is first shown.
+void GameLost::onStart() {
+  CreateAndLoadRewardedAd(config::kAdGameOver, true);
+}
 
 void GameLost::OnGameLost() {
   // Several hits can end the last life before the animation is over; only the first one counts.
@@ -29,7 +36,23 @@ void GameLost::OnDeathAnimComplete() {
   i = 0;
 }
 
-void GameLost::OnRewardedVideoShow() {}
+void GameLost::OnRewardedVideoShow() {
+  UserChoseToWatchAd();
+}
+
+// The game's coins are already in the balance; the video adds twice as many on top.
+void GameLost::HandleUserEarnedReward(const Reward&) {
+  curMoney = saturatingSum(prefs().getInt("CurMoney"), prefs().getInt("CurMoney"));
+  addSaturating(prefs(), "Money", curMoney);
+  CoinsLost = find("CoinsLost");
+  CoinsLost.text().setText(std::to_string(curMoney));
+  x2CoinsForAds.setActive(false);
+}
+
+void GameLost::HandleRewardedAdClosed() {
+  RewardedVideo::HandleRewardedAdClosed();
+  CreateAndLoadRewardedAd(config::kAdGameOver, true);
+}
 
 void GameLost::bind(Binder<GameLost>& b) {
   b.field("UICanvas", &GameLost::UICanvas);
@@ -38,6 +61,7 @@ void GameLost::bind(Binder<GameLost>& b) {
   b.state("ScoreLost", &GameLost::ScoreLost);
   b.field("AnimCntrl", &GameLost::AnimCntrl);
   b.state("i", &GameLost::i);
+  b.state("curMoney", &GameLost::curMoney);
   b.op("OnGameLost", &GameLost::OnGameLost);
   b.op("OnDeathAnimComplete", &GameLost::OnDeathAnimComplete);
   b.op("OnRewardedVideoShow", &GameLost::OnRewardedVideoShow);

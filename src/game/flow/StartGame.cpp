@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "game/ads/RewardedAdsManager.h"
+#include "game/services/GoogleServices.h"
 #include "host/Prefs.h"
 
 namespace ll {
@@ -45,7 +47,11 @@ void StartGame::onStart() {
   for (Object* hidden : {&x2BonusImage, &x2BonusTimer, &SettingsCanvas}) hidden->setActive(false);
 }
 
-void StartGame::signInOnce() {}
+void StartGame::signInOnce() {
+  if (Auth != 0) return;
+  Auth = 1;
+  if (auto* services = find("Main Camera").behaviour<GoogleServices>()) services->InitializeGPS();
+}
 
 void StartGame::OnFadeOutComplete() {
   BlackCanvas.setActive(false);
@@ -94,7 +100,9 @@ void StartGame::OnFadeComplete() {
   rt().loadScene("Game");
 }
 
-void StartGame::OnCoinsForAds() {}
+void StartGame::OnCoinsForAds() {
+  if (auto* ads = find("Main Camera").behaviour<RewardedAdsManager>()) ads->UserChoseToWatchAd();
+}
 
 void StartGame::OnSettingsButtonClick() {
   SettingsCanvas.setActive(true);

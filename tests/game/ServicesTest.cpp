@@ -1,0 +1,51 @@
+// Sign-in once per process, whatever its outcome, and the leaderboard screen.
+#include <gtest/gtest.h>
+
+#include "GameFixture.h"
+#include "game/flow/StartGame.h"
+#include "game/services/GoogleServices.h"
+#include "platform/sim/SimGameServices.h"
+
+namespace ll::test {
+namespace {
+
+const char* kMenuScene = R"({"scene":"Game","objects":[
+  {"name":"Main Camera","behaviours":[{"type":"GoogleServices"}]},
+  {"name":"StartStopGame","behaviours":[{"type":"StartGame"}]}]})";
+
+TEST(SignIn, OncePerProcessAcrossSceneLoads) {
+  StartGame::Auth = 0;  // a new process
+  GameFixture game(kMenuScene);
+  game.start();
+  game.frames(1);
+  EXPECT_EQ(game.host().services().signins(), 1);
+  EXPECT_TRUE(game.logged("Удачно вошёл!"));
+  for (int load = 0; load < 2; ++load) {
+    game.engine().loadScene("Game");
+    game.frames(2);
+  }
+  EXPECT_EQ(game.engine().loads(), 3);
+  EXPECT_EQ(game.host().services().signins(), 1);
+}
+
+TEST(SignIn, AFailureIsLoggedAndNeverRetried) {
+  StartGame::Auth = 0;
+  GameFixture game(kMenuScene);
+  game.host().services().setSignInResult(false);
+  game.start();
+  game.frames(1);
+  EXPECT_TRUE(game.logged("Неудачно вошёл!"));
+  game.engine().loadScene("Game");
+  game.frames(2);
+  EXPECT_EQ(game.host().services().signins(), 1);
+}
+
+TEST(Leaderboard, TheButtonAsksTheClientForItsScreen) {
+  GameFixture game(kMenuScene);
+  game.start();
+  game.get<GoogleServices>("Main Camera").LeaderBoardShow();
+  EXPECT_EQ(game.host().services().leaderboardShown(), 1);
+}
+
+}  // namespace
+}  // namespace ll::test
