@@ -111,10 +111,11 @@ ObjectId BotRun::buttonFor(const std::string& op) {
 
 // Runs frames until a control bound to `op` shows, as a player waits for a screen to appear.
 bool BotRun::waitFor(const std::string& op, double seconds, ObjectId& button) {
+  // A screen is there to be pressed only once a frame has shown it.
   for (int frame = 0; frame < static_cast<int>(seconds * 60); ++frame) {
+    this->frame();
     button = buttonFor(op);
     if (!button.none()) return true;
-    this->frame();
   }
   return false;
 }
