@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Math.h"
@@ -99,6 +100,7 @@ class World {
 
  private:
   void propagate(ObjectId id, bool parentActive);
+  void forgetName(const std::string& name, uint32_t index);
   void unlink(ObjectId id);
 
   std::deque<Node> nodes_;  // a deque keeps references stable while objects are created
@@ -106,6 +108,8 @@ class World {
   std::vector<ObjectId> roots_;
   std::deque<BehaviourSlot> behaviours_;
   std::vector<uint32_t> freeBehaviours_;
+  std::unordered_map<std::string, std::vector<uint32_t>> byName_;  // live node slots by name
+  std::vector<ObjectId> ordered_;  // live objects in creation order
   uint64_t nextOrder_ = 1;
   size_t live_ = 0;
   uint64_t version_ = 0;
