@@ -3,13 +3,36 @@
 
 #include <algorithm>
 #include <iostream>
+#include <utility>
 
+#include "app/Bot.h"
 #include "app/Console.h"
+#include "app/DefaultScene.h"
 #include "app/SimCommand.h"
 
 namespace ll {
 
 namespace {
+
+PlayCommand& playCommand() {
+  static PlayCommand play;
+  return play;
+}
+
+int runBotCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  BotOptions options;
+  std::string error;
+  if (!parseBotOptions(args, options, error)) {
+    err << "lumberlanes bot: " << error << "\n";
+    return 2;
+  }
+  if (options.scene.empty()) options.scene = defaultScenePath();
+  if (options.scene.empty()) {
+    err << "lumberlanes bot: data/scenes/Game.json was not found; name a scene with --scene\n";
+    return 2;
+  }
+  return runBot(options, out, err);
+}
 
 void writeTable(std::ostream& out, const std::vector<Console::Help>& rows) {
   size_t width = 0;
@@ -22,11 +45,15 @@ void writeHelp(std::ostream& out) {
   out << "lumberlanes " LL_VERSION
          " - three lanes, logs and rocks coming down them, and an animal with an axe\n\n"
          "Commands:\n";
-  writeTable(out, {{"lumberlanes play", "the game in a window (not built yet)"},
-                   {"lumberlanes bot", "a headless player that plays whole games by itself (not built yet)"},
-                   {kSimUsage, "the game headless, driven by the console commands below"},
-                   {"lumberlanes --help", "this text"},
-                   {"lumberlanes --version", "the version"}});
+  writeTable(
+      out,
+      {{"lumberlanes play [--scene FILE] [--prefs FILE] [--size WxH] [--fullscreen]", "the game in a window"},
+       {"lumberlanes bot [--scene FILE] [--games N] [--seed S] [--reaction SECONDS] [--prefs FILE] "
+        "[--max-seconds T]",
+        "a headless player that plays whole games by itself, one JSON line per game"},
+       {kSimUsage, "the game headless, driven by the console commands below"},
+       {"lumberlanes --help", "this text"},
+       {"lumberlanes --version", "the version"}});
   out << "\nConsole commands of sim, read from --script or standard input, one per line (blank lines and "
          "lines\n"
          "starting with # are skipped). Each prints one line of JSON: {\"ok\":true,...} or "
@@ -52,13 +79,21 @@ int runApp(const std::vector<std::string>& args, std::istream& in, std::ostream&
     return 0;
   }
   if (command == "sim") return runSim(std::vector<std::string>(args.begin() + 1, args.end()), in, out, err);
-  if (command == "play" || command == "bot") {
-    err << "lumberlanes " << command << " is not built yet; lumberlanes sim runs the game headless\n";
+  const std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
+  if (command == "bot") return runBotCommand(rest, out, err);
+  if (command == "play") {
+    if (playCommand()) return playCommand()(rest);
+    err << "lumberlanes play: this build has no window (it was built without GLFW, OpenGL ES and OpenAL); "
+           "lumberlanes sim runs the game headless\n";
     return 2;
   }
   err << (command.empty() ? "lumberlanes: a command is needed" : "lumberlanes: unknown command " + command)
       << "; lumberlanes --help lists them\n";
   return 2;
+}
+
+void setPlayCommand(PlayCommand play) {
+  playCommand() = std::move(play);
 }
 
 int runApp(int argc, char** argv) {

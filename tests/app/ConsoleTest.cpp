@@ -440,8 +440,7 @@ TEST(ConsoleRuns, ExitStatusSaysWhetherEveryCommandSucceeded) {
       {{"sim", "--seed", "soon"}, "", 2, 0, "--seed takes a whole number"},
       {{"sim", "--scene"}, "", 2, 0, "--scene needs a value"},
       {{"sim", "--fast"}, "", 2, 0, "unknown option --fast"},
-      {{"play"}, "", 2, 0, "not built yet"},
-      {{"bot"}, "", 2, 0, "not built yet"},
+      {{"bot", "--games", "many"}, "", 2, 0, "bad option --games many"},
       {{"dance"}, "", 2, 0, "unknown command dance"},
       {{}, "", 2, 0, "a command is needed"},
   };

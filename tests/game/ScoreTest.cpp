@@ -7,6 +7,7 @@
 #include "game/score/CoinCollect.h"
 #include "game/score/Score.h"
 #include "game/score/x2Multiplier.h"
+#include "game/services/GoogleServices.h"
 #include "platform/sim/SimGameServices.h"
 
 namespace ll::test {
@@ -74,6 +75,9 @@ TEST(Score, ANewBestIsStoredAndSubmittedAtEveryScoringLog) {
   GameFixture game(weaponScene(1));
   game.prefs().setInt("HighScore", 50);
   game.start();
+  game.get<GoogleServices>("Main Camera")
+      .InitializeGPS();  // the service takes reports from a signed-in player
+  game.frames(1);
   game.get<Score>("Weapon").scorecount = 49;
   game.touch("Weapon", "Log");
   EXPECT_EQ(game.prefs().getInt("HighScore"), 50) << "equal is not a new best";

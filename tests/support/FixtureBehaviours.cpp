@@ -65,6 +65,7 @@ class Probe : public Behaviour {
     if (slot_.ad) slot_.ad->show();
   }
   void SignIn() {
+    rt().services().activate();
     rt().services().authenticate(id(), [this](bool ok) { log(ok ? "Signed in" : "Sign-in failed"); });
   }
   void Report() {
