@@ -4,7 +4,11 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/desktop/SoundSynth.h"
 
@@ -22,6 +26,21 @@ bool sameRecipe(const SoundRecipe& a, const SoundRecipe& b) {
          std::equal(a.voices.begin(), a.voices.end(), b.voices.begin(), sameVoice);
 }
 
+// Opening a device walks the sound backends, and each one that finds no card prints its own complaint.
+// The game says it once itself, so the probing happens with standard error muted.
+ALCdevice* openQuietly() {
+  setenv("ALSOFT_LOGLEVEL", "0", 0);
+  int saved = dup(STDERR_FILENO), null = open("/dev/null", O_WRONLY);
+  if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+  ALCdevice* device = alcOpenDevice(nullptr);
+  if (saved >= 0) {
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+  }
+  if (null >= 0) close(null);
+  return device;
+}
+
 uint64_t key(ObjectId id) {
   return (static_cast<uint64_t>(id.index) << 32) | id.gen;
 }
@@ -29,7 +48,7 @@ uint64_t key(ObjectId id) {
 }  // namespace
 
 OpenAlAudio::OpenAlAudio(Log log) : log_(std::move(log)) {
-  ALCdevice* device = alcOpenDevice(nullptr);
+  ALCdevice* device = openQuietly();
   ALCcontext* context = device ? alcCreateContext(device, nullptr) : nullptr;
   if (!context || !alcMakeContextCurrent(context)) {
     if (context) alcDestroyContext(context);
