@@ -4,7 +4,34 @@
 #include "host/Registry.h"
 
 // ---- flow, player, lane, lives
+#include "game/flow/ConvAnim.h"
+#include "game/flow/GameLost.h"
+#include "game/flow/IncrSpeed.h"
+#include "game/flow/Lifes.h"
+#include "game/flow/MenuButtons.h"
+#include "game/flow/MinusLifeAnimComplete.h"
+#include "game/flow/Pause.h"
+#include "game/flow/Resume.h"
 #include "game/flow/StartGame.h"
+#include "game/lane/CreateCoins.h"
+#include "game/lane/CreateHearts.h"
+#include "game/lane/CreateRocks.h"
+#include "game/lane/CreateWoods.h"
+#include "game/lane/CreateX2Coins.h"
+#include "game/lane/DestroyCoins.h"
+#include "game/lane/DestroyHearts.h"
+#include "game/lane/DestroyRocks.h"
+#include "game/lane/DestroyWoods.h"
+#include "game/lane/MoveCoins.h"
+#include "game/lane/MoveHeart.h"
+#include "game/lane/MovePartsLeft.h"
+#include "game/lane/MovePartsRight.h"
+#include "game/lane/MoveRocks.h"
+#include "game/lane/MoveWoods.h"
+#include "game/player/PlayerCntrl.h"
+#include "game/player/Trigger1.h"
+#include "game/player/Trigger2.h"
+#include "game/player/Trigger3.h"
 
 // ---- score, services, ads
 #include "game/ads/GameLostRewardedAds.h"
@@ -40,6 +67,33 @@ void registerGameBehaviours() {
 
   // ---- flow, player, lane, lives
   r.add<StartGame>("StartGame");
+  r.add<GameLost>("GameLost");
+  r.add<IncrSpeed>("IncrSpeed");
+  r.add<ConvAnim>("ConvAnim");
+  r.add<MenuButtons>("MenuButtons");
+  r.add<Pause>("Pause");
+  r.add<Resume>("Resume");
+  r.add<PlayerCntrl>("PlayerCntrl");
+  r.add<Trigger1>("Trigger1");
+  r.add<Trigger2>("Trigger2");
+  r.add<Trigger3>("Trigger3");
+  r.add<CreateWoods>("CreateWoods");
+  r.add<CreateRocks>("CreateRocks");
+  r.add<CreateCoins>("CreateCoins");
+  r.add<CreateX2Coins>("CreateX2Coins");
+  r.add<CreateHearts>("CreateHearts");
+  r.add<MoveCoins>("MoveCoins");
+  r.add<MoveHeart>("MoveHeart");
+  r.add<MoveRocks>("MoveRocks");
+  r.add<MoveWoods>("MoveWoods");
+  r.add<DestroyWoods>("DestroyWoods");
+  r.add<DestroyRocks>("DestroyRocks");
+  r.add<MovePartsLeft>("MovePartsLeft");
+  r.add<MovePartsRight>("MovePartsRight");
+  r.add<DestroyCoins>("DestroyCoins");
+  r.add<DestroyHearts>("DestroyHearts");
+  r.add<Lifes>("Lifes");
+  r.add<MinusLifeAnimComplete>("MinusLifeAnimComplete");
 
   // ---- score, services, ads
   r.add<GoogleServices>("GoogleServices");

@@ -1,6 +1,8 @@
 // EngineFixtures — behaviours that write what the host does to them into the journal.
-#include "EngineHarness.h"
+#include <gtest/gtest.h>
+
 #include "host/Registry.h"
+#include "support/EngineHarness.h"
 
 namespace ll::test {
 
@@ -80,11 +82,18 @@ class Mover : public Behaviour {
   static void bind(Binder<Mover>& b) { b.field("speed", &Mover::speed); }
 };
 
-}  // namespace
+// Every engine test's scene may use the fixtures.
+class EngineFixtures : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    Registry::global().add<Recorder>("Recorder");
+    Registry::global().add<Mover>("Mover");
+  }
+};
 
-void registerEngineFixtures() {
-  Registry::global().add<Recorder>("Recorder");
-  Registry::global().add<Mover>("Mover");
-}
+[[maybe_unused]] ::testing::Environment* const kFixtures =
+    ::testing::AddGlobalTestEnvironment(new EngineFixtures);
+
+}  // namespace
 
 }  // namespace ll::test

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "EngineHarness.h"
 #include "host/Registry.h"
+#include "support/EngineHarness.h"
 
 namespace ll::test {
 namespace {

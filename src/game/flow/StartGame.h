@@ -1,5 +1,9 @@
 // StartGame — the life of the scene: the menu at load, the start of a game, leaving, the sign-in once.
 #pragma once
+#include <array>
+#include <cstddef>
+#include <optional>
+
 #include "host/Behaviour.h"
 #include "host/Registry.h"
 
@@ -36,6 +40,20 @@ class StartGame : public Behaviour {
   void OnSettingsButtonClick();
 
   static void bind(Binder<StartGame>& b);
+
+ private:
+  static constexpr size_t kCharacterCount = 5;
+  static constexpr size_t kWeaponCount = 3;
+
+  // The sign-in request belongs to the game-services code; it runs first at every start.
+  void signInOnce();
+  bool musicOn() const;
+  // The stored choice as a row or column of the loadout table, or nothing when it names nothing known.
+  std::optional<size_t> chosenCharacter() const;
+  std::optional<size_t> chosenWeapon() const;
+  std::array<Object*, kCharacterCount> characters();
+  // Row per character (Duck, Cat, Mole, Penguin, Sheep), column per weapon (Axe, Slicer, Hammer).
+  std::array<std::array<Object*, kWeaponCount>, kCharacterCount> loadout();
 };
 
 }  // namespace ll

@@ -1,5 +1,5 @@
 // EngineHarness — an engine on a scene written by the test, with in-memory services and a recorder.
-#include "EngineHarness.h"
+#include "support/EngineHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,6 @@ std::vector<std::string>& journal() {
 }
 
 EngineHarness::EngineHarness(const std::string& sceneJson) {
-  registerEngineFixtures();
   journal().clear();
   std::string path = tempDir("engine") + "/Fixture.json";
   std::ofstream(path) << sceneJson;
@@ -33,6 +32,7 @@ EngineHarness::EngineHarness(const std::string& sceneJson) {
   desc.prefs = &prefs_;
   desc.ads = &ads_;
   desc.services = &services_;
+  desc.audio = &audio;
   desc.log = [this](const std::string& line) { lines.push_back(line); };
   engine_ = std::make_unique<Engine>(desc);
   SceneLoadResult result = engine_->loadFile(path);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/AudioSink.h"
 #include "engine/Engine.h"
 #include "host/AdClient.h"
 #include "host/GameServices.h"
@@ -42,20 +43,33 @@ class SilentServices : public GameServices {
   void showLeaderboard() override {}
 };
 
+// Every play and stop of an audio source, as "play:Name" and "stop:Name", in order.
+class AudioLog : public AudioSink {
+ public:
+  void play(ObjectId, const std::string& objectName, const AudioData&) override {
+    lines.push_back("play:" + objectName);
+  }
+  void stop(ObjectId, const std::string& objectName) override { lines.push_back("stop:" + objectName); }
+  std::vector<std::string> lines;
+};
+
 // What the fixture behaviours saw, in order: "create:Name", "start:Name", "contact:Name<Other", ...
 std::vector<std::string>& journal();
 
 class EngineHarness {
  public:
-  // Writes the scene JSON to a temporary file and loads it; a failed load fails the test.
+  // Writes the scene JSON to a temporary file and loads it; a failed load fails the test. The behaviour
+  // kinds the scene names must be registered before.
   explicit EngineHarness(const std::string& sceneJson);
 
   Engine& engine() { return *engine_; }
+  MemoryPrefs& prefs() { return prefs_; }
   void frames(int count);
   ObjectId find(const std::string& name) const { return engine_->find(name); }
   // Any object, active or not, by its name.
   ObjectId any(const std::string& name) const;
   std::vector<std::string> lines;  // the log
+  AudioLog audio;
 
  private:
   MemoryPrefs prefs_;
@@ -63,7 +77,5 @@ class EngineHarness {
   SilentServices services_;
   std::unique_ptr<Engine> engine_;
 };
-
-void registerEngineFixtures();
 
 }  // namespace ll::test

@@ -1,0 +1,22 @@
+// DestroyCoins — on coins and x2 coins: gone with a chime when struck, silently when missed.
+#include "game/lane/DestroyCoins.h"
+
+#include <string>
+
+#include "host/Prefs.h"
+
+namespace ll {
+
+// The coins themselves are counted on the weapon's side of the same contact.
+void DestroyCoins::onContact(Object other) {
+  const std::string tag = other.tag();
+  if (tag == "Wall" || tag == "Player") remove(object());
+  if (tag == "Weapon") {
+    if (prefs().getString("Sound") != "No") find("CoinDestroyAudio").audio().play();
+    remove(object());
+  }
+}
+
+void DestroyCoins::bind(Binder<DestroyCoins>&) {}
+
+}  // namespace ll
