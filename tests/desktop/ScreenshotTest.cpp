@@ -44,6 +44,20 @@ struct Png {
   }
   // The share of pixels inside a reference box within `tolerance` of a colour.
   double share(const UiBox& box, Color c, float tolerance) const {
+    return count(box, [&](Color p) {
+      return std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance &&
+             std::abs(p.b - c.b) <= tolerance;
+    });
+  }
+  // The share of pixels inside a box that a colour laid over anything at `alpha` can give.
+  double blendShare(const UiBox& box, Color c, float alpha, float tolerance) const {
+    auto within = [&](float p, float v) {
+      return p >= alpha * v - tolerance && p <= alpha * v + 1 - alpha + tolerance;
+    };
+    return count(box, [&](Color p) { return within(p.r, c.r) && within(p.g, c.g) && within(p.b, c.b); });
+  }
+  template <class Test>
+  double count(const UiBox& box, Test test) const {
     Viewport v = UiLayout::fit(width, height);
     auto px = [&](float x) {
       return v.x + static_cast<int>(x / UiLayout::kWidth * static_cast<float>(v.width));
@@ -54,9 +68,7 @@ struct Png {
     int hits = 0, total = 0;
     for (int y = std::max(py(box.y1), 0); y < std::min(py(box.y0), height); ++y)
       for (int x = std::max(px(box.x0), 0); x < std::min(px(box.x1), width); ++x, ++total) {
-        Color p = at(x, y);
-        hits += std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance &&
-                std::abs(p.b - c.b) <= tolerance;
+        hits += test(at(x, y));
       }
     return total ? static_cast<double>(hits) / total : 0;
   }
@@ -91,7 +103,7 @@ TEST_F(ScreenshotTest, AClickOnASceneObjectIsATapOnIt) {
   auto app =
       open(test::sourcePath("data/scenes/Prototypes.json"), "wait 0.3\nscreenshot " + shot("p.png") + "\n");
   ASSERT_TRUE(app);
-  for (int i = 0; i < 30 && app->running(); ++i) app->frame();
+  for (int i = 0; i < 5000 && !std::filesystem::exists(shot("p.png")); ++i) app->frame();
   Png png(shot("p.png"));
   ASSERT_TRUE(png.pixels);
   EXPECT_GT(png.colours(), 30u);
@@ -142,7 +154,12 @@ TEST_F(ScreenshotTest, TheGameShowsItsMenuThenAGameInPlay) {
     ASSERT_TRUE(layout.boxOf(world, button, box));
     const Node& n = world.node(button);
     ASSERT_TRUE(n.image) << "the lane button has an image";
-    EXPECT_GT(play.share(box, n.image->color, 0.12f), 0.3) << n.name << " drawn in its colour at its place";
+    const float alpha = n.image->color.a * n.image->alpha;
+    EXPECT_GT(play.blendShare(box, n.image->color, alpha, 0.06f), 0.8) << n.name << " tints its place";
+    ASSERT_FALSE(n.children.empty());
+    const Node& label = world.node(n.children.front());
+    ASSERT_TRUE(label.text);
+    EXPECT_GT(play.share(box, label.text->color, 0.15f), 0.01) << n.name << "'s label is drawn on it";
   }
   ObjectId score = app->engine().find("Score");
   ASSERT_FALSE(score.none());
