@@ -156,6 +156,9 @@ DesktopApp::~DesktopApp() {
   // The host goes before the GL objects' context and the window.
   s_->input.reset();
   s_->screens.reset();
+  // The clients' workers post into the engine's queue: they stop before it goes.
+  if (s_->ads) s_->ads->disconnect();
+  if (s_->services) s_->services->disconnect();
   s_->engine.reset();
   s_->audio.reset();
   s_->services.reset();
