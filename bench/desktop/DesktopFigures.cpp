@@ -74,7 +74,8 @@ int main(int argc, char** argv) {
   Stats engine, render, allocs;
   for (Stats* s : {&engine, &render, &allocs}) s->values.reserve(static_cast<size_t>(frames));
   int zeroFrames = 0;
-  for (int i = 0; i < frames && app.running(); ++i) {
+  // Only frames of play count: a game over freezes the engine and would flatter its figure.
+  for (int i = 0; i < frames && app.running() && app.engine().timeScale() > 0; ++i) {
     if (i % 40 == 0) app.input().key(ll::KeyAction(i / 40 % 3));  // a player changing lanes
     long before = allocations.load();
     app.frame();
