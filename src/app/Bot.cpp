@@ -195,7 +195,15 @@ GameRecord BotRun::play() {
     frame();
     player_.act();
     const int now = lives();
-    if (now < known) attributeLoss(record, known - now);
+    if (now < known) {
+      if (options_.explain)
+        err_ << Json{{"lifeLost", engine().playTime() - start},
+                     {"lane", player_.lane()},
+                     {"sees", player_.describe()}}
+                    .dump()
+             << "\n";
+      attributeLoss(record, known - now);
+    }
     known = now;
     const double played = engine().playTime() - start;
     if (played >= nextSample_) {
@@ -244,6 +252,10 @@ bool parseNumber(const std::string& text, double& value) {
 bool parseBotOptions(const std::vector<std::string>& args, BotOptions& options, std::string& error) {
   for (size_t k = 0; k < args.size(); ++k) {
     const std::string& flag = args[k];
+    if (flag == "--explain") {
+      options.explain = true;
+      continue;
+    }
     if (k + 1 >= args.size()) return error = flag + " needs a value", false;
     const std::string& value = args[++k];
     double number = 0;

@@ -13,9 +13,13 @@ constexpr float kObjectLaneX[3] = {-16.25f, -0.85f, 13.62f};
 constexpr float kCharacterLaneX[3] = {-17.54f, -2.05f, 12.07f};
 // Reading of the strike, as a player learns it: the blade meets objects near this z, about this long
 // after the button goes down, and a swing takes this long before the next one is worth starting.
-constexpr float kStrikeZ = -21.0f;
-constexpr float kLead = 0.10f;
+constexpr float kStrikeZ = -23.0f;
+constexpr float kLead = 0.25f;
 constexpr float kSwing = 0.25f;
+// The latest moment a log can still be struck before it reaches the character.
+constexpr float kLastChance = 0.12f;
+constexpr float kBodyBackZ = -31.5f;
+constexpr float kBladeFarZ = -16.0f;
 // A rock this close in time to the character's front must not find the character in its lane.
 constexpr float kPlayerFrontZ = -25.0f;
 constexpr float kDodge = 0.45f;
@@ -114,6 +118,13 @@ float BotPlayer::timeToStrike(const Seen& s) const {
   return (s.z - kStrikeZ) / std::max(s.speed, 1.0f);
 }
 
+// A rock between the character's back and the far end of the blade's reach, in that lane.
+bool BotPlayer::rockInTheWay(int lane) const {
+  for (const Seen& s : seen_)
+    if (s.kind == Kind::Rock && s.lane == lane && s.z > kBodyBackZ && s.z < kBladeFarZ) return true;
+  return false;
+}
+
 bool BotPlayer::rockNear(int lane, float from, float to) const {
   for (const Seen& s : seen_) {
     if (s.kind != Kind::Rock || s.lane != lane) continue;
@@ -147,6 +158,20 @@ int BotPlayer::safeLane(int preferred) const {
   return preferred;
 }
 
+std::vector<std::string> BotPlayer::describe() const {
+  static const char* const names[] = {"log", "rock", "coin", "heart"};
+  std::vector<std::string> out;
+  for (const Seen& s : seen_)
+    if (s.z < 0)
+      out.push_back(std::string(names[static_cast<int>(s.kind)]) + " " + std::to_string(s.lane) + " z" +
+                    std::to_string(static_cast<int>(s.z)) + (s.struck ? " struck" : ""));
+  for (const Gone& g : gone_)
+    out.push_back(std::string("gone ") + names[static_cast<int>(g.kind)] + " z" +
+                  std::to_string(static_cast<int>(g.z)) + " y" + std::to_string(static_cast<int>(g.y)) +
+                  (g.struck ? " struck" : ""));
+  return out;
+}
+
 void BotPlayer::press(int lane) {
   ObjectId button = buttons_[static_cast<size_t>(lane)];
   if (button.none()) return;
@@ -160,27 +185,34 @@ void BotPlayer::act() {
   if (engine_.timeScale() == 0) return;
   const int lane = characterLane();
   const double now = engine_.playTime();
-  // A log left alone costs a life, so a log due now is struck, whatever else is around.
-  if (Seen* log = mostUrgent(Kind::Log, kLead)) {
+  // A swing at a log is seen through: moving away mid-swing would let the log reach the floor.
+  if (now < busyUntil_ && engine_.alive(target_) && !engine_.world().node(target_).removing) return;
+  // A log left alone costs a life, so a log due now is struck. A rock in front of it is let past
+  // first while the log can still wait; if it cannot, striking costs the one life either way would.
+  Seen* log = mostUrgent(Kind::Log, kLead);
+  if (log && rockInTheWay(log->lane) && timeToStrike(*log) > kLastChance) log = nullptr;
+  if (log) {
     log->struck = true;
     press(log->lane);
+    target_ = log->id;
     return;
   }
   const float reach = (kStrikeZ - kPlayerFrontZ) / std::max(laneSpeed_, 1.0f);
   if (rockNear(lane, -reach - kSwing, kDodge)) {
     const Seen* next = mostUrgent(Kind::Log, 3.0f);
     const int target = safeLane(next ? next->lane : (lane + 1) % 3);
-    if (target != lane) press(target);
+    if (target != lane) press(target), target_ = {};
     return;
   }
   if (now < busyUntil_) return;
   for (Kind kind : {Kind::Heart, Kind::Coin}) {
     Seen* pickup = mostUrgent(kind, kLead);
     if (!pickup || rockNear(pickup->lane, -kSwing, kSwing + kLead)) continue;
-    const Seen* log = mostUrgent(Kind::Log, kLead + kSwing);
-    if (log && log->lane != pickup->lane) continue;
+    const Seen* soon = mostUrgent(Kind::Log, kLead + kSwing);
+    if (soon && soon->lane != pickup->lane) continue;
     pickup->struck = true;
     press(pickup->lane);
+    target_ = {};
     return;
   }
 }

@@ -28,6 +28,9 @@ class BotPlayer {
   void act();
   int strikes() const { return strikes_; }
   const std::vector<Gone>& gone() const { return gone_; }
+  // What it sees now, for explaining a lost life: one "kind lane z" entry per object, and its lane.
+  std::vector<std::string> describe() const;
+  int lane() const { return characterLane(); }
 
  private:
   struct Seen {
@@ -45,6 +48,7 @@ class BotPlayer {
   int characterLane() const;
   float timeToStrike(const Seen& s) const;
   bool rockNear(int lane, float from, float to) const;
+  bool rockInTheWay(int lane) const;
   Seen* mostUrgent(Kind kind, float horizon);
   int safeLane(int preferred) const;
   void press(int lane);
@@ -57,6 +61,7 @@ class BotPlayer {
   std::vector<Gone> gone_;
   float laneSpeed_ = 13.7f;
   double busyUntil_ = 0;
+  ObjectId target_;  // the log the last swing is for
   int strikes_ = 0;
   uint64_t scannedVersion_ = ~0ull;
   std::vector<ObjectId> candidates_;
