@@ -52,6 +52,7 @@ void BotPlayer::newGame() {
   buttons_ = {};
   busyUntil_ = 0;
   strikes_ = 0;
+  pending_.clear();
   scannedVersion_ = ~0ull;
   const World& world = engine_.world();
   for (ObjectId id : world.objectsInOrder()) {
@@ -88,7 +89,6 @@ void BotPlayer::look() {
     }
   }
   for (Seen& s : seen_) s.present = false;
-  const double now = engine_.playTime();
   const float dt = engine_.frameTime();
   for (ObjectId id : candidates_) {
     if (!engine_.alive(id) || !engine_.activeInHierarchy(id) || world.node(id).removing) continue;
@@ -97,7 +97,7 @@ void BotPlayer::look() {
     if (it == seen_.end()) {
       Kind kind;
       kindOfTag(world.node(id).tag, kind);
-      seen_.push_back({id, kind, laneOf(p.x), p.z, p.y, laneSpeed_, now, false, true});
+      seen_.push_back({id, kind, laneOf(p.x), p.z, p.y, laneSpeed_, false, true});
       continue;
     }
     if (dt > 0 && it->z > p.z) {
@@ -121,7 +121,8 @@ float BotPlayer::timeToStrike(const Seen& s) const {
 // A rock between the character's back and the far end of the blade's reach, in that lane.
 bool BotPlayer::rockInTheWay(int lane) const {
   for (const Seen& s : seen_)
-    if (s.kind == Kind::Rock && s.lane == lane && s.z > kBodyBackZ && s.z < kBladeFarZ) return true;
+    if (s.kind == Kind::Rock && s.lane == lane && s.z > kBodyBackZ && s.z < kBladeFarZ + s.speed * lag())
+      return true;
   return false;
 }
 
@@ -137,9 +138,8 @@ bool BotPlayer::rockNear(int lane, float from, float to) const {
 // The noticed object of a kind that reaches the strike point first, if it does so within `horizon`.
 BotPlayer::Seen* BotPlayer::mostUrgent(Kind kind, float horizon) {
   Seen* best = nullptr;
-  const double now = engine_.playTime();
   for (Seen& s : seen_) {
-    if (s.kind != kind || s.struck || now - s.firstSeen < reaction_) continue;
+    if (s.kind != kind || s.struck) continue;
     const float t = timeToStrike(s);
     if (t < -kSwing || t > horizon) continue;
     if (!best || t < timeToStrike(*best)) best = &s;
@@ -150,7 +150,7 @@ BotPlayer::Seen* BotPlayer::mostUrgent(Kind kind, float horizon) {
 // A lane no rock is about to reach, the preferred one if it is safe, else the nearest safe one.
 int BotPlayer::safeLane(int preferred) const {
   const float reach = (kStrikeZ - kPlayerFrontZ) / std::max(laneSpeed_, 1.0f);
-  auto safe = [&](int lane) { return !rockNear(lane, -reach - kSwing, kDodge + kSwing); };
+  auto safe = [&](int lane) { return !rockNear(lane, -reach - kSwing, kDodge + lag() + kSwing); };
   if (safe(preferred)) return preferred;
   for (int d = 1; d < 3; ++d)
     for (int lane : {preferred - d, preferred + d})
@@ -172,25 +172,41 @@ std::vector<std::string> BotPlayer::describe() const {
   return out;
 }
 
+// A decision reaches the button only `reaction` seconds later, as a player's hand follows the eye.
 void BotPlayer::press(int lane) {
-  ObjectId button = buttons_[static_cast<size_t>(lane)];
-  if (button.none()) return;
-  engine_.press(button);
-  ++strikes_;
-  busyUntil_ = engine_.playTime() + kSwing;
+  pending_.push_back({engine_.playTime() + reaction_, lane});
+  busyUntil_ = engine_.playTime() + reaction_ + kSwing;
+}
+
+void BotPlayer::pressDue() {
+  while (!pending_.empty() && pending_.front().at <= engine_.playTime() + 1e-6) {
+    ObjectId button = buttons_[static_cast<size_t>(pending_.front().lane)];
+    pending_.pop_front();
+    if (button.none()) continue;
+    engine_.press(button);
+    ++strikes_;
+  }
 }
 
 void BotPlayer::act() {
   look();
   if (engine_.timeScale() == 0) return;
+  pressDue();
+  if (!pending_.empty()) return;  // still reacting to what it saw
+  decide();
+  pressDue();
+}
+
+// Anticipates its own lag: everything it plans is for the moment its press will land.
+void BotPlayer::decide() {
   const int lane = characterLane();
   const double now = engine_.playTime();
   // A swing at a log is seen through: moving away mid-swing would let the log reach the floor.
   if (now < busyUntil_ && engine_.alive(target_) && !engine_.world().node(target_).removing) return;
   // A log left alone costs a life, so a log due now is struck. A rock in front of it is let past
   // first while the log can still wait; if it cannot, striking costs the one life either way would.
-  Seen* log = mostUrgent(Kind::Log, kLead);
-  if (log && rockInTheWay(log->lane) && timeToStrike(*log) > kLastChance) log = nullptr;
+  Seen* log = mostUrgent(Kind::Log, kLead + lag());
+  if (log && rockInTheWay(log->lane) && timeToStrike(*log) > kLastChance + lag()) log = nullptr;
   if (log) {
     log->struck = true;
     press(log->lane);
@@ -198,7 +214,7 @@ void BotPlayer::act() {
     return;
   }
   const float reach = (kStrikeZ - kPlayerFrontZ) / std::max(laneSpeed_, 1.0f);
-  if (rockNear(lane, -reach - kSwing, kDodge)) {
+  if (rockNear(lane, -reach - kSwing, kDodge + lag())) {
     const Seen* next = mostUrgent(Kind::Log, 3.0f);
     const int target = safeLane(next ? next->lane : (lane + 1) % 3);
     if (target != lane) press(target), target_ = {};
@@ -206,9 +222,10 @@ void BotPlayer::act() {
   }
   if (now < busyUntil_) return;
   for (Kind kind : {Kind::Heart, Kind::Coin}) {
-    Seen* pickup = mostUrgent(kind, kLead);
-    if (!pickup || rockNear(pickup->lane, -kSwing, kSwing + kLead)) continue;
-    const Seen* soon = mostUrgent(Kind::Log, kLead + kSwing);
+    Seen* pickup = mostUrgent(kind, kLead + lag());
+    if (!pickup || rockInTheWay(pickup->lane) || rockNear(pickup->lane, -kSwing, kSwing + kLead + lag()))
+      continue;
+    const Seen* soon = mostUrgent(Kind::Log, kLead + lag() + kSwing);
     if (soon && soon->lane != pickup->lane) continue;
     pickup->struck = true;
     press(pickup->lane);

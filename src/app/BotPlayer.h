@@ -2,6 +2,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,7 @@ class BotPlayer {
     bool struck;
   };
 
-  // `reaction`: how late, in seconds of play, a new lane object is noticed.
+  // `reaction`: how long, in seconds of play, from seeing something to pressing a button about it.
   BotPlayer(Engine& engine, double reaction);
 
   // A fresh scene: forgets what it saw and finds the lane buttons again.
@@ -39,7 +40,6 @@ class BotPlayer {
     int lane;
     float z, y;
     float speed;
-    double firstSeen;
     bool struck;
     bool present;
   };
@@ -52,6 +52,9 @@ class BotPlayer {
   Seen* mostUrgent(Kind kind, float horizon);
   int safeLane(int preferred) const;
   void press(int lane);
+  void pressDue();
+  void decide();
+  float lag() const { return static_cast<float>(reaction_); }
 
   Engine& engine_;
   double reaction_;
@@ -62,6 +65,11 @@ class BotPlayer {
   float laneSpeed_ = 13.7f;
   double busyUntil_ = 0;
   ObjectId target_;  // the log the last swing is for
+  struct Press {
+    double at;
+    int lane;
+  };
+  std::deque<Press> pending_;
   int strikes_ = 0;
   uint64_t scannedVersion_ = ~0ull;
   std::vector<ObjectId> candidates_;
