@@ -14,6 +14,7 @@
 #include "app/BotPlayer.h"
 #include "game/GameBehaviours.h"
 #include "platform/headless/HeadlessHost.h"
+#include "platform/sim/SimGameServices.h"
 
 namespace ll {
 
@@ -167,6 +168,10 @@ void BotRun::attributeLoss(GameRecord& record, int lost) {
 
 void BotRun::frame() {
   host_.frames(1);
+  // Nobody reads the host's transcript in a bot run; emptying it keeps a long game's memory flat.
+  host_.takeLog();
+  host_.takeSounds();
+  host_.services().takeReports();
   peakLive_ = std::max(peakLive_, engine().world().liveCount());
 }
 
