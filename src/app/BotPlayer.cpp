@@ -54,6 +54,8 @@ void BotPlayer::newGame() {
   strikes_ = 0;
   pending_.clear();
   scannedVersion_ = ~0ull;
+  knownOrder_ = 0;
+  candidates_.clear();
   const World& world = engine_.world();
   for (ObjectId id : world.objectsInOrder()) {
     const Node& n = world.node(id);
@@ -82,11 +84,12 @@ void BotPlayer::look() {
   const World& world = engine_.world();
   if (world.version() != scannedVersion_) {
     scannedVersion_ = world.version();
-    candidates_.clear();
-    for (ObjectId id : world.objectsInOrder()) {
+    std::erase_if(candidates_, [&](ObjectId id) { return !world.alive(id); });
+    world.forEachCreatedAfter(knownOrder_, [&](ObjectId id) {
       Kind kind;
       if (!world.node(id).isTemplate && kindOfTag(world.node(id).tag, kind)) candidates_.push_back(id);
-    }
+    });
+    knownOrder_ = world.lastOrder();
   }
   for (Seen& s : seen_) s.present = false;
   const float dt = engine_.frameTime();

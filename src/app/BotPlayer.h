@@ -72,6 +72,7 @@ class BotPlayer {
   std::deque<Press> pending_;
   int strikes_ = 0;
   uint64_t scannedVersion_ = ~0ull;
+  uint64_t knownOrder_ = 0;
   std::vector<ObjectId> candidates_;
 };
 

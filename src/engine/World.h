@@ -1,5 +1,6 @@
 // World — the scene graph: object storage with generational ids, hierarchy, transforms, activation.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -71,6 +72,15 @@ class World {
   size_t liveCount() const { return live_; }
   // Changes whenever an object is created or destroyed, so systems can cache their object lists.
   uint64_t version() const { return version_; }
+  // The creation sequence number of the newest object; with forEachCreatedAfter a system catches up on
+  // what is new instead of scanning the whole world on every change.
+  uint64_t lastOrder() const { return nextOrder_ - 1; }
+  template <class F>
+  void forEachCreatedAfter(uint64_t order, F&& visit) const {
+    auto it = std::upper_bound(ordered_.begin(), ordered_.end(), order,
+                               [this](uint64_t o, ObjectId id) { return o < node(id).order; });
+    for (; it != ordered_.end(); ++it) visit(*it);
+  }
 
   void setParent(ObjectId child, ObjectId parent);
   void setActive(ObjectId id, bool on);
