@@ -12,9 +12,9 @@ ObjectId World::create(const std::string& name, ObjectId parent) {
     freeNodes_.pop_back();
   } else {
     index = static_cast<uint32_t>(nodes_.size());
-    nodes_.emplace_back();
+    nodes_.push_back(std::make_unique<Node>());
   }
-  Node& n = nodes_[index];
+  Node& n = *nodes_[index];
   uint32_t gen = n.gen & 0x7fffffffu;
   n = Node{};
   n.gen = gen == 0 ? 1 : gen;
@@ -36,7 +36,7 @@ ObjectId World::create(const std::string& name, ObjectId parent) {
 }
 
 bool World::alive(ObjectId id) const {
-  return id.gen != 0 && id.index < nodes_.size() && nodes_[id.index].gen == id.gen;
+  return id.gen != 0 && id.index < nodes_.size() && nodes_[id.index]->gen == id.gen;
 }
 
 std::vector<ObjectId> World::objectsInOrder() const { return ordered_; }
@@ -219,7 +219,7 @@ ObjectId World::findActive(const std::string& name) const {
   if (it == byName_.end()) return best;
   uint64_t bestOrder = UINT64_MAX;
   for (uint32_t i : it->second) {
-    const Node& n = nodes_[i];
+    const Node& n = *nodes_[i];
     if (!n.activeInHierarchy || n.isTemplate || n.order >= bestOrder) continue;
     best = {i, n.gen};
     bestOrder = n.order;

@@ -64,8 +64,8 @@ class World {
 
   ObjectId create(const std::string& name, ObjectId parent = {});
   bool alive(ObjectId id) const;
-  Node& node(ObjectId id) { return nodes_[id.index]; }
-  const Node& node(ObjectId id) const { return nodes_[id.index]; }
+  Node& node(ObjectId id) { return *nodes_[id.index]; }
+  const Node& node(ObjectId id) const { return *nodes_[id.index]; }
   // Every live object in creation order (slots may be reused, so the order field decides).
   std::vector<ObjectId> objectsInOrder() const;
   const std::vector<ObjectId>& roots() const { return roots_; }
@@ -113,7 +113,9 @@ class World {
   void forgetName(const std::string& name, uint32_t index);
   void unlink(ObjectId id);
 
-  std::deque<Node> nodes_;  // a deque keeps references stable while objects are created
+  // Each node lives at a fixed address, so references stay good while objects are created; the table of
+  // pointers keeps the id check and lookups, the hottest calls of a frame, a single index away.
+  std::vector<std::unique_ptr<Node>> nodes_;
   std::vector<uint32_t> freeNodes_;
   std::vector<ObjectId> roots_;
   std::deque<BehaviourSlot> behaviours_;
