@@ -18,3 +18,8 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset sani
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs" --target engine_tests platform_tests
 TSAN_OPTIONS=halt_on_error=1 ctest --preset tsan -j "$jobs" -R 'NotificationQueue|SimAdNetwork|SimGameServices'
+
+# The bot's figures need an optimised build: 20 games at a perfect player's pace and an hour-long soak.
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$jobs" --target lumberlanes
+cmake -DBIN=build/release/lumberlanes -DSCENE=data/scenes/Game.json -P scripts/BotFigures.cmake
