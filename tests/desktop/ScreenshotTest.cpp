@@ -172,5 +172,48 @@ TEST_F(ScreenshotTest, TheGameShowsItsMenuThenAGameInPlay) {
   EXPECT_LT(ink, 0.7);
 }
 
+// Every shown button below `screen` is drawn where the layout puts it, in its own colour.
+void expectButtonsDrawn(const Png& png, World& world, ObjectId screen) {
+  UiLayout layout;
+  int checked = 0;
+  std::vector<ObjectId> stack{screen};
+  while (!stack.empty()) {
+    ObjectId id = stack.back();
+    stack.pop_back();
+    const Node& n = world.node(id);
+    if (!n.activeInHierarchy) continue;
+    for (ObjectId child : n.children) stack.push_back(child);
+    UiBox box;
+    if (!n.button || !n.image || n.image->shape != "rounded" || !layout.boxOf(world, id, box)) continue;
+    const float alpha = n.image->color.a * n.image->alpha;
+    EXPECT_GT(png.blendShare(box, n.image->color, alpha, 0.08f), 0.4) << n.name << " is drawn in its place";
+    ++checked;
+  }
+  EXPECT_GT(checked, 1) << world.node(screen).name << " shows its buttons";
+}
+
+TEST_F(ScreenshotTest, TheShopTheSettingsAndTheGameOverScreenShow) {
+  const std::string scene = test::sourcePath("data/scenes/Game.json");
+  struct Screen {
+    const char* name;
+    std::string steps;  // what a player does before the picture
+  } screens[] = {{"ShopCanvas", "press ShopButton\nwait 1"},
+                 {"SettingsCanvas", "press SettingsButton\nwait 1"},
+                 {"LostCanvas", "key enter\nwait 22"}};  // nobody plays: three logs, the death, game over
+  for (const Screen& screen : screens) {
+    SCOPED_TRACE(screen.name);
+    const std::string file = shot(std::string(screen.name) + ".png");
+    auto app = open(scene, "wait 2\n" + screen.steps + "\nscreenshot " + file + "\nquit\n");
+    ASSERT_TRUE(app);
+    EXPECT_EQ(app->run(), 0);
+    Png png(file);
+    ASSERT_TRUE(png.pixels);
+    EXPECT_GT(png.colours(), 40u);
+    ObjectId shown = app->engine().find(screen.name);
+    ASSERT_FALSE(shown.none()) << "the screen is up when the picture is taken";
+    expectButtonsDrawn(png, app->engine().world(), shown);
+  }
+}
+
 }  // namespace
 }  // namespace ll
