@@ -5,7 +5,8 @@ set -euo pipefail
 want=${1:-build}
 
 build_pkgs=(cmake g++ make nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev)
-desktop_pkgs=(libglfw3-dev libgles-dev libegl-dev libopenal-dev libstb-dev fonts-dejavu-core xvfb xauth)
+desktop_pkgs=(pkg-config libglfw3-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libopenal-dev libstb-dev
+              fonts-dejavu-core xvfb xauth)
 
 pkgs=("${build_pkgs[@]}")
 if [ "$want" = desktop ] || [ "$want" = all ]; then pkgs+=("${desktop_pkgs[@]}"); fi

@@ -14,6 +14,7 @@
 #include "app/BotPlayer.h"
 #include "game/GameBehaviours.h"
 #include "platform/headless/HeadlessHost.h"
+#include "platform/sim/SimGameServices.h"
 
 namespace ll {
 
@@ -167,6 +168,10 @@ void BotRun::attributeLoss(GameRecord& record, int lost) {
 
 void BotRun::frame() {
   host_.frames(1);
+  // Nobody reads the host's transcript in a bot run; emptying it keeps a long game's memory flat.
+  host_.takeLog();
+  host_.takeSounds();
+  host_.services().takeReports();
   peakLive_ = std::max(peakLive_, engine().world().liveCount());
 }
 
@@ -195,7 +200,15 @@ GameRecord BotRun::play() {
     frame();
     player_.act();
     const int now = lives();
-    if (now < known) attributeLoss(record, known - now);
+    if (now < known) {
+      if (options_.explain)
+        err_ << Json{{"lifeLost", engine().playTime() - start},
+                     {"lane", player_.lane()},
+                     {"sees", player_.describe()}}
+                    .dump()
+             << "\n";
+      attributeLoss(record, known - now);
+    }
     known = now;
     const double played = engine().playTime() - start;
     if (played >= nextSample_) {
@@ -244,6 +257,10 @@ bool parseNumber(const std::string& text, double& value) {
 bool parseBotOptions(const std::vector<std::string>& args, BotOptions& options, std::string& error) {
   for (size_t k = 0; k < args.size(); ++k) {
     const std::string& flag = args[k];
+    if (flag == "--explain") {
+      options.explain = true;
+      continue;
+    }
     if (k + 1 >= args.size()) return error = flag + " needs a value", false;
     const std::string& value = args[++k];
     double number = 0;

@@ -14,6 +14,7 @@ struct BotOptions {
   uint64_t seed = 1;
   double reaction = 0.25;
   double maxSeconds = 3600;  // of play per game; a game still running then is cut short
+  bool explain = false;      // every lost life described on the error stream
 };
 
 // Parses the bot's arguments (after "bot"); false with a message in `error` on bad ones.

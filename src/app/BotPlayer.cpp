@@ -13,9 +13,13 @@ constexpr float kObjectLaneX[3] = {-16.25f, -0.85f, 13.62f};
 constexpr float kCharacterLaneX[3] = {-17.54f, -2.05f, 12.07f};
 // Reading of the strike, as a player learns it: the blade meets objects near this z, about this long
 // after the button goes down, and a swing takes this long before the next one is worth starting.
-constexpr float kStrikeZ = -21.0f;
-constexpr float kLead = 0.10f;
+constexpr float kStrikeZ = -23.0f;
+constexpr float kLead = 0.25f;
 constexpr float kSwing = 0.25f;
+// The latest moment a log can still be struck before it reaches the character.
+constexpr float kLastChance = 0.12f;
+constexpr float kBodyBackZ = -31.5f;
+constexpr float kBladeFarZ = -16.0f;
 // A rock this close in time to the character's front must not find the character in its lane.
 constexpr float kPlayerFrontZ = -25.0f;
 constexpr float kDodge = 0.45f;
@@ -48,7 +52,10 @@ void BotPlayer::newGame() {
   buttons_ = {};
   busyUntil_ = 0;
   strikes_ = 0;
+  pending_.clear();
   scannedVersion_ = ~0ull;
+  knownOrder_ = 0;
+  candidates_.clear();
   const World& world = engine_.world();
   for (ObjectId id : world.objectsInOrder()) {
     const Node& n = world.node(id);
@@ -77,14 +84,14 @@ void BotPlayer::look() {
   const World& world = engine_.world();
   if (world.version() != scannedVersion_) {
     scannedVersion_ = world.version();
-    candidates_.clear();
-    for (ObjectId id : world.objectsInOrder()) {
+    std::erase_if(candidates_, [&](ObjectId id) { return !world.alive(id); });
+    world.forEachCreatedAfter(knownOrder_, [&](ObjectId id) {
       Kind kind;
       if (!world.node(id).isTemplate && kindOfTag(world.node(id).tag, kind)) candidates_.push_back(id);
-    }
+    });
+    knownOrder_ = world.lastOrder();
   }
   for (Seen& s : seen_) s.present = false;
-  const double now = engine_.playTime();
   const float dt = engine_.frameTime();
   for (ObjectId id : candidates_) {
     if (!engine_.alive(id) || !engine_.activeInHierarchy(id) || world.node(id).removing) continue;
@@ -93,7 +100,7 @@ void BotPlayer::look() {
     if (it == seen_.end()) {
       Kind kind;
       kindOfTag(world.node(id).tag, kind);
-      seen_.push_back({id, kind, laneOf(p.x), p.z, p.y, laneSpeed_, now, false, true});
+      seen_.push_back({id, kind, laneOf(p.x), p.z, p.y, laneSpeed_, false, true});
       continue;
     }
     if (dt > 0 && it->z > p.z) {
@@ -114,6 +121,14 @@ float BotPlayer::timeToStrike(const Seen& s) const {
   return (s.z - kStrikeZ) / std::max(s.speed, 1.0f);
 }
 
+// A rock between the character's back and the far end of the blade's reach, in that lane.
+bool BotPlayer::rockInTheWay(int lane) const {
+  for (const Seen& s : seen_)
+    if (s.kind == Kind::Rock && s.lane == lane && s.z > kBodyBackZ && s.z < kBladeFarZ + s.speed * lag())
+      return true;
+  return false;
+}
+
 bool BotPlayer::rockNear(int lane, float from, float to) const {
   for (const Seen& s : seen_) {
     if (s.kind != Kind::Rock || s.lane != lane) continue;
@@ -126,9 +141,8 @@ bool BotPlayer::rockNear(int lane, float from, float to) const {
 // The noticed object of a kind that reaches the strike point first, if it does so within `horizon`.
 BotPlayer::Seen* BotPlayer::mostUrgent(Kind kind, float horizon) {
   Seen* best = nullptr;
-  const double now = engine_.playTime();
   for (Seen& s : seen_) {
-    if (s.kind != kind || s.struck || now - s.firstSeen < reaction_) continue;
+    if (s.kind != kind || s.struck) continue;
     const float t = timeToStrike(s);
     if (t < -kSwing || t > horizon) continue;
     if (!best || t < timeToStrike(*best)) best = &s;
@@ -139,7 +153,7 @@ BotPlayer::Seen* BotPlayer::mostUrgent(Kind kind, float horizon) {
 // A lane no rock is about to reach, the preferred one if it is safe, else the nearest safe one.
 int BotPlayer::safeLane(int preferred) const {
   const float reach = (kStrikeZ - kPlayerFrontZ) / std::max(laneSpeed_, 1.0f);
-  auto safe = [&](int lane) { return !rockNear(lane, -reach - kSwing, kDodge + kSwing); };
+  auto safe = [&](int lane) { return !rockNear(lane, -reach - kSwing, kDodge + lag() + kSwing); };
   if (safe(preferred)) return preferred;
   for (int d = 1; d < 3; ++d)
     for (int lane : {preferred - d, preferred + d})
@@ -147,40 +161,78 @@ int BotPlayer::safeLane(int preferred) const {
   return preferred;
 }
 
+std::vector<std::string> BotPlayer::describe() const {
+  static const char* const names[] = {"log", "rock", "coin", "heart"};
+  std::vector<std::string> out;
+  for (const Seen& s : seen_)
+    if (s.z < 0)
+      out.push_back(std::string(names[static_cast<int>(s.kind)]) + " " + std::to_string(s.lane) + " z" +
+                    std::to_string(static_cast<int>(s.z)) + (s.struck ? " struck" : ""));
+  for (const Gone& g : gone_)
+    out.push_back(std::string("gone ") + names[static_cast<int>(g.kind)] + " z" +
+                  std::to_string(static_cast<int>(g.z)) + " y" + std::to_string(static_cast<int>(g.y)) +
+                  (g.struck ? " struck" : ""));
+  return out;
+}
+
+// A decision reaches the button only `reaction` seconds later, as a player's hand follows the eye.
 void BotPlayer::press(int lane) {
-  ObjectId button = buttons_[static_cast<size_t>(lane)];
-  if (button.none()) return;
-  engine_.press(button);
-  ++strikes_;
-  busyUntil_ = engine_.playTime() + kSwing;
+  pending_.push_back({engine_.playTime() + reaction_, lane});
+  busyUntil_ = engine_.playTime() + reaction_ + kSwing;
+}
+
+void BotPlayer::pressDue() {
+  while (!pending_.empty() && pending_.front().at <= engine_.playTime() + 1e-6) {
+    ObjectId button = buttons_[static_cast<size_t>(pending_.front().lane)];
+    pending_.pop_front();
+    if (button.none()) continue;
+    engine_.press(button);
+    ++strikes_;
+  }
 }
 
 void BotPlayer::act() {
   look();
   if (engine_.timeScale() == 0) return;
+  pressDue();
+  if (!pending_.empty()) return;  // still reacting to what it saw
+  decide();
+  pressDue();
+}
+
+// Anticipates its own lag: everything it plans is for the moment its press will land.
+void BotPlayer::decide() {
   const int lane = characterLane();
   const double now = engine_.playTime();
-  // A log left alone costs a life, so a log due now is struck, whatever else is around.
-  if (Seen* log = mostUrgent(Kind::Log, kLead)) {
+  // A swing at a log is seen through: moving away mid-swing would let the log reach the floor.
+  if (now < busyUntil_ && engine_.alive(target_) && !engine_.world().node(target_).removing) return;
+  // A log left alone costs a life, so a log due now is struck. A rock in front of it is let past
+  // first while the log can still wait; if it cannot, striking costs the one life either way would.
+  Seen* log = mostUrgent(Kind::Log, kLead + lag());
+  if (log && rockInTheWay(log->lane) && timeToStrike(*log) > kLastChance + lag()) log = nullptr;
+  if (log) {
     log->struck = true;
     press(log->lane);
+    target_ = log->id;
     return;
   }
   const float reach = (kStrikeZ - kPlayerFrontZ) / std::max(laneSpeed_, 1.0f);
-  if (rockNear(lane, -reach - kSwing, kDodge)) {
+  if (rockNear(lane, -reach - kSwing, kDodge + lag())) {
     const Seen* next = mostUrgent(Kind::Log, 3.0f);
     const int target = safeLane(next ? next->lane : (lane + 1) % 3);
-    if (target != lane) press(target);
+    if (target != lane) press(target), target_ = {};
     return;
   }
   if (now < busyUntil_) return;
   for (Kind kind : {Kind::Heart, Kind::Coin}) {
-    Seen* pickup = mostUrgent(kind, kLead);
-    if (!pickup || rockNear(pickup->lane, -kSwing, kSwing + kLead)) continue;
-    const Seen* log = mostUrgent(Kind::Log, kLead + kSwing);
-    if (log && log->lane != pickup->lane) continue;
+    Seen* pickup = mostUrgent(kind, kLead + lag());
+    if (!pickup || rockInTheWay(pickup->lane) || rockNear(pickup->lane, -kSwing, kSwing + kLead + lag()))
+      continue;
+    const Seen* soon = mostUrgent(Kind::Log, kLead + lag() + kSwing);
+    if (soon && soon->lane != pickup->lane) continue;
     pickup->struck = true;
     press(pickup->lane);
+    target_ = {};
     return;
   }
 }

@@ -2,6 +2,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,7 @@ class BotPlayer {
     bool struck;
   };
 
-  // `reaction`: how late, in seconds of play, a new lane object is noticed.
+  // `reaction`: how long, in seconds of play, from seeing something to pressing a button about it.
   BotPlayer(Engine& engine, double reaction);
 
   // A fresh scene: forgets what it saw and finds the lane buttons again.
@@ -28,6 +29,9 @@ class BotPlayer {
   void act();
   int strikes() const { return strikes_; }
   const std::vector<Gone>& gone() const { return gone_; }
+  // What it sees now, for explaining a lost life: one "kind lane z" entry per object, and its lane.
+  std::vector<std::string> describe() const;
+  int lane() const { return characterLane(); }
 
  private:
   struct Seen {
@@ -36,7 +40,6 @@ class BotPlayer {
     int lane;
     float z, y;
     float speed;
-    double firstSeen;
     bool struck;
     bool present;
   };
@@ -45,9 +48,13 @@ class BotPlayer {
   int characterLane() const;
   float timeToStrike(const Seen& s) const;
   bool rockNear(int lane, float from, float to) const;
+  bool rockInTheWay(int lane) const;
   Seen* mostUrgent(Kind kind, float horizon);
   int safeLane(int preferred) const;
   void press(int lane);
+  void pressDue();
+  void decide();
+  float lag() const { return static_cast<float>(reaction_); }
 
   Engine& engine_;
   double reaction_;
@@ -57,8 +64,15 @@ class BotPlayer {
   std::vector<Gone> gone_;
   float laneSpeed_ = 13.7f;
   double busyUntil_ = 0;
+  ObjectId target_;  // the log the last swing is for
+  struct Press {
+    double at;
+    int lane;
+  };
+  std::deque<Press> pending_;
   int strikes_ = 0;
   uint64_t scannedVersion_ = ~0ull;
+  uint64_t knownOrder_ = 0;
   std::vector<ObjectId> candidates_;
 };
 

@@ -172,12 +172,24 @@ bool Animation::declaresFlag(const AnimatorData& animator, const SceneAssets& as
 
 void Animation::advance(World& world, const SceneAssets& assets, float dt, std::vector<AnimationEvent>& out) {
   if (dt <= 0) return;
-  if (cachedVersion_ != world.version()) refresh(world, assets);
+  if (cachedVersion_ != world.version() && animatorsChanged(world)) refresh(world, assets);
+  cachedVersion_ = world.version();
+  knownOrder_ = world.lastOrder();
   for (const Entry& entry : animators_) {
     const Node& n = world.node(entry.object);
     if (n.activeInHierarchy && !n.isTemplate && !n.removing && n.animator)
       step(world, assets, entry, dt, out);
   }
+}
+
+// Most changes of the world are lane objects and pieces coming and going, none of them animated: the
+// cached lists are rebuilt only when an animated object arrives or leaves.
+bool Animation::animatorsChanged(const World& world) const {
+  for (const Entry& entry : animators_)
+    if (!world.alive(entry.object)) return true;
+  bool arrived = false;
+  world.forEachCreatedAfter(knownOrder_, [&](ObjectId id) { arrived = arrived || world.node(id).animator; });
+  return arrived;
 }
 
 void Animation::refresh(const World& world, const SceneAssets& assets) {

@@ -33,12 +33,14 @@ class Animation {
     uint32_t firstState;  // index into stateTracks_
   };
 
+  bool animatorsChanged(const World& world) const;
   void refresh(const World& world, const SceneAssets& assets);
   void step(World& world, const SceneAssets& assets, const Entry& entry, float dt,
             std::vector<AnimationEvent>& out) const;
   void applyTracks(World& world, const Entry& entry, const AnimatorData& animator, const Clip& clip) const;
 
   uint64_t cachedVersion_ = ~0ull;
+  uint64_t knownOrder_ = 0;
   std::vector<Entry> animators_;
   // For each state of each cached animator, where its clip's track targets begin in targets_.
   std::vector<uint32_t> stateTracks_;

@@ -17,6 +17,7 @@ size_t NotificationQueue::deliver(const std::function<bool(BehaviourId)>& ownerA
   std::deque<Item> due;
   {
     std::lock_guard<std::mutex> lock(mutex_);
+    if (items_.empty()) return 0;  // the usual frame: nothing to hand over, nothing to allocate
     due.swap(items_);
   }
   size_t ran = 0;

@@ -99,15 +99,17 @@ void Physics::step(World& world, const Vec3& gravity, float dt, std::vector<Cont
 void Physics::refreshCache(const World& world) {
   if (cachedVersion_ == world.version()) return;
   cachedVersion_ = world.version();
-  colliders_.clear();
-  bodies_.clear();
-  uint32_t slots = 0;
-  for (ObjectId id : world.objectsInOrder()) {
+  auto gone = [&](ObjectId id) { return !world.alive(id); };
+  std::erase_if(colliders_, gone);
+  std::erase_if(bodies_, gone);
+  uint32_t slots = static_cast<uint32_t>(seen_.size());
+  world.forEachCreatedAfter(knownOrder_, [&](ObjectId id) {
     const Node& n = world.node(id);
     if (n.collider) colliders_.push_back(id);
     if (n.body) bodies_.push_back(id);
     slots = std::max(slots, id.index + 1);
-  }
+  });
+  knownOrder_ = world.lastOrder();
   if (entryOf_.size() < slots) entryOf_.resize(slots, -1);
   if (seen_.size() < slots) seen_.resize(slots);
 }

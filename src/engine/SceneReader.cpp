@@ -29,7 +29,13 @@ void SceneReader::failAt(const std::string& file, const std::string& path, const
 }
 
 void SceneReader::finish() {
-  if (dropped_ > 0) errors_.push_back("(" + std::to_string(dropped_) + " more faults not shown)");
+  if (dropped_ > 0) {
+    // Built piece by piece: g++ 12 at -O2 misreads a "literal" + to_string chain as an overlapping copy.
+    std::string line = "(";
+    line += std::to_string(dropped_);
+    line += " more faults not shown)";
+    errors_.push_back(std::move(line));
+  }
   dropped_ = 0;
 }
 

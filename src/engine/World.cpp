@@ -20,7 +20,9 @@ ObjectId World::create(const std::string& name, ObjectId parent) {
   n.gen = gen == 0 ? 1 : gen;
   n.order = nextOrder_++;
   n.name = name;
+  byName_[name].push_back(index);
   ObjectId id{index, n.gen};
+  ordered_.push_back(id);  // orders only grow, so appending keeps the list in creation order
   ++live_;
   ++version_;
   if (parent.none()) {
@@ -37,13 +39,13 @@ bool World::alive(ObjectId id) const {
   return id.gen != 0 && id.index < nodes_.size() && nodes_[id.index].gen == id.gen;
 }
 
-std::vector<ObjectId> World::objectsInOrder() const {
-  std::vector<ObjectId> out;
-  out.reserve(live_);
-  for (uint32_t i = 0; i < nodes_.size(); ++i)
-    if (nodes_[i].gen != 0 && !(nodes_[i].gen & 0x80000000u)) out.push_back({i, nodes_[i].gen});
-  std::sort(out.begin(), out.end(), [this](ObjectId a, ObjectId b) { return node(a).order < node(b).order; });
-  return out;
+std::vector<ObjectId> World::objectsInOrder() const { return ordered_; }
+
+void World::forgetName(const std::string& name, uint32_t index) {
+  auto it = byName_.find(name);
+  if (it == byName_.end()) return;
+  std::erase(it->second, index);
+  if (it->second.empty()) byName_.erase(it);
 }
 
 void World::unlink(ObjectId id) {
@@ -106,6 +108,8 @@ void World::destroy(ObjectId id) {
       if (s.gen == 0) s.gen = 1;
       freeBehaviours_.push_back(b.index);
     }
+    forgetName(n.name, cur.index);
+    ordered_.erase(std::find(ordered_.begin(), ordered_.end(), cur));
     uint32_t next = (n.gen + 1) & 0x7fffffffu;
     n = Node{};
     n.gen = next == 0 ? 1 : next;
@@ -118,6 +122,8 @@ void World::destroy(ObjectId id) {
 
 void World::clear() {
   nodes_.clear();
+  byName_.clear();
+  ordered_.clear();
   freeNodes_.clear();
   roots_.clear();
   behaviours_.clear();
@@ -209,14 +215,14 @@ std::string World::path(ObjectId id) const {
 
 ObjectId World::findActive(const std::string& name) const {
   ObjectId best;
+  auto it = byName_.find(name);
+  if (it == byName_.end()) return best;
   uint64_t bestOrder = UINT64_MAX;
-  for (uint32_t i = 0; i < nodes_.size(); ++i) {
+  for (uint32_t i : it->second) {
     const Node& n = nodes_[i];
-    if (n.gen == 0 || (n.gen & 0x80000000u) || !n.activeInHierarchy || n.order >= bestOrder) continue;
-    if (n.name == name) {
-      best = {i, n.gen};
-      bestOrder = n.order;
-    }
+    if (!n.activeInHierarchy || n.isTemplate || n.order >= bestOrder) continue;
+    best = {i, n.gen};
+    bestOrder = n.order;
   }
   return best;
 }

@@ -1,11 +1,13 @@
 // World — the scene graph: object storage with generational ids, hierarchy, transforms, activation.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Math.h"
@@ -70,6 +72,15 @@ class World {
   size_t liveCount() const { return live_; }
   // Changes whenever an object is created or destroyed, so systems can cache their object lists.
   uint64_t version() const { return version_; }
+  // The creation sequence number of the newest object; with forEachCreatedAfter a system catches up on
+  // what is new instead of scanning the whole world on every change.
+  uint64_t lastOrder() const { return nextOrder_ - 1; }
+  template <class F>
+  void forEachCreatedAfter(uint64_t order, F&& visit) const {
+    auto it = std::upper_bound(ordered_.begin(), ordered_.end(), order,
+                               [this](uint64_t o, ObjectId id) { return o < node(id).order; });
+    for (; it != ordered_.end(); ++it) visit(*it);
+  }
 
   void setParent(ObjectId child, ObjectId parent);
   void setActive(ObjectId id, bool on);
@@ -99,6 +110,7 @@ class World {
 
  private:
   void propagate(ObjectId id, bool parentActive);
+  void forgetName(const std::string& name, uint32_t index);
   void unlink(ObjectId id);
 
   std::deque<Node> nodes_;  // a deque keeps references stable while objects are created
@@ -106,6 +118,8 @@ class World {
   std::vector<ObjectId> roots_;
   std::deque<BehaviourSlot> behaviours_;
   std::vector<uint32_t> freeBehaviours_;
+  std::unordered_map<std::string, std::vector<uint32_t>> byName_;  // live node slots by name
+  std::vector<ObjectId> ordered_;  // live objects in creation order
   uint64_t nextOrder_ = 1;
   size_t live_ = 0;
   uint64_t version_ = 0;

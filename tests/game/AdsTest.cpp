@@ -52,6 +52,7 @@ TEST_F(Ads, CoinsForAdsPaysFiftyOnceAndPreparesAFreshAd) {
   ASSERT_TRUE(game.host().ads().showing());
   EXPECT_EQ(game.host().ads().watch(), "");
   game.frames(1);
+  EXPECT_TRUE(game.logged("HandleRewardedAdOpening event received"));
   EXPECT_EQ(game.prefs().getInt("Money"), 50);
   EXPECT_EQ(game.object("MoneyTextMenu").text().text(), "50");
   EXPECT_FALSE(game.object("50CoinsForAds").activeSelf());
@@ -114,8 +115,9 @@ TEST_F(Ads, TheInterstitialShowsOnlyOnceLoaded) {
   interstitial.GameOverAd();
   game.frames(1);
   EXPECT_TRUE(game.logged("HandleAdOpened event received"));
-  game.host().ads().close();
+  game.host().ads().leave();
   game.frames(1);
+  EXPECT_TRUE(game.logged("HandleAdLeavingApplication event received"));
   EXPECT_TRUE(game.logged("HandleAdClosed event received"));
   EXPECT_EQ(count(game, "test-interstitial-game-over"), 1) << "one interstitial per scene load";
 }

@@ -1,6 +1,7 @@
 // The five prototype behaviours, each on its own object.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "GameFixture.h"
@@ -54,15 +55,23 @@ TEST_F(Prototypes, TheJumperJumpsOnceAndMayJumpAgainAQuarterSecondAfterLanding) 
   Object jumper = game.object("Jumper");
   auto& jump = game.get<PlayerJumpTest>("Jumper");
   game.frames(30);  // settle on the ground
+  const float rest = jumper.position().y;
   game.engine().tap(jumper.id());
   EXPECT_TRUE(jump.jump);
   EXPECT_TRUE(jumper.animator().getBool("jump"));
   game.engine().tap(jumper.id());  // in the air: nothing
   game.frames(3);
-  EXPECT_GT(jumper.position().y, 1.0f) << "the force lifted it";
+  EXPECT_GT(jumper.position().y, rest) << "the force lifted it";
+  // One push of 200 for one step lifts a unit mass about a quarter unit; a second would lift it four times as
+  // high.
+  float peak = 0;
   int frames = 0;
-  while (!jumper.animator().getBool("land") && frames < 600) game.frames(1), ++frames;
+  while (!jumper.animator().getBool("land") && frames < 600) {
+    game.frames(1), ++frames;
+    peak = std::max(peak, jumper.position().y - rest);
+  }
   ASSERT_LT(frames, 600) << "it came down";
+  EXPECT_LT(peak, 0.5f) << "the tap in the air pushed again";
   game.frames(13);
   EXPECT_TRUE(jump.jump) << "not ready before a quarter second has passed";
   game.frames(3);

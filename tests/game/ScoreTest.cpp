@@ -113,11 +113,32 @@ TEST(Score, ScoreAchievementsAtTheirThresholdsOnEveryContact) {
 }
 
 TEST(Score, AScoreAtTheTopOfItsRangeStaysThere) {
-  GameFixture game(weaponScene(3));
+  struct Case {
+    const char* name;
+    int multiplier, before;
+    std::vector<std::string> touches;
+  } cases[] = {
+      {"the sum", 3, INT_MAX - 1, {"Log"}},
+      {"the points of one log", INT_MAX, 0, {"X2", "Log"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameFixture game(weaponScene(c.multiplier));
+    game.start();
+    game.get<Score>("Weapon").scorecount = c.before;
+    for (const std::string& t : c.touches) game.touch("Weapon", t);
+    EXPECT_EQ(game.get<Score>("Weapon").scorecount, INT_MAX);
+  }
+}
+
+TEST(Score, AWeaponWithoutItsSpellStillScores) {
+  GameFixture game(R"({"scene":"Game","objects":[
+    {"name":"Score","text":{"text":"-"}},
+    {"name":"Weapon","behaviours":[{"type":"Score","fields":{"weaponmultiplier":2}}]},
+    {"name":"Log","tag":"Wood1"}]})");
   game.start();
-  game.get<Score>("Weapon").scorecount = INT_MAX - 1;
   game.touch("Weapon", "Log");
-  EXPECT_EQ(game.get<Score>("Weapon").scorecount, INT_MAX);
+  EXPECT_EQ(game.get<Score>("Weapon").scorecount, 2);
 }
 
 TEST(X2Spell, LastsTwentySecondsAndAFurtherCoinStartsItAgain) {

@@ -60,7 +60,7 @@ std::string shopScene() {
        {"name":"Chosen","active":false,"image":{}},
        {"name":"Bonus","active":false,"text":{"text":"?"}},
        {"name":"Cost","text":{"text":"?"}},
-       {"name":"MoneyImage","image":{}},
+       {"name":"MoneyImage","active":false,"image":{}},
        {"name":"Money","text":{"text":"?"},"behaviours":[{"type":"ShopBalance"}]}]},
     {"name":"Focus","position":[0,0,20],"collider":{"size":[2,2,2],"trigger":true},"behaviours":[
       {"type":"SelectObjects","fields":{)" +
@@ -160,14 +160,18 @@ TEST_F(Shop, BuyingNeedsTheWholePriceAndReportsEveryOwnedItem) {
 TEST_F(Shop, BackHidesThePageAndExitShowsTheBalanceInTheMenu) {
   game.prefs().setInt("Money", 777);
   game.start();
-  press("CharactersButton");
+  press("WeaponsButton");
   press("Right");
   press("Back");
-  for (const char* hidden : {"Characters", "Back", "Left", "Right", "Buy", "Select", "Chosen", "Bonus"})
+  for (const char* hidden :
+       {"Weapons", "Characters", "Back", "Left", "Right", "Buy", "Select", "Chosen", "Bonus"})
     EXPECT_FALSE(shown(hidden)) << hidden;
-  EXPECT_TRUE(shown("WeaponsButton"));
-  press("CharactersButton");
-  EXPECT_FLOAT_EQ(rowX("Characters"), -1.18f) << "a page opens at its first stop again";
+  for (const char* top : {"WeaponsButton", "CharactersButton", "ExitButton", "MoneyImage", "Money"})
+    EXPECT_TRUE(shown(top)) << top;
+  press("WeaponsButton");
+  EXPECT_FLOAT_EQ(rowX("Weapons"), -1.18f) << "a page opens at its first stop again";
+  EXPECT_TRUE(shown("Right"));
+  EXPECT_FALSE(shown("Left"));
   press("Back");
   press("ExitButton");
   EXPECT_FALSE(shown("ShopCanvas"));

@@ -14,7 +14,7 @@ void OpenAnimTest::onTap() {
 
 void OpenAnimTest::bind(Binder<OpenAnimTest>& b) {
   b.state("anim", &OpenAnimTest::anim);
-  b.field("open", &OpenAnimTest::open);
+  b.state("open", &OpenAnimTest::open);
 }
 
 }  // namespace ll

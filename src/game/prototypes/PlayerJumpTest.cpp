@@ -29,7 +29,7 @@ void PlayerJumpTest::JumpReset() {
 
 void PlayerJumpTest::bind(Binder<PlayerJumpTest>& b) {
   b.state("anim", &PlayerJumpTest::anim);
-  b.field("jump", &PlayerJumpTest::jump);
+  b.state("jump", &PlayerJumpTest::jump);
   b.op("JumpReset", &PlayerJumpTest::JumpReset);
 }
 

@@ -36,7 +36,7 @@ void Score::firstContact() {
 void Score::scoreLog() {
   x2multiplier = currentMultiplier();
   // Points per log are tiny; a product that large only comes from a tampered scene, so clamp it too.
-  scorecount = saturatingSum(scorecount, static_cast<int32_t>(int64_t{weaponmultiplier} * x2multiplier));
+  scorecount = saturatingSum(scorecount, saturatingProduct(weaponmultiplier, x2multiplier));
   score.setText(std::to_string(scorecount));
   prefs().setInt("CurScore", scorecount);
   if (scorecount > prefs().getInt("HighScore")) submitBest();
@@ -59,8 +59,10 @@ void Score::reportAchievements() {
   if (scorecount >= 10000) services->GetTheAchiv(GPGSIds::achievement_immortal);
 }
 
+// A weapon without its spell behaviour is a faulty scene; it keeps scoring at the multiplier it had.
 int32_t Score::currentMultiplier() const {
-  return object().behaviour<x2Multiplier>()->x2multiplier;
+  const auto* spell = object().behaviour<x2Multiplier>();
+  return spell ? spell->x2multiplier : x2multiplier;
 }
 
 void Score::bind(Binder<Score>& b) {

@@ -10,5 +10,6 @@ namespace ll {
 // fortune into a debt.
 int32_t addSaturating(Prefs& prefs, const char* key, int32_t amount);
 int32_t saturatingSum(int32_t a, int32_t b);
+int32_t saturatingProduct(int32_t a, int32_t b);
 
 }  // namespace ll

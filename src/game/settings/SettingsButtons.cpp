@@ -7,9 +7,15 @@
 namespace ll {
 
 namespace {
+// The switches turn their on image first, whichever way they go.
 void showSwitch(const Object& on, const Object& off, bool state) {
   on.setActive(state);
   off.setActive(!state);
+}
+// At start the image that applies is shown before the other is hidden.
+void showStored(const Object& on, const Object& off, bool state) {
+  (state ? on : off).setActive(true);
+  (state ? off : on).setActive(false);
 }
 }  // namespace
 
@@ -19,8 +25,8 @@ bool switchOn(const Prefs& prefs, const char* key) {
 
 void SettingsButtons::onStart() {
   SettingsCanvas = find("SettingsCanvas");
-  showSwitch(soundOn, soundOff, switchOn(prefs(), "Sound"));
-  showSwitch(musicOn, musicOff, switchOn(prefs(), "Music"));
+  showStored(soundOn, soundOff, switchOn(prefs(), "Sound"));
+  showStored(musicOn, musicOff, switchOn(prefs(), "Music"));
 }
 
 // Only the menu song: a game's song keeps playing until the game ends.

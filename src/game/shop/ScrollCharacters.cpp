@@ -2,13 +2,15 @@
 #include "game/shop/ScrollCharacters.h"
 
 #include <iterator>
+#include <limits>
 
 namespace ll {
 
 namespace {
 using Step = ScrollCharacters::Step;
 // Row stops, first to last: -1.18, 12.48, 26.4, 39.15, 52.55 (the weapons row uses the first three).
-constexpr Step kRight[] = {{-1e30f, 0, 12.48f, +1, 0, false},
+constexpr float kAnyBelow = -std::numeric_limits<float>::infinity();
+constexpr Step kRight[] = {{kAnyBelow, 0, 12.48f, +1, 0, false},
                            {5, 16, 26.4f, 0, -1, true},
                            {20, 32, 39.15f, 0, 0, false},
                            {32, 46, 52.55f, 0, -1, false}};
@@ -40,8 +42,9 @@ void ScrollCharacters::scroll(const Object& row, bool weapons, const Step* steps
     const Step& s = steps[k];
     if (!(Pos.x > s.above && Pos.x < s.below)) continue;
     apply(LeftScrollButton, s.left);
-    if (weapons || !s.rightForWeaponsOnly) apply(RightScrollButton, s.right);
+    if (s.rightForWeaponsOnly && weapons) apply(RightScrollButton, s.right);
     row.setPosition({s.to, Pos.y, Pos.z});
+    if (!s.rightForWeaponsOnly) apply(RightScrollButton, s.right);
   }
 }
 

@@ -16,8 +16,9 @@ class ScrollCharacters : public Behaviour {
   static void bind(Binder<ScrollCharacters>& b);
 
   // One rule of a scroll: a row whose x lies strictly inside (above, below) moves to `to`, and the
-  // scroll buttons change as `left`/`right` say (+1 show, -1 hide, 0 keep). `right` may apply to the
-  // weapons row only, whose last stop comes earlier.
+  // scroll buttons change as `left`/`right` say (+1 show, -1 hide, 0 keep). The left button changes
+  // before the move. `right` may apply to the weapons row only, whose last stop comes earlier: that
+  // change comes before the move, the one for every row after it.
   struct Step {
     float above, below, to;
     int left, right;

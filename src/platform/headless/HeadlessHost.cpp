@@ -17,14 +17,15 @@ class HeadlessHost::Recorder : public AudioSink {
   explicit Recorder(bool echo) : echo_(echo) {}
 
   void play(ObjectId, const std::string& objectName, const AudioData&) override {
-    sounds_.played.push_back(objectName);
+    keep(sounds_.played, objectName);
   }
-  void stop(ObjectId, const std::string& objectName) override { sounds_.stopped.push_back(objectName); }
+  void stop(ObjectId, const std::string& objectName) override { keep(sounds_.stopped, objectName); }
 
   // The store may log from its saving thread, so lines are guarded.
+  // Nobody may be reading (a long bot run), so only the newest lines are kept once there are many.
   void log(const std::string& line) {
     std::lock_guard<std::mutex> lock(mutex_);
-    lines_.push_back(line);
+    keep(lines_, line);
     if (echo_) std::cerr << line << '\n';
   }
   std::vector<std::string> takeLog() {
@@ -34,6 +35,11 @@ class HeadlessHost::Recorder : public AudioSink {
   Sounds takeSounds() { return std::exchange(sounds_, {}); }
 
  private:
+  static constexpr size_t kMaxLines = 100000;
+  static void keep(std::vector<std::string>& list, const std::string& line) {
+    if (list.size() >= kMaxLines) list.erase(list.begin(), list.begin() + kMaxLines / 2);
+    list.push_back(line);
+  }
   bool echo_;
   std::mutex mutex_;
   std::vector<std::string> lines_;

@@ -1,6 +1,7 @@
 // SimGameServices — the stand-in game-services client: sign-in, achievements and a leaderboard kept in
 // a small file of its own, with switches that make sign-in and reports fail.
 #include "platform/sim/SimGameServices.h"
+#include <chrono>
 
 #include <charconv>
 #include <filesystem>
@@ -78,6 +79,7 @@ SimGameServices::SimGameServices(Options options) : options_(std::move(options))
 
 SimGameServices::~SimGameServices() {
   disconnect();
+  if (dirty_) saveData();
 }
 
 void SimGameServices::connect(NotificationQueue& queue) {
@@ -101,21 +103,21 @@ void SimGameServices::authenticate(BehaviourId owner, Done done) {
 
 void SimGameServices::reportProgress(BehaviourId owner, const std::string& achievement, double percent,
                                      Done done) {
-  reports_.push_back({"achievement", achievement, percent});
+  record({"achievement", achievement, percent});
   const bool ok = accepts(achievement);
-  if (ok && percent >= 100 && unlocked_.insert(achievement).second) saveData();
+  if (ok && percent >= 100 && unlocked_.insert(achievement).second) saveSoon();
   answer(owner, std::move(done), ok);
 }
 
 void SimGameServices::reportScore(BehaviourId owner, int64_t score, const std::string& leaderboard,
                                   Done done) {
-  reports_.push_back({"score", leaderboard, static_cast<double>(score)});
+  record({"score", leaderboard, static_cast<double>(score)});
   const bool ok = accepts(leaderboard);
   if (ok) {
     auto [entry, fresh] = best_.try_emplace(leaderboard, score);
     if (fresh || score > entry->second) {
       entry->second = score;
-      saveData();
+      saveSoon();
     }
   }
   answer(owner, std::move(done), ok);
@@ -173,7 +175,23 @@ void SimGameServices::loadData() {
   if (!fault.empty()) dataError_ = "The services file " + options_.dataPath + " was ignored: " + fault;
 }
 
+// A record game beats its best at every log: the file follows at most once a second, and at the end.
+void SimGameServices::saveSoon() {
+  const auto now = std::chrono::steady_clock::now();
+  dirty_ = true;
+  if (now - lastSave_ < std::chrono::seconds(1)) return;
+  lastSave_ = now;
+  saveData();
+}
+
+// Nobody may be reading the reports (a long unattended run): the oldest half goes once there are many.
+void SimGameServices::record(Report report) {
+  if (reports_.size() >= kMaxReports) reports_.erase(reports_.begin(), reports_.begin() + kMaxReports / 2);
+  reports_.push_back(std::move(report));
+}
+
 void SimGameServices::saveData() {
+  dirty_ = false;
   if (options_.dataPath.empty()) return;
   std::string text = kHeader + "\n";
   for (const std::string& id : unlocked_) text += "achievement " + id + "\n";

@@ -1,6 +1,7 @@
 // SimGameServices — the stand-in game-services client: sign-in, achievements and a leaderboard kept in
 // a small file of its own, with switches that make sign-in and reports fail.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -64,7 +65,10 @@ class SimGameServices : public GameServices {
   void answer(BehaviourId owner, Done done, bool ok);
   void loadData();
   void saveData();
+  void saveSoon();
+  void record(Report report);
 
+  static constexpr size_t kMaxReports = 100000;
   Options options_;
   NotificationQueue* queue_ = nullptr;
   std::unique_ptr<TimedWorker> worker_;  // threaded only
@@ -75,6 +79,8 @@ class SimGameServices : public GameServices {
   std::set<std::string> unlocked_;
   std::map<std::string, int64_t> best_;
   std::string dataError_;
+  bool dirty_ = false;
+  std::chrono::steady_clock::time_point lastSave_{};
 };
 
 }  // namespace ll

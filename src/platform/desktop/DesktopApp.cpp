@@ -1,0 +1,409 @@
+// DesktopApp — the game in a desktop window.
+#include "platform/desktop/DesktopApp.h"
+
+#define GLFW_INCLUDE_NONE
+#include <GLES3/gl3.h>
+#include <GLFW/glfw3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/Engine.h"
+#include "engine/PrefStore.h"
+#include "game/GameBehaviours.h"
+#include "platform/desktop/CameraView.h"
+#include "platform/desktop/DesktopInput.h"
+#include "platform/desktop/OpenAlAudio.h"
+#include "platform/desktop/Renderer.h"
+#include "platform/desktop/Screenshot.h"
+#include "platform/desktop/Script.h"
+#include "platform/desktop/SimScreens.h"
+#include "platform/desktop/UiLayout.h"
+#include "platform/desktop/UiRenderer.h"
+#include "platform/sim/SimAdNetwork.h"
+#include "platform/sim/SimGameServices.h"
+
+namespace ll {
+
+namespace {
+
+constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr double kMaxFrame = 0.1;  // a longer stall (a dragged window) is not played as one big frame
+constexpr Color kFocus{1, 0.85f, 0.2f, 1};
+
+using Clock = std::chrono::steady_clock;
+
+double since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void printLine(const std::string& line) {
+  std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+bool keyAction(int key, KeyAction& out) {
+  switch (key) {
+    case GLFW_KEY_LEFT:
+    case GLFW_KEY_A:
+      out = KeyAction::Lane1;
+      return true;
+    case GLFW_KEY_DOWN:
+    case GLFW_KEY_S:
+      out = KeyAction::Lane2;
+      return true;
+    case GLFW_KEY_RIGHT:
+    case GLFW_KEY_D:
+      out = KeyAction::Lane3;
+      return true;
+    case GLFW_KEY_P:
+      out = KeyAction::Pause;
+      return true;
+    case GLFW_KEY_ESCAPE:
+      out = KeyAction::Back;
+      return true;
+    default:
+      return false;
+  }
+}
+
+int scriptKey(const std::string& name) {
+  static const std::pair<const char*, int> kNames[] = {{"left", GLFW_KEY_LEFT},   {"down", GLFW_KEY_DOWN},
+                                                       {"right", GLFW_KEY_RIGHT}, {"a", GLFW_KEY_A},
+                                                       {"s", GLFW_KEY_S},         {"d", GLFW_KEY_D},
+                                                       {"p", GLFW_KEY_P},         {"escape", GLFW_KEY_ESCAPE},
+                                                       {"enter", GLFW_KEY_ENTER}, {"tab", GLFW_KEY_TAB}};
+  for (const auto& [n, key] : kNames)
+    if (name == n) return key;
+  return GLFW_KEY_UNKNOWN;
+}
+
+GLFWwindow* createWindow(const DesktopOptions& o) {
+  GLFWmonitor* monitor = o.fullscreen ? glfwGetPrimaryMonitor() : nullptr;
+  int width = o.width, height = o.height;
+  if (monitor) {
+    const GLFWvidmode* mode = glfwGetVideoMode(monitor);
+    width = mode->width;
+    height = mode->height;
+  }
+  // EGL first (what phones and the software renderer speak best), then the window system's own API;
+  // multisampling when it is offered.
+  for (int api : {GLFW_EGL_CONTEXT_API, GLFW_NATIVE_CONTEXT_API})
+    for (int samples : {4, 0}) {
+      glfwDefaultWindowHints();
+      glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+      glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+      glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+      glfwWindowHint(GLFW_CONTEXT_CREATION_API, api);
+      glfwWindowHint(GLFW_SAMPLES, samples);
+      glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+      if (GLFWwindow* w = glfwCreateWindow(width, height, "Lumber Lanes", monitor, nullptr)) return w;
+    }
+  return nullptr;
+}
+
+}  // namespace
+
+struct DesktopApp::State {
+  DesktopOptions options;
+  std::string programPath;
+  Clock::time_point created = Clock::now();
+  double startup = 0;
+  bool glfwUp = false;
+  GLFWwindow* window = nullptr;
+
+  std::unique_ptr<PrefStore> prefs;
+  std::unique_ptr<SimAdNetwork> ads;
+  std::unique_ptr<SimGameServices> services;
+  std::unique_ptr<OpenAlAudio> audio;
+  std::unique_ptr<Engine> engine;
+  UiLayout layout;
+  std::unique_ptr<Renderer> renderer;
+  std::unique_ptr<UiRenderer> ui;
+  std::unique_ptr<SimScreens> screens;
+  std::unique_ptr<DesktopInput> input;
+  Script script;
+  bool hasScript = false;
+
+  double lastTime = 0, clock = 0;  // clock: the clamped frame times added up
+  bool quit = false, firstFrame = true;
+  int status = 0;
+  Times times;
+  Viewport view;
+  int fbWidth = 0, fbHeight = 0;
+
+  void onKey(int key, int mods);
+  void runScript();
+  void runCommand(const ScriptCommand& cmd);
+  void draw();
+  ObjectId findButton(const std::string& pathOrName) const;
+  void fail(const std::string& line) {
+    printLine(line);
+    status = 1;
+  }
+};
+
+// ---- window and host
+
+DesktopApp::DesktopApp(DesktopOptions options, std::string programPath) : s_(std::make_unique<State>()) {
+  s_->options = std::move(options);
+  s_->programPath = std::move(programPath);
+}
+
+DesktopApp::~DesktopApp() {
+  // The host goes before the GL objects' context and the window.
+  s_->input.reset();
+  s_->screens.reset();
+  // The clients' workers post into the engine's queue: they stop before it goes.
+  if (s_->ads) s_->ads->disconnect();
+  if (s_->services) s_->services->disconnect();
+  s_->engine.reset();
+  s_->audio.reset();
+  s_->services.reset();
+  s_->ads.reset();
+  s_->prefs.reset();
+  s_->ui.reset();
+  s_->renderer.reset();
+  if (s_->window) glfwDestroyWindow(s_->window);
+  if (s_->glfwUp) glfwTerminate();
+}
+
+std::string DesktopApp::open() {
+  State& s = *s_;
+  glfwSetErrorCallback(nullptr);
+  if (!glfwInit()) return "No display was found, so the game window cannot open.";
+  s.glfwUp = true;
+  s.window = createWindow(s.options);
+  if (!s.window) return "The display offers no OpenGL ES 3.0, so the game window cannot open.";
+  glfwMakeContextCurrent(s.window);
+  glfwSwapInterval(1);
+  glfwSetWindowUserPointer(s.window, &s);
+  glfwSetKeyCallback(s.window, [](GLFWwindow* w, int key, int, int action, int mods) {
+    if (action == GLFW_PRESS) static_cast<State*>(glfwGetWindowUserPointer(w))->onKey(key, mods);
+  });
+  glfwSetMouseButtonCallback(s.window, [](GLFWwindow* w, int button, int action, int) {
+    if (button != GLFW_MOUSE_BUTTON_LEFT) return;
+    State& st = *static_cast<State*>(glfwGetWindowUserPointer(w));
+    double x = 0, y = 0;
+    glfwGetCursorPos(w, &x, &y);
+    // Cursor positions are in window units; the view is in framebuffer pixels (they differ on HiDPI).
+    int ww = 1, wh = 1;
+    glfwGetWindowSize(w, &ww, &wh);
+    float fx = static_cast<float>(x * st.fbWidth / std::max(ww, 1)),
+          fy = static_cast<float>(y * st.fbHeight / std::max(wh, 1));
+    if (action == GLFW_PRESS) st.input->pointerDown(fx, fy);
+    if (action == GLFW_RELEASE) st.input->pointerUp();
+  });
+  glfwSetWindowFocusCallback(s.window, [](GLFWwindow* w, int focused) {
+    if (!focused) static_cast<State*>(glfwGetWindowUserPointer(w))->input->focusLost();
+  });
+  glfwSetWindowIconifyCallback(s.window, [](GLFWwindow* w, int iconified) {
+    if (iconified) static_cast<State*>(glfwGetWindowUserPointer(w))->input->focusLost();
+  });
+
+  s.renderer = std::make_unique<Renderer>();
+  if (std::string error = s.renderer->init(); !error.empty()) return "The renderer failed: " + error;
+  s.ui = std::make_unique<UiRenderer>();
+  if (std::string error = s.ui->init(kFont); !error.empty())
+    printLine("Text is not drawn: " + error + " (install fonts-dejavu-core).");
+
+  const std::string prefsPath = s.options.prefs.empty() ? PrefStore::defaultPath() : s.options.prefs;
+  s.prefs = std::make_unique<PrefStore>(prefsPath, printLine);
+  SimAdNetwork::Options adOptions;
+  adOptions.threaded = true;
+  s.ads = std::make_unique<SimAdNetwork>(adOptions);
+  SimGameServices::Options servicesOptions;
+  servicesOptions.dataPath = prefsPath + ".services";
+  servicesOptions.threaded = true;
+  s.services = std::make_unique<SimGameServices>(servicesOptions);
+  s.audio = std::make_unique<OpenAlAudio>(printLine);
+  EngineDesc desc;
+  desc.prefs = s.prefs.get();
+  desc.ads = s.ads.get();
+  desc.services = s.services.get();
+  desc.audio = s.audio.get();
+  desc.log = printLine;
+  desc.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  s.engine = std::make_unique<Engine>(desc);
+  s.ads->connect(s.engine->notifications());
+  s.services->connect(s.engine->notifications());
+  s.audio->setAssets(&s.engine->assets());
+  s.screens = std::make_unique<SimScreens>(*s.ads, *s.services);
+  s.input = std::make_unique<DesktopInput>(*s.engine, s.layout, *s.screens);
+
+  if (!s.options.script.empty()) {
+    if (std::string error = Script::load(s.options.script, s.script); !error.empty()) return error;
+    s.hasScript = true;
+  }
+  registerGameBehaviours();
+  const std::string scene =
+      s.options.scene.empty() ? DesktopOptions::defaultScene(s.programPath) : s.options.scene;
+  SceneLoadResult loaded = s.engine->loadFile(scene);
+  if (!loaded.ok) return loaded.message();
+  s.audio->prepare();
+  s.lastTime = glfwGetTime();
+  return "";
+}
+
+bool DesktopApp::running() const {
+  return s_->window && !s_->quit && !glfwWindowShouldClose(s_->window);
+}
+
+// ---- input
+
+void DesktopApp::State::onKey(int key, int mods) {
+  KeyAction action;
+  if (key == GLFW_KEY_TAB)
+    input->focusNext((mods & GLFW_MOD_SHIFT) != 0);
+  else if (key == GLFW_KEY_ENTER || key == GLFW_KEY_KP_ENTER || key == GLFW_KEY_SPACE)
+    input->activate();
+  else if (keyAction(key, action))
+    input->key(action);
+}
+
+ObjectId DesktopApp::State::findButton(const std::string& pathOrName) const {
+  const World& world = engine->world();
+  for (ObjectId id : world.objectsInOrder()) {
+    const Node& n = world.node(id);
+    if (n.button && n.activeInHierarchy && (n.name == pathOrName || world.path(id) == pathOrName)) return id;
+  }
+  return {};
+}
+
+void DesktopApp::State::runCommand(const ScriptCommand& cmd) {
+  const std::string where = options.script + ":" + std::to_string(cmd.line) + ": ";
+  switch (cmd.kind) {
+    case ScriptCommand::Press: {
+      ObjectId button = findButton(cmd.text);
+      if (button.none()) return fail(where + "no shown button " + cmd.text);
+      input->pressButton(button);
+      return;
+    }
+    case ScriptCommand::Key: {
+      int key = scriptKey(cmd.text);
+      if (key == GLFW_KEY_UNKNOWN) return fail(where + "unknown key " + cmd.text);
+      onKey(key, 0);
+      return;
+    }
+    case ScriptCommand::Click: {
+      float x = static_cast<float>(view.x) + cmd.x / UiLayout::kWidth * static_cast<float>(view.width);
+      float y =
+          static_cast<float>(view.y) + (1 - cmd.y / UiLayout::kHeight) * static_cast<float>(view.height);
+      input->pointerDown(x, y);
+      input->pointerUp();
+      return;
+    }
+    case ScriptCommand::Screenshot:
+      if (std::string error = Screenshot::save(cmd.text, fbWidth, fbHeight); !error.empty())
+        fail(where + error);
+      return;
+    case ScriptCommand::Quit:
+      quit = true;
+      return;
+    case ScriptCommand::Wait:
+      return;
+  }
+}
+
+void DesktopApp::State::runScript() {
+  if (!hasScript) return;
+  while (const ScriptCommand* cmd = script.next()) {
+    runCommand(*cmd);
+    if (quit) return;
+  }
+}
+
+// ---- frames
+
+void DesktopApp::State::draw() {
+  glfwGetFramebufferSize(window, &fbWidth, &fbHeight);
+  view = UiLayout::fit(fbWidth, fbHeight);
+  const World& world = engine->world();
+  CameraView camera =
+      CameraView::of(world, CameraView::findCamera(world),
+                     static_cast<float>(view.width) / static_cast<float>(std::max(view.height, 1)));
+  input->setView(view, camera);
+  renderer->draw(world, engine->assets(), camera, fbWidth, fbHeight, view);
+  ui->begin(view, fbHeight);
+  ui->drawCanvases(layout, world);
+  UiBox focus;
+  if (ObjectId f = input->focused(); !f.none() && layout.boxOf(world, f, focus)) {
+    const float grow = 14;
+    ui->shape({focus.x0 - grow, focus.y0 - grow - 12, focus.x1 + grow, focus.y1 + grow}, kFocus,
+              UiRenderer::kOutline, 40);
+  }
+  screens->draw(*ui);
+  ui->end();
+}
+
+void DesktopApp::frame() {
+  State& s = *s_;
+  glfwPollEvents();
+  const double now = glfwGetTime();
+  const double dt = s.firstFrame ? 1.0 / 60 : std::clamp(now - s.lastTime, 0.0, kMaxFrame);
+  s.lastTime = now;
+  s.clock += dt;
+
+  auto start = Clock::now();
+  s.input->update(dt);
+  s.screens->update(dt);
+  s.engine->frame(dt);
+  s.times.engine = since(start);
+  start = Clock::now();
+  s.draw();
+  s.times.render = since(start);
+
+  s.script.advance(dt);
+  s.runScript();
+  if (!s.options.screenshot.empty() && s.clock >= s.options.after) {
+    if (std::string error = Screenshot::save(s.options.screenshot, s.fbWidth, s.fbHeight); !error.empty())
+      s.fail(error);
+    s.quit = true;
+  }
+  glfwSwapBuffers(s.window);
+  if (s.firstFrame) s.startup = since(s.created);
+  s.firstFrame = false;
+}
+
+int DesktopApp::run() {
+  while (running()) frame();
+  if (std::getenv("LL_STATS")) std::fprintf(stderr, "startup to first frame %.0f ms\n", s_->startup * 1000);
+  return s_->status;
+}
+
+Engine& DesktopApp::engine() {
+  return *s_->engine;
+}
+DesktopInput& DesktopApp::input() {
+  return *s_->input;
+}
+const DesktopApp::Times& DesktopApp::times() const {
+  return s_->times;
+}
+double DesktopApp::startupSeconds() const {
+  return s_->startup;
+}
+
+// ---- the command
+
+int runDesktop(int argc, char** argv) {
+  int first = 0;
+  std::string program = argc > 0 ? argv[0] : "lumberlanes";
+  if (argc > 0 && std::strncmp(argv[0], "--", 2) != 0) first = 1;
+  if (argc > first && std::strcmp(argv[first], "play") == 0) ++first;
+  DesktopOptions options;
+  if (std::string error = DesktopOptions::parse(argc - first, argv + first, options); !error.empty()) {
+    printLine(error);
+    return 2;
+  }
+  DesktopApp app(std::move(options), program);
+  if (std::string error = app.open(); !error.empty()) {
+    printLine(error);
+    return 1;
+  }
+  return app.run();
+}
+
+}  // namespace ll

@@ -1,0 +1,48 @@
+// DesktopApp — the game in a desktop window: GLFW window and OpenGL ES 3.0 context, the host (preference
+// store, simulated ad and services clients, OpenAL audio, engine), and the display loop: one engine frame
+// per display frame with the real frame time (clamped), the scene drawn, then the interface over it.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/desktop/DesktopOptions.h"
+
+namespace ll {
+
+class Engine;
+class DesktopInput;
+
+// `lumberlanes play`: argv holds the options (a leading program name and "play" are skipped). With no
+// display it says so in one sentence and returns 1.
+int runDesktop(int argc, char** argv);
+
+class DesktopApp {
+ public:
+  struct Times {
+    double engine = 0, render = 0;  // CPU seconds of the last frame: engine frame, drawing submitted
+  };
+
+  DesktopApp(DesktopOptions options, std::string programPath);
+  ~DesktopApp();
+  DesktopApp(const DesktopApp&) = delete;
+  DesktopApp& operator=(const DesktopApp&) = delete;
+
+  // Opens the window and loads the scene. Empty on success, else one sentence for the user.
+  std::string open();
+  bool running() const;
+  // One display frame: events, input, the engine's frame, drawing, the script's due commands, swap.
+  void frame();
+  // Runs frames until the window closes or the script or screenshot ends it; the exit status.
+  int run();
+
+  Engine& engine();
+  DesktopInput& input();
+  const Times& times() const;
+  double startupSeconds() const;  // from construction to the end of the first frame
+
+ private:
+  struct State;
+  std::unique_ptr<State> s_;
+};
+
+}  // namespace ll

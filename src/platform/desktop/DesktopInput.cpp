@@ -1,0 +1,110 @@
+// DesktopInput — pointer and keys turned into the game's input.
+#include "platform/desktop/DesktopInput.h"
+
+#include <algorithm>
+
+namespace ll {
+
+DesktopInput::DesktopInput(Engine& engine, UiLayout& layout, SimScreens& screens)
+    : engine_(engine), layout_(layout), screens_(screens) {}
+
+void DesktopInput::setView(const Viewport& view, const CameraView& camera) {
+  view_ = view;
+  camera_ = camera;
+}
+
+void DesktopInput::setPressed(ObjectId button, bool on) {
+  World& world = engine_.world();
+  if (world.alive(button) && world.node(button).button) world.node(button).button->pressed = on;
+}
+
+bool DesktopInput::shown(ObjectId button) {
+  const World& world = engine_.world();
+  return world.alive(button) && world.node(button).button && world.node(button).activeInHierarchy;
+}
+
+void DesktopInput::pressButton(ObjectId button) {
+  if (!shown(button)) return;
+  Engine* engine = &engine_;
+  engine_.queueInput([engine, button] { engine->press(button); });
+  if (flash_ != held_) setPressed(flash_, false);
+  flash_ = button;
+  flashLeft_ = kFlashSeconds;
+  setPressed(button, true);
+}
+
+void DesktopInput::pointerDown(float windowX, float windowY) {
+  const Vec2 point = UiLayout::toReference(view_, windowX, windowY);
+  if (!UiLayout::screen().contains(point) || screens_.press(point)) return;
+  bool overUi = false;
+  ObjectId button = layout_.hitTest(engine_.world(), point, &overUi);
+  if (!button.none()) {
+    pressButton(button);
+    held_ = button;
+    flashLeft_ = 0;  // stays pressed until the pointer lets go
+    return;
+  }
+  if (overUi) return;
+  Vec2 unit = UiLayout::toUnit(point);
+  Vec3 origin, direction;
+  camera_.ray(unit.x, unit.y, origin, direction);
+  Engine* engine = &engine_;
+  engine_.queueInput([engine, origin, direction] {
+    engine->tap(engine->physics().raycast(engine->world(), origin, direction));
+  });
+}
+
+void DesktopInput::pointerUp() {
+  setPressed(held_, false);
+  if (flash_ == held_) flash_ = {};
+  held_ = {};
+}
+
+void DesktopInput::key(KeyAction action) {
+  if (screens_.key(action)) return;
+  pressButton(KeyControls::find(layout_, engine_.world(), action));
+}
+
+void DesktopInput::focusNext(bool backwards) {
+  if (screens_.shown()) return;
+  std::vector<ObjectId> order = KeyControls::focusOrder(layout_, engine_.world());
+  if (order.empty()) {
+    focus_ = {};
+    return;
+  }
+  auto at = std::find(order.begin(), order.end(), focus_);
+  if (at == order.end()) {
+    focus_ = backwards ? order.back() : order.front();
+    return;
+  }
+  auto index = static_cast<size_t>(at - order.begin());
+  focus_ = order[(index + (backwards ? order.size() - 1 : 1)) % order.size()];
+}
+
+ObjectId DesktopInput::focused() {
+  return shown(focus_) ? focus_ : ObjectId{};
+}
+
+void DesktopInput::activate() {
+  if (screens_.key(KeyAction::Play)) return;
+  ObjectId target = focused();
+  if (target.none()) target = KeyControls::find(layout_, engine_.world(), KeyAction::Play);
+  pressButton(target);
+}
+
+void DesktopInput::focusLost() {
+  pointerUp();
+  if (screens_.shown()) return;
+  pressButton(KeyControls::find(layout_, engine_.world(), KeyAction::PauseOnly));
+}
+
+void DesktopInput::update(double realDt) {
+  if (flashLeft_ <= 0) return;
+  flashLeft_ -= realDt;
+  if (flashLeft_ <= 0 && flash_ != held_) {
+    setPressed(flash_, false);
+    flash_ = {};
+  }
+}
+
+}  // namespace ll

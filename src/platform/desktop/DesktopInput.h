@@ -1,0 +1,48 @@
+// DesktopInput — pointer and keys turned into the game's input: a press reaches the topmost shown button
+// under the pointer (held buttons are drawn pressed), a press on the scene is a tap on the object under
+// it, keys press the buttons they stand for, Tab moves a keyboard focus over the shown buttons, and a
+// lost focus presses the pause control. Knows no window library: the window feeds it.
+#pragma once
+#include "engine/Engine.h"
+#include "platform/desktop/CameraView.h"
+#include "platform/desktop/KeyControls.h"
+#include "platform/desktop/SimScreens.h"
+#include "platform/desktop/UiLayout.h"
+
+namespace ll {
+
+class DesktopInput {
+ public:
+  static constexpr double kFlashSeconds = 0.12;  // how long a key's button shows pressed
+
+  DesktopInput(Engine& engine, UiLayout& layout, SimScreens& screens);
+
+  // What the pointer maps onto this frame.
+  void setView(const Viewport& view, const CameraView& camera);
+  void pointerDown(float windowX, float windowY);
+  void pointerUp();
+  void key(KeyAction action);
+  void focusNext(bool backwards);
+  void activate();  // Enter: the focused button, else the play control
+  void focusLost();
+  void update(double realDt);
+
+  // The button with the keyboard focus, if it is still shown.
+  ObjectId focused();
+  // Presses a shown button in the next frame's input phase and shows it pressed for a moment.
+  void pressButton(ObjectId button);
+
+ private:
+  void setPressed(ObjectId button, bool on);
+  bool shown(ObjectId button);
+
+  Engine& engine_;
+  UiLayout& layout_;
+  SimScreens& screens_;
+  Viewport view_;
+  CameraView camera_;
+  ObjectId held_, flash_, focus_;
+  double flashLeft_ = 0;
+};
+
+}  // namespace ll

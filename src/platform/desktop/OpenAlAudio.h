@@ -1,0 +1,49 @@
+// OpenAlAudio — the scene's audio sources heard through OpenAL: every sound synthesised from its recipe,
+// one OpenAL source per scene object. Without an audio device it stays silent and says so once.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/AudioSink.h"
+
+namespace ll {
+
+class OpenAlAudio final : public AudioSink {
+ public:
+  using Log = std::function<void(const std::string&)>;
+  explicit OpenAlAudio(Log log);
+  ~OpenAlAudio() override;
+  OpenAlAudio(const OpenAlAudio&) = delete;
+  OpenAlAudio& operator=(const OpenAlAudio&) = delete;
+
+  bool available() const { return context_ != nullptr; }
+  // Where the recipes are read from (the engine's assets, which outlive this sink's use).
+  void setAssets(const SceneAssets* assets) { assets_ = assets; }
+  // Synthesises every sound of the assets not synthesised yet, so plays never wait.
+  void prepare();
+
+  void play(ObjectId source, const std::string& objectName, const AudioData& audio) override;
+  void stop(ObjectId source, const std::string& objectName) override;
+  void sceneUnloaded() override;
+
+ private:
+  struct Sound {
+    SoundRecipe recipe;  // what the buffer was made from, to notice a changed scene
+    unsigned buffer = 0;
+  };
+  unsigned bufferFor(const std::string& name);
+  unsigned sourceFor(ObjectId id);
+
+  Log log_;
+  const SceneAssets* assets_ = nullptr;
+  void* device_ = nullptr;
+  void* context_ = nullptr;
+  std::unordered_map<std::string, Sound> sounds_;
+  std::unordered_map<uint64_t, unsigned> sources_;  // by object index and generation
+  std::vector<unsigned> idle_;                      // sources of objects gone with their scene
+};
+
+}  // namespace ll

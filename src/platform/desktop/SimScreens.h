@@ -1,0 +1,50 @@
+// SimScreens — what the simulated ad network and game-services client show on the desktop: a full-screen
+// advertisement with a countdown and a close control (watched to the end it earns the reward), and the
+// leaderboard with the local best scores. While one is shown it takes every press and key.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/desktop/KeyControls.h"
+#include "platform/desktop/UiRenderer.h"
+
+namespace ll {
+
+class SimAdNetwork;
+class SimGameServices;
+
+class SimScreens {
+ public:
+  static constexpr double kAdSeconds = 5;
+
+  SimScreens(SimAdNetwork& ads, SimGameServices& services);
+
+  // Notices ads and leaderboards that opened, counts the ad down and finishes it.
+  void update(double realDt);
+  bool shown() const { return adShown_ || leaderboardShown_; }
+  void draw(UiRenderer& ui) const;
+  // A press at a reference point; true when a screen took it.
+  bool press(Vec2 point);
+  bool key(KeyAction action);
+
+  // The close control of the shown screen (reference pixels).
+  static UiBox closeBox();
+
+ private:
+  void drawAd(UiRenderer& ui) const;
+  void drawLeaderboard(UiRenderer& ui) const;
+  void dismiss();
+
+  SimAdNetwork& ads_;
+  SimGameServices& services_;
+  bool adShown_ = false, rewarded_ = false;
+  int adId_ = 0;
+  double remaining_ = 0;
+  bool leaderboardShown_ = false;
+  int leaderboardsSeen_ = 0;
+  std::vector<std::pair<std::string, int64_t>> scores_;
+};
+
+}  // namespace ll

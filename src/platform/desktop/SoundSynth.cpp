@@ -1,0 +1,66 @@
+// SoundSynth — turns a scene's sound recipe into mono 16-bit samples.
+#include "platform/desktop/SoundSynth.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ll {
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+
+float wave(const std::string& kind, double phase, uint32_t& noise) {
+  double f = phase - std::floor(phase);  // 0..1 through one cycle
+  if (kind == "square") return f < 0.5 ? 1.0f : -1.0f;
+  if (kind == "triangle") return static_cast<float>(f < 0.5 ? 4 * f - 1 : 3 - 4 * f);
+  if (kind == "saw") return static_cast<float>(2 * f - 1);
+  if (kind == "noise") {
+    noise = noise * 1664525u + 1013904223u;
+    return static_cast<float>(noise >> 8) / static_cast<float>(1u << 23) - 1.0f;
+  }
+  return static_cast<float>(std::sin(kTwoPi * f));
+}
+
+float envelope(const SoundVoice& v, float t) {
+  float level = 1;
+  if (v.attack > 0 && t < v.attack) level = t / v.attack;
+  float untilEnd = v.length - t;
+  if (v.release > 0 && untilEnd < v.release) level = std::min(level, std::max(0.0f, untilEnd / v.release));
+  return level;
+}
+
+}  // namespace
+
+void SoundSynth::addVoice(const SoundVoice& v, std::vector<float>& mix) {
+  if (!(v.length > 0) || !(v.start >= 0) || !(v.freq >= 0)) return;
+  const auto first = static_cast<size_t>(static_cast<double>(v.start) * kRate);
+  const auto count = static_cast<size_t>(static_cast<double>(v.length) * kRate);
+  const float glideTo = v.freqEnd > 0 ? v.freqEnd : v.freq;
+  double phase = 0;
+  uint32_t noise = 0x9e3779b9u;
+  for (size_t i = 0; i < count && first + i < mix.size(); ++i) {
+    float t = static_cast<float>(i) / kRate;
+    float freq = v.freq + (glideTo - v.freq) * (t / v.length);
+    mix[first + i] += wave(v.wave, phase, noise) * envelope(v, t) * v.gain;
+    phase += static_cast<double>(freq) / kRate;
+  }
+}
+
+std::vector<int16_t> SoundSynth::render(const SoundRecipe& recipe) {
+  float seconds = recipe.length;
+  for (const SoundVoice& v : recipe.voices) seconds = std::max(seconds, v.start + v.length);
+  seconds = std::clamp(seconds, 0.0f, kMaxSeconds);
+  std::vector<float> mix(static_cast<size_t>(static_cast<double>(seconds) * kRate), 0.0f);
+  for (const SoundVoice& v : recipe.voices) addVoice(v, mix);
+  std::vector<int16_t> pcm(mix.size());
+  for (size_t i = 0; i < mix.size(); ++i) {
+    float s = mix[i];
+    // Below 0.8 the sound is untouched; above, it bends smoothly towards full scale.
+    if (std::fabs(s) > 0.8f) s = std::copysign(0.8f + 0.2f * std::tanh((std::fabs(s) - 0.8f) / 0.2f), s);
+    pcm[i] = static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
+  }
+  return pcm;
+}
+
+}  // namespace ll

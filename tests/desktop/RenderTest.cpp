@@ -1,0 +1,199 @@
+// The renderers draw a scene built in code into a real window; the screenshot read back from the PNG
+// must show the scene's colours where it puts them, so a renderer that draws nothing or garbage fails.
+#include <GLES3/gl3.h>
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+
+#include "desktop/DesktopFixtures.h"
+#include "platform/desktop/CameraView.h"
+#include "platform/desktop/Renderer.h"
+#include "platform/desktop/Screenshot.h"
+#include "platform/desktop/UiLayout.h"
+#include "platform/desktop/UiRenderer.h"
+
+namespace ll {
+namespace {
+
+constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+struct Image {
+  int width = 0, height = 0;
+  std::unique_ptr<unsigned char, void (*)(void*)> pixels{nullptr, stbi_image_free};
+  Color at(int x, int y) const {
+    const unsigned char* p = pixels.get() + (static_cast<size_t>(y) * static_cast<size_t>(width) + x) * 3;
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1};
+  }
+};
+
+bool near(Color a, Color b, float tolerance) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+         std::abs(a.b - b.b) <= tolerance;
+}
+
+// The scene: ground, a red box in front of the camera, one object of every other shape, a bar along
+// the bottom of the screen, a score label at the top and a row of icons.
+struct Showcase {
+  World world;
+  SceneAssets assets;
+  ObjectId camera, redBox, bar, score;
+
+  ObjectId mesh(const std::string& name, Shape shape, const std::string& material, Vec3 at, Vec3 size,
+                Vec3 rotation = {}) {
+    ObjectId id = world.create(name);
+    world.node(id).position = at;
+    world.node(id).rotation = Quat::euler(rotation);
+    MeshData m;
+    m.shape = shape;
+    m.material = material;
+    m.size = size;
+    world.node(id).mesh = m;
+    return id;
+  }
+
+  Showcase() {
+    auto material = [&](const std::string& name, Color c, const std::string& pattern = "", float shine = 16) {
+      Material m;
+      m.color = c;
+      m.pattern = pattern;
+      m.shininess = shine;
+      assets.materials[name] = m;
+    };
+    material("grass", {0.45f, 0.78f, 0.35f, 1}, "", 0);
+    material("red", {0.9f, 0.12f, 0.1f, 1});
+    material("wood", {0.72f, 0.47f, 0.25f, 1}, "wood", 8);
+    material("stone", {0.6f, 0.62f, 0.66f, 1}, "stone", 4);
+    material("gold", {1, 0.78f, 0.15f, 1}, "", 48);
+    material("belt", {0.3f, 0.32f, 0.36f, 1}, "belt", 4);
+    camera = world.create("Main Camera");
+    world.node(camera).position = {0, 7, -14};
+    world.node(camera).rotation = Quat::euler({20, 0, 0});
+    world.node(camera).camera = CameraData{};
+    mesh("Ground", Shape::Box, "grass", {0, -0.5f, 10}, {40, 1, 60});
+    mesh("Belt", Shape::Box, "belt", {0, 0.05f, 10}, {4, 0.1f, 40});
+    redBox = mesh("RedBox", Shape::Box, "red", {0, 1.2f, 0}, {2.4f, 2.4f, 2.4f}, {0, 30, 0});
+    mesh("Log", Shape::Cylinder, "wood", {-6, 1, 4}, {1.6f, 5, 1.6f}, {0, 0, 90});
+    mesh("Rock", Shape::Sphere, "stone", {6, 1, 3}, {2.4f, 2, 2.2f});
+    mesh("Ring", Shape::Torus, "gold", {-4, 1.2f, -3}, {2, 0.6f, 2}, {70, 0, 0});
+    mesh("Cone", Shape::Cone, "gold", {4, 1, -3}, {1.6f, 2, 1.6f});
+    mesh("Capsule", Shape::Capsule, "stone", {-2.5f, 1, 10}, {1.4f, 2.8f, 1.4f});
+    mesh("Pad", Shape::Plane, "red", {2.5f, 0.2f, 8}, {2, 1, 2});
+
+    ObjectId canvas = test::addCanvas(world, "Canvas", 0);
+    bar = test::addUi(world, "Bar", canvas, test::anchored(0, 0, 1, 0, {0, 0}, {0, 300}));
+    world.node(bar).image = ImageData{{0.95f, 0.2f, 0.6f, 1}, "rect", 0, 1};
+    ObjectId plate =
+        test::addUi(world, "Plate", canvas, test::anchored(0.5f, 1, 0.5f, 1, {-300, -260}, {300, -60}));
+    world.node(plate).image = ImageData{{0.12f, 0.14f, 0.22f, 0.85f}, "rounded", 40, 1};
+    score = test::addUi(world, "Score", plate, test::anchored(0, 0, 1, 1));
+    world.node(score).text = TextData{"1234", 130, {1, 1, 1, 1}, "center", 1};
+    const char* icons[] = {"heart",  "coin", "star", "pause", "play", "close", "gear",  "music", "sound",
+                           "trophy", "cart", "lock", "home",  "left", "right", "check", "plus",  "ring"};
+    ObjectId top = test::addCanvas(world, "Icons", 1);
+    for (int i = 0; i < 18; ++i) {
+      float x = 90 + static_cast<float>(i % 9) * 112, y = 1500 - static_cast<float>(i / 9) * 120;
+      ObjectId icon =
+          test::addUi(world, icons[i], top, test::anchored(0, 0, 0, 0, {x - 50, y - 50}, {x + 50, y + 50}));
+      world.node(icon).image = ImageData{{1, 0.3f + 0.03f * static_cast<float>(i), 0.35f, 1}, icons[i], 0, 1};
+    }
+    ObjectId button =
+        test::addUi(world, "Play", canvas, test::anchored(0.5f, 0, 0.5f, 0, {-260, 420}, {260, 600}));
+    world.node(button).image = ImageData{{0.3f, 0.75f, 0.3f, 1}, "rounded", 60, 1};
+    world.node(button).button = ButtonData{};
+    ObjectId label = test::addUi(world, "Label", button, test::anchored(0, 0, 1, 1));
+    world.node(label).text = TextData{"PLAY", 90, {1, 1, 1, 1}, "center", 1};
+    test::settle(world);
+  }
+};
+
+class RenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: the desktop.xvfb test runs these under Xvfb";
+    window_ = std::make_unique<test::GlWindow>(540, 960);
+    ASSERT_TRUE(window_->ok()) << "no OpenGL ES 3.0 window";
+    ASSERT_EQ(renderer_.init(), "");
+    ASSERT_EQ(ui_.init(kFont), "");
+  }
+
+  // Draws the showcase and reads the PNG back.
+  Image shoot(Showcase& scene, const std::string& name) {
+    view_ = UiLayout::fit(window_->width(), window_->height());
+    camera_ = CameraView::of(scene.world, CameraView::findCamera(scene.world),
+                             static_cast<float>(view_.width) / static_cast<float>(view_.height));
+    renderer_.draw(scene.world, scene.assets, camera_, window_->width(), window_->height(), view_);
+    ui_.begin(view_, window_->height());
+    ui_.drawCanvases(layout_, scene.world);
+    ui_.end();
+    std::filesystem::create_directories(LL_BINARY_DIR "/shots");
+    const std::string path = std::string(LL_BINARY_DIR "/shots/") + name;
+    EXPECT_EQ(Screenshot::save(path, window_->width(), window_->height()), "");
+    window_->swap();
+    Image image;
+    int channels = 0;
+    image.pixels.reset(stbi_load(path.c_str(), &image.width, &image.height, &channels, 3));
+    EXPECT_TRUE(image.pixels) << path;
+    return image;
+  }
+
+  // The image pixel of a reference point.
+  std::pair<int, int> pixel(Vec2 reference) const {
+    return {
+        view_.x + static_cast<int>(reference.x / UiLayout::kWidth * static_cast<float>(view_.width)),
+        view_.y + static_cast<int>((1 - reference.y / UiLayout::kHeight) * static_cast<float>(view_.height))};
+  }
+
+  std::unique_ptr<test::GlWindow> window_;
+  Renderer renderer_;
+  UiRenderer ui_;
+  UiLayout layout_;
+  Viewport view_;
+  CameraView camera_;
+};
+
+TEST_F(RenderTest, ShowsTheSceneAndTheInterfaceWhereTheSceneSaysSo) {
+  Showcase scene;
+  Image image = shoot(scene, "render.png");
+  ASSERT_TRUE(image.pixels);
+  ASSERT_EQ(image.width, 540);
+
+  std::set<int> colours;  // a blank or single-colour frame has a handful at most
+  for (int y = 0; y < image.height; y += 4)
+    for (int x = 0; x < image.width; x += 4) {
+      Color c = image.at(x, y);
+      colours.insert(static_cast<int>(c.r * 15) << 8 | static_cast<int>(c.g * 15) << 4 |
+                     static_cast<int>(c.b * 15));
+    }
+  EXPECT_GT(colours.size(), 60u);
+
+  auto [bx, by] = pixel({540, 150});
+  EXPECT_TRUE(near(image.at(bx, by), {0.95f, 0.2f, 0.6f, 1}, 0.03f)) << "the bar along the bottom";
+  auto [ox, oy] = pixel({540, 700});
+  EXPECT_FALSE(near(image.at(ox, oy), {0.95f, 0.2f, 0.6f, 1}, 0.1f)) << "the bar stops at its top edge";
+
+  Vec3 ndc = camera_.viewProjection().transformPoint(scene.world.worldPosition(scene.redBox));
+  auto [rx, ry] =
+      pixel({(ndc.x * 0.5f + 0.5f) * UiLayout::kWidth, (ndc.y * 0.5f + 0.5f) * UiLayout::kHeight});
+  Color red = image.at(rx, ry);
+  EXPECT_GT(red.r, 0.35f);
+  EXPECT_LT(red.g, red.r * 0.5f) << "the red box in front of the camera";
+
+  // The label's white digits: some of its box, not all of it, and none beside the plate.
+  UiBox box;
+  ASSERT_TRUE(layout_.boxOf(scene.world, scene.score, box));
+  auto [x0, y1] = pixel({box.x0, box.y0});
+  auto [x1, y0] = pixel({box.x1, box.y1});
+  int white = 0, total = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x, ++total)
+      if (near(image.at(x, y), {1, 1, 1, 1}, 0.12f)) ++white;
+  EXPECT_GT(white, total / 25) << "text pixels in the score label";
+  EXPECT_LT(white, total / 2);
+}
+
+}  // namespace
+}  // namespace ll

@@ -1,0 +1,176 @@
+// The real window on real scenes, driven by scripts as CI drives it: screenshots read back from PNG files
+// must show what the scene puts on screen, and a click on a 3D object must reach its behaviour as a tap.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+
+#include "engine/Engine.h"
+#include "platform/desktop/CameraView.h"
+#include "platform/desktop/DesktopApp.h"
+#include "platform/desktop/DesktopInput.h"
+#include "platform/desktop/KeyControls.h"
+#include "platform/desktop/UiLayout.h"
+#include "support/TestSupport.h"
+
+namespace ll {
+namespace {
+
+struct Png {
+  int width = 0, height = 0;
+  std::unique_ptr<unsigned char, void (*)(void*)> pixels{nullptr, stbi_image_free};
+  explicit Png(const std::string& path) {
+    int channels = 0;
+    pixels.reset(stbi_load(path.c_str(), &width, &height, &channels, 3));
+  }
+  Color at(int x, int y) const {
+    const unsigned char* p = pixels.get() + (static_cast<size_t>(y) * static_cast<size_t>(width) + x) * 3;
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1};
+  }
+  // Distinct colours on a coarse grid: a blank frame has one, a flat debug view a handful.
+  size_t colours() const {
+    std::set<int> seen;
+    for (int y = 0; y < height; y += 4)
+      for (int x = 0; x < width; x += 4) {
+        Color c = at(x, y);
+        seen.insert(static_cast<int>(c.r * 15) << 8 | static_cast<int>(c.g * 15) << 4 |
+                    static_cast<int>(c.b * 15));
+      }
+    return seen.size();
+  }
+  // The share of pixels inside a reference box within `tolerance` of a colour.
+  double share(const UiBox& box, Color c, float tolerance) const {
+    return count(box, [&](Color p) {
+      return std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance &&
+             std::abs(p.b - c.b) <= tolerance;
+    });
+  }
+  // The share of pixels inside a box that a colour laid over anything at `alpha` can give.
+  double blendShare(const UiBox& box, Color c, float alpha, float tolerance) const {
+    auto within = [&](float p, float v) {
+      return p >= alpha * v - tolerance && p <= alpha * v + 1 - alpha + tolerance;
+    };
+    return count(box, [&](Color p) { return within(p.r, c.r) && within(p.g, c.g) && within(p.b, c.b); });
+  }
+  template <class Test>
+  double count(const UiBox& box, Test test) const {
+    Viewport v = UiLayout::fit(width, height);
+    auto px = [&](float x) {
+      return v.x + static_cast<int>(x / UiLayout::kWidth * static_cast<float>(v.width));
+    };
+    auto py = [&](float y) {
+      return v.y + static_cast<int>((1 - y / UiLayout::kHeight) * static_cast<float>(v.height));
+    };
+    int hits = 0, total = 0;
+    for (int y = std::max(py(box.y1), 0); y < std::min(py(box.y0), height); ++y)
+      for (int x = std::max(px(box.x0), 0); x < std::min(px(box.x1), width); ++x, ++total) {
+        hits += test(at(x, y));
+      }
+    return total ? static_cast<double>(hits) / total : 0;
+  }
+};
+
+class ScreenshotTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: the desktop.xvfb test runs these under Xvfb";
+    dir_ = test::tempDir("desktop");
+  }
+
+  // Opens the window on a scene with a script; the script's screenshots land in the test's folder.
+  std::unique_ptr<DesktopApp> open(const std::string& scene, const std::string& script) {
+    DesktopOptions o;
+    o.scene = scene;
+    o.prefs = dir_ + "/prefs";
+    o.script = dir_ + "/run.script";
+    std::ofstream(o.script) << script;
+    auto app = std::make_unique<DesktopApp>(o, "desktop_tests");
+    std::string error = app->open();
+    EXPECT_EQ(error, "");
+    if (!error.empty()) return nullptr;
+    return app;
+  }
+  std::string shot(const std::string& name) const { return dir_ + "/" + name; }
+
+  std::string dir_;
+};
+
+TEST_F(ScreenshotTest, AClickOnASceneObjectIsATapOnIt) {
+  auto app =
+      open(test::sourcePath("data/scenes/Prototypes.json"), "wait 0.3\nscreenshot " + shot("p.png") + "\n");
+  ASSERT_TRUE(app);
+  for (int i = 0; i < 5000 && !std::filesystem::exists(shot("p.png")); ++i) app->frame();
+  Png png(shot("p.png"));
+  ASSERT_TRUE(png.pixels);
+  EXPECT_GT(png.colours(), 30u);
+
+  // Click where the jumper stands: its animator's "jump" flag turns on.
+  Engine& engine = app->engine();
+  World& world = engine.world();
+  ObjectId jumper = engine.find("Jumper");
+  ASSERT_FALSE(jumper.none());
+  Viewport view = UiLayout::fit(png.width, png.height);
+  CameraView camera = CameraView::of(world, CameraView::findCamera(world),
+                                     static_cast<float>(view.width) / static_cast<float>(view.height));
+  Vec3 ndc = camera.viewProjection().transformPoint(world.worldPosition(jumper));
+  float x = static_cast<float>(view.x) + (ndc.x * 0.5f + 0.5f) * static_cast<float>(view.width);
+  float y = static_cast<float>(view.y) + (0.5f - ndc.y * 0.5f) * static_cast<float>(view.height);
+  EXPECT_FALSE(engine.getBool(jumper, "jump"));
+  app->input().pointerDown(x, y);
+  app->input().pointerUp();
+  app->frame();
+  EXPECT_TRUE(engine.getBool(jumper, "jump"));
+  app->input().pointerDown(2, 2);  // the sky: nothing to tap
+  app->input().pointerUp();
+  app->frame();
+}
+
+// The game: the menu shows; Enter starts a game; the lane buttons stand where the scene puts them and the
+// score label's digits are drawn.
+TEST_F(ScreenshotTest, TheGameShowsItsMenuThenAGameInPlay) {
+  const std::string scene = test::sourcePath("data/scenes/Game.json");
+  if (!std::filesystem::exists(scene)) GTEST_SKIP() << "the Game scene is not there yet";
+  auto app = open(scene, "wait 2\nscreenshot " + shot("menu.png") + "\nkey enter\nwait 2\nscreenshot " +
+                             shot("play.png") + "\nquit\n");
+  ASSERT_TRUE(app);
+  EXPECT_EQ(app->run(), 0);
+
+  Png menu(shot("menu.png")), play(shot("play.png"));
+  ASSERT_TRUE(menu.pixels);
+  ASSERT_TRUE(play.pixels);
+  EXPECT_GT(menu.colours(), 40u);
+  EXPECT_GT(play.colours(), 40u);
+
+  World& world = app->engine().world();
+  UiLayout layout;
+  for (KeyAction lane : {KeyAction::Lane1, KeyAction::Lane2, KeyAction::Lane3}) {
+    ObjectId button = KeyControls::find(layout, world, lane);
+    ASSERT_FALSE(button.none()) << "a lane button is shown in play";
+    UiBox box;
+    ASSERT_TRUE(layout.boxOf(world, button, box));
+    const Node& n = world.node(button);
+    ASSERT_TRUE(n.image) << "the lane button has an image";
+    const float alpha = n.image->color.a * n.image->alpha;
+    EXPECT_GT(play.blendShare(box, n.image->color, alpha, 0.06f), 0.8) << n.name << " tints its place";
+    ASSERT_FALSE(n.children.empty());
+    const Node& label = world.node(n.children.front());
+    ASSERT_TRUE(label.text);
+    EXPECT_GT(play.share(box, label.text->color, 0.15f), 0.01) << n.name << "'s label is drawn on it";
+  }
+  ObjectId score = app->engine().find("Score");
+  ASSERT_FALSE(score.none());
+  const Node& label = world.node(score);
+  ASSERT_TRUE(label.text);
+  UiBox box;
+  ASSERT_TRUE(layout.boxOf(world, score, box));
+  double ink = play.share(box, label.text->color, 0.15f);
+  EXPECT_GT(ink, 0.02) << "the score label's text is drawn";
+  EXPECT_LT(ink, 0.7);
+}
+
+}  // namespace
+}  // namespace ll

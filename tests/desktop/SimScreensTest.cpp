@@ -1,0 +1,87 @@
+// The simulated advertisement and leaderboard screens: what opens them, what closes them, what a
+// watched advertisement earns.
+#include "platform/desktop/SimScreens.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/NotificationQueue.h"
+#include "platform/sim/SimAdNetwork.h"
+#include "platform/sim/SimGameServices.h"
+
+namespace ll {
+namespace {
+
+struct Ads {
+  NotificationQueue queue;
+  SimAdNetwork network{[] {
+    SimAdNetwork::Options o;
+    o.autoFill = true;
+    return o;
+  }()};
+  SimGameServices services{SimGameServices::Options{}};
+  SimScreens screens{network, services};
+  std::unique_ptr<RewardedAd> ad;
+  int rewards = 0, closes = 0;
+
+  Ads() {
+    network.connect(queue);
+    ad = network.createRewarded("placement", BehaviourId{1, 1});
+    ad->onUserEarnedReward = [this](const Reward&) { ++rewards; };
+    ad->onClosed = [this] { ++closes; };
+    ad->load(AdRequest{});
+    deliver();
+    ad->show();
+    deliver();
+  }
+  ~Ads() { network.disconnect(); }
+  void deliver() {
+    queue.deliver([](BehaviourId) { return true; });
+  }
+};
+
+TEST(SimScreens, AnAdvertisementWatchedToTheEndEarnsItsReward) {
+  Ads a;
+  a.screens.update(0.1);
+  ASSERT_TRUE(a.screens.shown());
+  EXPECT_TRUE(a.screens.press({100, 100})) << "the screen takes presses away from the game";
+  a.screens.update(SimScreens::kAdSeconds - 0.5);
+  EXPECT_TRUE(a.screens.shown()) << "still counting down";
+  a.screens.update(1);
+  a.deliver();
+  EXPECT_FALSE(a.screens.shown());
+  EXPECT_EQ(a.rewards, 1);
+  EXPECT_EQ(a.closes, 1);
+}
+
+TEST(SimScreens, ClosingEarlyEarnsNothing) {
+  for (bool byKey : {false, true}) {
+    Ads a;
+    a.screens.update(0.1);
+    UiBox close = SimScreens::closeBox();
+    byKey ? a.screens.key(KeyAction::Back)
+          : a.screens.press({(close.x0 + close.x1) / 2, (close.y0 + close.y1) / 2});
+    a.deliver();
+    EXPECT_FALSE(a.screens.shown()) << byKey;
+    EXPECT_EQ(a.rewards, 0) << byKey;
+    EXPECT_EQ(a.closes, 1) << byKey;
+  }
+}
+
+TEST(SimScreens, TheLeaderboardOpensWhenTheGameAsksAndClosesOnItsControl) {
+  Ads a;
+  a.network.close();
+  a.deliver();
+  a.screens.update(0.1);
+  ASSERT_FALSE(a.screens.shown());
+  a.services.showLeaderboard();
+  a.screens.update(0.1);
+  EXPECT_TRUE(a.screens.shown());
+  EXPECT_TRUE(a.screens.press({540, 960})) << "a press elsewhere keeps it open";
+  EXPECT_TRUE(a.screens.shown());
+  EXPECT_TRUE(a.screens.key(KeyAction::Back));
+  EXPECT_FALSE(a.screens.shown());
+  EXPECT_FALSE(a.screens.key(KeyAction::Back)) << "closed: keys go to the game again";
+}
+
+}  // namespace
+}  // namespace ll
