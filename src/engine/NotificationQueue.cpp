@@ -14,12 +14,11 @@ void NotificationQueue::post(BehaviourId owner, std::function<void()> notificati
 size_t NotificationQueue::deliver(const std::function<bool(BehaviourId)>& ownerAlive) {
   // Taking the batch first lets a notification post more (a show from a loaded handler) without
   // deadlocking, and keeps those for the next delivery.
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (items_.empty()) return 0;  // the usual frame: nothing to hand over, and no deque to allocate
   std::deque<Item> due;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (items_.empty()) return 0;  // the usual frame: nothing to hand over, nothing to allocate
-    due.swap(items_);
-  }
+  due.swap(items_);
+  lock.unlock();
   size_t ran = 0;
   for (Item& item : due) {
     // Asked at the moment of running: an earlier notification of this batch may have ended the owner.
