@@ -10,6 +10,8 @@
 #include "host/GameServices.h"
 #include "host/Prefs.h"
 #include "host/Registry.h"
+#include "platform/sim/OfflineAds.h"
+#include "platform/sim/OfflineServices.h"
 
 namespace ll {
 namespace {
@@ -20,21 +22,6 @@ class BenchPrefs : public Prefs {
   void setInt(const std::string&, int32_t) override {}
   std::string getString(const std::string&) const override { return {}; }
   void setString(const std::string&, const std::string&) override {}
-};
-
-class NoAds : public AdClient {
- public:
-  std::unique_ptr<RewardedAd> createRewarded(const std::string&, BehaviourId) override { return nullptr; }
-  std::unique_ptr<InterstitialAd> createInterstitial(const std::string&, BehaviourId) override { return nullptr; }
-};
-
-class NoServices : public GameServices {
- public:
-  void activate() override {}
-  void authenticate(BehaviourId, Done) override {}
-  void reportProgress(BehaviourId, const std::string&, double, Done) override {}
-  void reportScore(BehaviourId, int64_t, const std::string&, Done) override {}
-  void showLeaderboard() override {}
 };
 
 // Shuttles its object back and forth along z each physics step, like a lane object that never leaves.
@@ -60,8 +47,8 @@ std::string benchScene() {
   std::string objects;
   auto add = [&](const std::string& json) { objects += (objects.empty() ? "" : ",") + json; };
   for (int i = 0; i < 30; ++i)
-    add(R"({"name":"Mover)" + std::to_string(i) + R"(","position":[)" + std::to_string((i % 3) * 15) + ",34," +
-        std::to_string(-40 + i * 2.7) +
+    add(R"({"name":"Mover)" + std::to_string(i) + R"(","position":[)" + std::to_string((i % 3) * 15) +
+        ",34," + std::to_string(-40 + i * 2.7) +
         R"(],"collider":{"size":[3,3,3]},"behaviours":[{"type":"Shuttle","fields":{"speed":)" +
         std::to_string(14 + i % 5) + "}}]}");
   for (int i = 0; i < 20; ++i)
@@ -77,8 +64,8 @@ void BM_Frame(benchmark::State& state) {
   std::string path = (std::filesystem::temp_directory_path() / "ll-bench-scene.json").string();
   std::ofstream(path) << benchScene();
   BenchPrefs prefs;
-  NoAds ads;
-  NoServices services;
+  OfflineAds ads;
+  OfflineServices services;
   EngineDesc desc;
   desc.prefs = &prefs;
   desc.ads = &ads;

@@ -10,6 +10,8 @@
 #include "host/AdClient.h"
 #include "host/GameServices.h"
 #include "host/Prefs.h"
+#include "platform/sim/OfflineAds.h"
+#include "platform/sim/OfflineServices.h"
 
 namespace ll::test {
 
@@ -23,24 +25,6 @@ class MemoryPrefs : public Prefs {
  private:
   std::map<std::string, int32_t> ints_;
   std::map<std::string, std::string> strings_;
-};
-
-// Ad and services clients that never answer: engine tests do not need them.
-class SilentAds : public AdClient {
- public:
-  std::unique_ptr<RewardedAd> createRewarded(const std::string&, BehaviourId) override { return nullptr; }
-  std::unique_ptr<InterstitialAd> createInterstitial(const std::string&, BehaviourId) override {
-    return nullptr;
-  }
-};
-
-class SilentServices : public GameServices {
- public:
-  void activate() override {}
-  void authenticate(BehaviourId, Done) override {}
-  void reportProgress(BehaviourId, const std::string&, double, Done) override {}
-  void reportScore(BehaviourId, int64_t, const std::string&, Done) override {}
-  void showLeaderboard() override {}
 };
 
 // Every play and stop of an audio source, as "play:Name" and "stop:Name", in order.
@@ -73,8 +57,8 @@ class EngineHarness {
 
  private:
   MemoryPrefs prefs_;
-  SilentAds ads_;
-  SilentServices services_;
+  OfflineAds ads_;  // engine tests need no advertising or services
+  OfflineServices services_;
   std::unique_ptr<Engine> engine_;
 };
 
