@@ -1,0 +1,60 @@
+// GameScene — the shipped Game scene in a headless host, driven with the console's commands.
+#include "GameScene.h"
+
+#include <gtest/gtest.h>
+
+#include "app/ObjectPath.h"
+#include "game/GameBehaviours.h"
+#include "game/flow/StartGame.h"
+#include "support/TestSupport.h"
+
+namespace ll::test {
+
+HeadlessDesc GameScene::describe(const std::string& prefsPath) {
+  registerGameBehaviours();
+  StartGame::Auth = 0;  // the sign-in flag of a process that has just started
+  HeadlessDesc desc;
+  desc.scenePath = sourcePath("data/scenes/Game.json");
+  desc.prefsPath = prefsPath;
+  desc.resetProcessState = [] { StartGame::Auth = 0; };
+  return desc;
+}
+
+GameScene::GameScene(const std::string& prefsPath) : host_(describe(prefsPath)), console_(host_) {}
+
+void GameScene::start() {
+  SceneLoadResult result = host_.load();
+  ASSERT_TRUE(result.ok) << result.message();
+  host_.frames(1);
+}
+
+Json GameScene::run(const std::string& command) {
+  Json reply = console_.execute(command);
+  EXPECT_TRUE(reply.value("ok", false)) << command << ": " << replyLine(reply);
+  return reply;
+}
+
+Object GameScene::object(const std::string& path) {
+  try {
+    return Object(&engine(), ObjectPath(engine()).resolve(path));
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what();
+    return {};
+  }
+}
+
+int GameScene::inPlay(const std::string& name) {
+  const World& world = engine().world();
+  int count = 0;
+  for (ObjectId id : world.objectsInOrder()) {
+    const Node& node = world.node(id);
+    if (node.name == name && node.activeInHierarchy && !node.removing) ++count;
+  }
+  return count;
+}
+
+Object GameScene::spawn(const std::string& templatePath, Vec3 position, Vec3 rotation) {
+  return Object(&engine(), engine().spawn(object(templatePath).id(), position, rotation));
+}
+
+}  // namespace ll::test
