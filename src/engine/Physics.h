@@ -68,7 +68,7 @@ class Physics {
   const Entry* participant(ObjectId id) const;
 
   uint64_t cachedVersion_ = ~0ull;
-  uint64_t knownOrder_ = 0;  // objects created up to here are in the lists below
+  uint64_t knownOrder_ = 0;            // objects created up to here are in the lists below
   std::vector<ObjectId> colliders_;    // objects with a collider, rebuilt when the world changes
   std::vector<ObjectId> bodies_;       // objects with a rigid body, likewise
   std::vector<Entry> entries_;         // this step's participants, by the low end of their boxes along z

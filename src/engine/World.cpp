@@ -39,7 +39,9 @@ bool World::alive(ObjectId id) const {
   return id.gen != 0 && id.index < nodes_.size() && nodes_[id.index]->gen == id.gen;
 }
 
-std::vector<ObjectId> World::objectsInOrder() const { return ordered_; }
+std::vector<ObjectId> World::objectsInOrder() const {
+  return ordered_;
+}
 
 void World::forgetName(const std::string& name, uint32_t index) {
   auto it = byName_.find(name);

@@ -121,7 +121,7 @@ class World {
   std::deque<BehaviourSlot> behaviours_;
   std::vector<uint32_t> freeBehaviours_;
   std::unordered_map<std::string, std::vector<uint32_t>> byName_;  // live node slots by name
-  std::vector<ObjectId> ordered_;  // live objects in creation order
+  std::vector<ObjectId> ordered_;                                  // live objects in creation order
   uint64_t nextOrder_ = 1;
   size_t live_ = 0;
   uint64_t version_ = 0;
