@@ -49,7 +49,7 @@ void writeHelp(std::ostream& out) {
       out,
       {{"lumberlanes play [--scene FILE] [--prefs FILE] [--size WxH] [--fullscreen]", "the game in a window"},
        {"lumberlanes bot [--scene FILE] [--games N] [--seed S] [--reaction SECONDS] [--prefs FILE] "
-        "[--max-seconds T]",
+        "[--max-seconds T] [--explain]",
         "a headless player that plays whole games by itself, one JSON line per game"},
        {kSimUsage, "the game headless, driven by the console commands below"},
        {"lumberlanes --help", "this text"},
