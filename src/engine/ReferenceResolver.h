@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/SceneReader.h"
@@ -19,6 +20,19 @@ struct PendingReference {
   Needs needs = Needs::Object;
   const BehaviourKind* behaviour = nullptr;  // a binding's target must carry this kind
   std::function<void(ObjectId)> apply;
+
+  // A reference written at the reader's current place in the file.
+  static PendingReference at(const SceneReader& reader, std::string label, ObjectId from, std::string ref,
+                             std::function<void(ObjectId)> apply) {
+    PendingReference p;
+    p.file = reader.file();
+    p.path = reader.path();
+    p.label = std::move(label);
+    p.from = from;
+    p.ref = std::move(ref);
+    p.apply = std::move(apply);
+    return p;
+  }
 };
 
 class ReferenceResolver {

@@ -30,14 +30,8 @@ bool pathBelow(const std::string& path) {
 
 void SceneDataReader::queue(const std::string& label, ObjectId from, const std::string& ref,
                             const BehaviourKind* behaviour, std::function<void(ObjectId)> apply) {
-  PendingReference p;
-  p.file = reader_.file();
-  p.path = reader_.path();
-  p.label = label;
-  p.from = from;
-  p.ref = ref;
+  PendingReference p = PendingReference::at(reader_, label, from, ref, std::move(apply));
   p.behaviour = behaviour;
-  p.apply = std::move(apply);
   pending_.push_back(std::move(p));
 }
 

@@ -322,20 +322,13 @@ void Loader::setField(Behaviour& instance, const FieldInfo& field, const Json& v
 void Loader::reference(const Json& value, const std::string& label, ObjectId holder,
                        PendingReference::Needs needs, std::function<void(ObjectId)> apply) {
   if (value.is_null()) return;  // none: the handle stays empty
-  std::string ref;
   if (!value.is_string()) {
     reader_.fail(label + ": expects a reference (a string or null), got " + SceneReader::describe(value));
     return;
   }
-  ref = value.get<std::string>();
-  PendingReference p;
-  p.file = reader_.file();
-  p.path = reader_.path();
-  p.label = label;
-  p.from = holder;
-  p.ref = ref;
+  PendingReference p =
+      PendingReference::at(reader_, label, holder, value.get<std::string>(), std::move(apply));
   p.needs = needs;
-  p.apply = std::move(apply);
   pending_.push_back(std::move(p));
 }
 

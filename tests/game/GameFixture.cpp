@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <utility>
 
 #include "game/GameBehaviours.h"
 #include "support/TestSupport.h"
@@ -20,6 +21,8 @@ HeadlessDesc GameFixture::describe(const std::string& sceneJson) {
 }
 
 GameFixture::GameFixture(const std::string& sceneJson) : host_(describe(sceneJson)) {}
+
+GameFixture::GameFixture(HeadlessDesc desc) : host_(std::move(desc)) {}
 
 void GameFixture::start() {
   SceneLoadResult result = host_.load();

@@ -14,6 +14,8 @@ class GameFixture {
  public:
   // Writes the scene; nothing runs until start(), so a test can fill the store first.
   explicit GameFixture(const std::string& sceneJson);
+  // The same on a scene file of the repository's own, as the description names it.
+  explicit GameFixture(HeadlessDesc desc);
 
   void start();  // loads the scene and runs its first frame
   void frames(int count) { host_.frames(count); }

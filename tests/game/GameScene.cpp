@@ -20,13 +20,7 @@ HeadlessDesc GameScene::describe(const std::string& prefsPath) {
   return desc;
 }
 
-GameScene::GameScene(const std::string& prefsPath) : host_(describe(prefsPath)), console_(host_) {}
-
-void GameScene::start() {
-  SceneLoadResult result = host_.load();
-  ASSERT_TRUE(result.ok) << result.message();
-  host_.frames(1);
-}
+GameScene::GameScene(const std::string& prefsPath) : GameFixture(describe(prefsPath)), console_(host()) {}
 
 Json GameScene::run(const std::string& command) {
   Json reply = console_.execute(command);
