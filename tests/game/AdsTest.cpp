@@ -173,7 +173,6 @@ TEST(CoinDoubling, AWatchedVideoAddsTwiceTheGamesCoinsAndHidesTheOffer) {
   EXPECT_TRUE(latest(game, "test-rewarded-game-over").childDirected);
 }
 
-
 // The real scene's x2 control is bound to every character. The Duck shows at load, so its video is
 // prepared too; here the Cat is chosen and the Duck put away before the game.
 const char* kTwoCharactersScene = R"({"scene":"Game","objects":[
@@ -202,8 +201,9 @@ TEST(CoinDoubling, OneGameIsDoubledOnceWhateverTheAdClientDoes) {
   game.press("X2Button");
   game.frames(1);
   EXPECT_EQ(game.host().ads().showing(), latest(game, "test-rewarded-game-over").id) << "the Cat's video";
-  EXPECT_FALSE(game.logged("HandleRewardedAdFailedToShow event received with message: Another ad is "
-                           "already showing"));
+  EXPECT_FALSE(
+      game.logged("HandleRewardedAdFailedToShow event received with message: Another ad is "
+                  "already showing"));
 
   // A client that reports the reward a second time, after the video has closed.
   auto rewardAgain = game.get<GameLost>("Cat").rewardedAd->onUserEarnedReward;
