@@ -17,6 +17,7 @@
 #include "platform/desktop/CameraView.h"
 #include "platform/desktop/DesktopInput.h"
 #include "platform/desktop/OpenAlAudio.h"
+#include "platform/desktop/PresentationFeed.h"
 #include "platform/desktop/Renderer.h"
 #include "platform/desktop/Screenshot.h"
 #include "platform/desktop/Script.h"
@@ -118,6 +119,7 @@ struct DesktopApp::State {
   std::unique_ptr<SimAdNetwork> ads;
   std::unique_ptr<SimGameServices> services;
   std::unique_ptr<OpenAlAudio> audio;
+  std::unique_ptr<PresentationFeed> feed;  // hears the plays on their way to the audio
   std::unique_ptr<Engine> engine;
   UiLayout layout;
   std::unique_ptr<Renderer> renderer;
@@ -160,6 +162,7 @@ DesktopApp::~DesktopApp() {
   if (s_->ads) s_->ads->disconnect();
   if (s_->services) s_->services->disconnect();
   s_->engine.reset();
+  s_->feed.reset();
   s_->audio.reset();
   s_->services.reset();
   s_->ads.reset();
@@ -223,7 +226,8 @@ std::string DesktopApp::open() {
   desc.prefs = s.prefs.get();
   desc.ads = s.ads.get();
   desc.services = s.services.get();
-  desc.audio = s.audio.get();
+  s.feed = std::make_unique<PresentationFeed>(s.audio.get());
+  desc.audio = s.feed.get();
   desc.log = printLine;
   desc.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   s.engine = std::make_unique<Engine>(desc);
@@ -350,6 +354,7 @@ void DesktopApp::frame() {
   s.input->update(dt);
   s.screens->update(dt);
   s.engine->frame(dt);
+  s.feed->observe(s.engine->world());
   s.times.engine = since(start);
   start = Clock::now();
   s.draw();
@@ -378,6 +383,9 @@ Engine& DesktopApp::engine() {
 }
 DesktopInput& DesktopApp::input() {
   return *s_->input;
+}
+const PresentationFeed& DesktopApp::feed() const {
+  return *s_->feed;
 }
 const DesktopApp::Times& DesktopApp::times() const {
   return s_->times;

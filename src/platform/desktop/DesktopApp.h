@@ -11,6 +11,7 @@ namespace ll {
 
 class Engine;
 class DesktopInput;
+class PresentationFeed;
 
 // `lumberlanes play`: argv holds the options (a leading program name and "play" are skipped). With no
 // display it says so in one sentence and returns 1.
@@ -37,6 +38,7 @@ class DesktopApp {
 
   Engine& engine();
   DesktopInput& input();
+  const PresentationFeed& feed() const;  // what the last frame brought, for the screen to answer
   const Times& times() const;
   double startupSeconds() const;  // from construction to the end of the first frame
 
