@@ -11,7 +11,7 @@ const std::string kEmpty;
 }
 
 Engine::Engine(const EngineDesc& desc)
-    : registry_(desc.registry ? desc.registry : &Registry::global()),
+    : registry_(&Registry::global()),
       prefs_(desc.prefs),
       ads_(desc.ads),
       services_(desc.services),
@@ -31,10 +31,7 @@ SceneLoadResult Engine::loadFile(const std::string& path) {
   World fresh;
   SceneAssets freshAssets;
   SceneLoadResult result = loadSceneFile(path, fresh, freshAssets, *registry_, this);
-  if (!result.ok) {
-    lastLoadError_ = result.message();
-    return result;
-  }
+  if (!result.ok) return result;
   unloadScene();
   world_ = std::move(fresh);
   assets_ = std::move(freshAssets);
