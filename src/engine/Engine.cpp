@@ -11,7 +11,7 @@ const std::string kEmpty;
 }
 
 Engine::Engine(const EngineDesc& desc)
-    : registry_(desc.registry ? desc.registry : &Registry::global()),
+    : registry_(&Registry::global()),
       prefs_(desc.prefs),
       ads_(desc.ads),
       services_(desc.services),
@@ -29,12 +29,10 @@ Engine::~Engine() {
 
 SceneLoadResult Engine::loadFile(const std::string& path) {
   World fresh;
+  fresh.continueIdsAfter(world_);
   SceneAssets freshAssets;
   SceneLoadResult result = loadSceneFile(path, fresh, freshAssets, *registry_, this);
-  if (!result.ok) {
-    lastLoadError_ = result.message();
-    return result;
-  }
+  if (!result.ok) return result;
   unloadScene();
   world_ = std::move(fresh);
   assets_ = std::move(freshAssets);
@@ -141,11 +139,9 @@ void Engine::runStep() {
 }
 
 void Engine::dispatch(const ContactEvent& event) {
-  auto takesPart = [this](ObjectId id) {
-    return world_.alive(id) && world_.node(id).activeInHierarchy && !world_.node(id).removing;
-  };
-  // An object removed by an earlier event of this step takes part in no later one; within one event
-  // both sides hear of it, whatever the first side's handlers did.
+  auto takesPart = [this](ObjectId id) { return world_.alive(id) && world_.node(id).activeInHierarchy; };
+  // An object asked to be removed stays until the frame ends, so an earlier event of this step cannot
+  // hide a later contact from either side: neither outcome depends on the order of dispatch.
   if (!takesPart(event.a) || !takesPart(event.b)) return;
   auto tell = [&](ObjectId self, ObjectId other) {
     Object otherObject(this, other);

@@ -30,7 +30,6 @@ struct EngineDesc {
   AudioSink* audio = nullptr;                   // optional: silent when null
   std::function<void(const std::string&)> log;  // optional: each log line
   uint64_t seed = 1;
-  const Registry* registry = nullptr;  // null: the global registry
 };
 
 class Engine final : public Runtime {
@@ -62,8 +61,6 @@ class Engine final : public Runtime {
   const std::string& sceneName() const { return sceneName_; }
   const std::string& scenePath() const { return scenePath_; }
   const Registry& registry() const { return *registry_; }
-  bool pendingSceneLoad() const { return !pendingScene_.empty(); }
-  std::string lastLoadError() const { return lastLoadError_; }
   // Calls an operation by name on a behaviour of an object; false when there is none.
   bool callOperation(ObjectId object, const BehaviourKind* kind, const std::string& op);
   void callBinding(const OpBinding& binding, ObjectId self = {});
@@ -155,7 +152,7 @@ class Engine final : public Runtime {
   std::vector<AnimationEvent> animEvents_;
   std::vector<std::string> warned_;
 
-  std::string sceneName_, scenePath_, pendingScene_, lastLoadError_;
+  std::string sceneName_, scenePath_, pendingScene_;
   double playTime_ = 0, accumulator_ = 0;
   float frameTime_ = 0, timeScale_ = 1;
   uint64_t frame_ = 0;

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "engine/Engine.h"
+#include "game/GameBehaviours.h"
 #include "platform/desktop/CameraView.h"
 #include "platform/desktop/DesktopApp.h"
 #include "platform/desktop/DesktopInput.h"
@@ -79,6 +80,7 @@ class ScreenshotTest : public ::testing::Test {
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: the desktop.xvfb test runs these under Xvfb";
     dir_ = test::tempDir("desktop");
+    registerGameBehaviours();
   }
 
   // Opens the window on a scene with a script; the script's screenshots land in the test's folder.
@@ -88,7 +90,7 @@ class ScreenshotTest : public ::testing::Test {
     o.prefs = dir_ + "/prefs";
     o.script = dir_ + "/run.script";
     std::ofstream(o.script) << script;
-    auto app = std::make_unique<DesktopApp>(o, "desktop_tests");
+    auto app = std::make_unique<DesktopApp>(o);
     std::string error = app->open();
     EXPECT_EQ(error, "");
     if (!error.empty()) return nullptr;

@@ -9,11 +9,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "engine/Engine.h"
-#include "engine/PrefStore.h"
-#include "game/GameBehaviours.h"
+#include "platform/common/DefaultScene.h"
+#include "platform/common/HostAssembly.h"
 #include "platform/desktop/CameraView.h"
 #include "platform/desktop/DesktopInput.h"
 #include "platform/desktop/OpenAlAudio.h"
@@ -23,8 +22,6 @@
 #include "platform/desktop/SimScreens.h"
 #include "platform/desktop/UiLayout.h"
 #include "platform/desktop/UiRenderer.h"
-#include "platform/sim/SimAdNetwork.h"
-#include "platform/sim/SimGameServices.h"
 
 namespace ll {
 
@@ -108,17 +105,14 @@ GLFWwindow* createWindow(const DesktopOptions& o) {
 
 struct DesktopApp::State {
   DesktopOptions options;
-  std::string programPath;
   Clock::time_point created = Clock::now();
   double startup = 0;
   bool glfwUp = false;
   GLFWwindow* window = nullptr;
 
-  std::unique_ptr<PrefStore> prefs;
-  std::unique_ptr<SimAdNetwork> ads;
-  std::unique_ptr<SimGameServices> services;
   std::unique_ptr<OpenAlAudio> audio;
-  std::unique_ptr<Engine> engine;
+  std::unique_ptr<HostAssembly> host;
+  Engine* engine = nullptr;
   UiLayout layout;
   std::unique_ptr<Renderer> renderer;
   std::unique_ptr<UiRenderer> ui;
@@ -147,23 +141,16 @@ struct DesktopApp::State {
 
 // ---- window and host
 
-DesktopApp::DesktopApp(DesktopOptions options, std::string programPath) : s_(std::make_unique<State>()) {
+DesktopApp::DesktopApp(DesktopOptions options) : s_(std::make_unique<State>()) {
   s_->options = std::move(options);
-  s_->programPath = std::move(programPath);
 }
 
 DesktopApp::~DesktopApp() {
   // The host goes before the GL objects' context and the window.
   s_->input.reset();
   s_->screens.reset();
-  // The clients' workers post into the engine's queue: they stop before it goes.
-  if (s_->ads) s_->ads->disconnect();
-  if (s_->services) s_->services->disconnect();
-  s_->engine.reset();
+  s_->host.reset();
   s_->audio.reset();
-  s_->services.reset();
-  s_->ads.reset();
-  s_->prefs.reset();
   s_->ui.reset();
   s_->renderer.reset();
   if (s_->window) glfwDestroyWindow(s_->window);
@@ -209,37 +196,25 @@ std::string DesktopApp::open() {
   if (std::string error = s.ui->init(kFont); !error.empty())
     printLine("Text is not drawn: " + error + " (install fonts-dejavu-core).");
 
-  const std::string prefsPath = s.options.prefs.empty() ? PrefStore::defaultPath() : s.options.prefs;
-  s.prefs = std::make_unique<PrefStore>(prefsPath, printLine);
-  SimAdNetwork::Options adOptions;
-  adOptions.threaded = true;
-  s.ads = std::make_unique<SimAdNetwork>(adOptions);
-  SimGameServices::Options servicesOptions;
-  servicesOptions.dataPath = prefsPath + ".services";
-  servicesOptions.threaded = true;
-  s.services = std::make_unique<SimGameServices>(servicesOptions);
   s.audio = std::make_unique<OpenAlAudio>(printLine);
-  EngineDesc desc;
-  desc.prefs = s.prefs.get();
-  desc.ads = s.ads.get();
-  desc.services = s.services.get();
+  HostDesc desc;
+  desc.prefsPath = s.options.prefs;
   desc.audio = s.audio.get();
   desc.log = printLine;
   desc.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-  s.engine = std::make_unique<Engine>(desc);
-  s.ads->connect(s.engine->notifications());
-  s.services->connect(s.engine->notifications());
+  desc.threaded = true;
+  s.host = std::make_unique<HostAssembly>(std::move(desc));
+  s.engine = &s.host->engine();
   s.audio->setAssets(&s.engine->assets());
-  s.screens = std::make_unique<SimScreens>(*s.ads, *s.services);
+  s.screens = std::make_unique<SimScreens>(s.host->ads(), s.host->services());
   s.input = std::make_unique<DesktopInput>(*s.engine, s.layout, *s.screens);
 
   if (!s.options.script.empty()) {
     if (std::string error = Script::load(s.options.script, s.script); !error.empty()) return error;
     s.hasScript = true;
   }
-  registerGameBehaviours();
-  const std::string scene =
-      s.options.scene.empty() ? DesktopOptions::defaultScene(s.programPath) : s.options.scene;
+  const std::string scene = s.options.scene.empty() ? defaultScenePath() : s.options.scene;
+  if (scene.empty()) return "The game's scene data/scenes/Game.json was not found; name one with --scene.";
   SceneLoadResult loaded = s.engine->loadFile(scene);
   if (!loaded.ok) return loaded.message();
   s.audio->prepare();
@@ -388,17 +363,13 @@ double DesktopApp::startupSeconds() const {
 
 // ---- the command
 
-int runDesktop(int argc, char** argv) {
-  int first = 0;
-  std::string program = argc > 0 ? argv[0] : "lumberlanes";
-  if (argc > 0 && std::strncmp(argv[0], "--", 2) != 0) first = 1;
-  if (argc > first && std::strcmp(argv[first], "play") == 0) ++first;
+int runDesktop(const std::vector<std::string>& args) {
   DesktopOptions options;
-  if (std::string error = DesktopOptions::parse(argc - first, argv + first, options); !error.empty()) {
-    printLine(error);
+  if (std::string error = DesktopOptions::parse(args, options); !error.empty()) {
+    printLine("lumberlanes play: " + error);
     return 2;
   }
-  DesktopApp app(std::move(options), program);
+  DesktopApp app(std::move(options));
   if (std::string error = app.open(); !error.empty()) {
     printLine(error);
     return 1;

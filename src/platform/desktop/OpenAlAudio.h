@@ -19,7 +19,6 @@ class OpenAlAudio final : public AudioSink {
   OpenAlAudio(const OpenAlAudio&) = delete;
   OpenAlAudio& operator=(const OpenAlAudio&) = delete;
 
-  bool available() const { return context_ != nullptr; }
   // Where the recipes are read from (the engine's assets, which outlive this sink's use).
   void setAssets(const SceneAssets* assets) { assets_ = assets; }
   // Synthesises every sound of the assets not synthesised yet, so plays never wait.

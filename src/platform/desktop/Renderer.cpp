@@ -236,7 +236,6 @@ void Renderer::drawSky(const CameraData& camera) {
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDrawArrays(GL_TRIANGLES, 0, 3);
-  ++drawCalls_;
 }
 
 void Renderer::setFrameUniforms(const SceneAssets& assets, const CameraView& camera) {
@@ -269,12 +268,10 @@ void Renderer::drawItem(const DrawItem& item) {
   const ShapeBuffers& s = shapes_[static_cast<size_t>(mesh.shape)];
   glBindVertexArray(s.vao);
   glDrawElements(GL_TRIANGLES, s.count, GL_UNSIGNED_SHORT, nullptr);
-  ++drawCalls_;
 }
 
 void Renderer::draw(const World& world, const SceneAssets& assets, const CameraView& camera, int windowWidth,
                     int windowHeight, const Viewport& view) {
-  drawCalls_ = 0;
   const Color& clear = camera.data().clear;
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, windowWidth, windowHeight);

@@ -28,7 +28,6 @@ class Renderer {
   // Clears the window (letterbox included) and draws the scene into the view.
   void draw(const World& world, const SceneAssets& assets, const CameraView& camera, int windowWidth,
             int windowHeight, const Viewport& view);
-  size_t drawCalls() const { return drawCalls_; }
 
  private:
   struct ShapeBuffers {
@@ -52,7 +51,6 @@ class Renderer {
   GLuint skyVao_ = 0;
   std::vector<DrawItem> opaque_, blended_;
   Material fallback_;
-  size_t drawCalls_ = 0;
 
   struct Uniforms {
     GLint model, normal, viewProj, size, color, pattern, shininess, unlit, scroll, axis;

@@ -63,7 +63,6 @@ class UiRenderer {
   void text(const UiBox& box, std::string_view text, float size, Color color, TextAlign align);
   void end();  // draws everything since begin
 
-  size_t quads() const { return vertices_.size() / 4; }
   const FontAtlas& font() const { return font_; }
 
  private:
