@@ -125,7 +125,6 @@ struct DesktopApp::State {
   bool quit = false, firstFrame = true;
   int status = 0;
   Times times;
-  Viewport view;
   int fbWidth = 0, fbHeight = 0;
 
   void onKey(int key, int mods);
@@ -263,10 +262,8 @@ void DesktopApp::State::runCommand(const ScriptCommand& cmd) {
       return;
     }
     case ScriptCommand::Click: {
-      float x = static_cast<float>(view.x) + cmd.x / UiLayout::kWidth * static_cast<float>(view.width);
-      float y =
-          static_cast<float>(view.y) + (1 - cmd.y / UiLayout::kHeight) * static_cast<float>(view.height);
-      input->pointerDown(x, y);
+      const UiScreen& screen = layout.screen();
+      input->pointerDown(cmd.x * screen.scale, (screen.height - cmd.y) * screen.scale);
       input->pointerUp();
       return;
     }
@@ -294,14 +291,14 @@ void DesktopApp::State::runScript() {
 
 void DesktopApp::State::draw() {
   glfwGetFramebufferSize(window, &fbWidth, &fbHeight);
-  view = UiLayout::fit(fbWidth, fbHeight);
+  layout.setScreen(UiLayout::screenFor(fbWidth, fbHeight, true));
+  screens->setScreen(layout.screen());
   const World& world = engine->world();
-  CameraView camera =
-      CameraView::of(world, CameraView::findCamera(world),
-                     static_cast<float>(view.width) / static_cast<float>(std::max(view.height, 1)));
-  input->setView(view, camera);
-  renderer->draw(world, engine->assets(), camera, fbWidth, fbHeight, view);
-  ui->begin(view, fbHeight);
+  CameraView camera = CameraView::of(world, CameraView::findCamera(world),
+                                     static_cast<float>(fbWidth) / static_cast<float>(std::max(fbHeight, 1)));
+  input->setCamera(camera);
+  renderer->draw(world, engine->assets(), camera, fbWidth, fbHeight, {0, 0, fbWidth, fbHeight});
+  ui->begin(layout.screen(), fbWidth, fbHeight);
   ui->drawCanvases(layout, world);
   UiBox focus;
   if (ObjectId f = input->focused(); !f.none() && layout.boxOf(world, f, focus)) {
