@@ -20,6 +20,7 @@
 #include "platform/desktop/Screenshot.h"
 #include "platform/desktop/Script.h"
 #include "platform/desktop/SimScreens.h"
+#include "platform/desktop/StartupProbe.h"
 #include "platform/desktop/UiLayout.h"
 #include "platform/desktop/UiRenderer.h"
 
@@ -27,7 +28,7 @@ namespace ll {
 
 namespace {
 
-constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr const char* kFont = LL_FONT_ATLAS;  // baked by the build from the DejaVu font
 constexpr double kMaxFrame = 0.1;  // a longer stall (a dragged window) is not played as one big frame
 constexpr Color kFocus{1, 0.85f, 0.2f, 1};
 
@@ -107,6 +108,7 @@ struct DesktopApp::State {
   DesktopOptions options;
   Clock::time_point created = Clock::now();
   double startup = 0;
+  StartupProbe probe;
   bool glfwUp = false;
   GLFWwindow* window = nullptr;
 
@@ -189,13 +191,17 @@ std::string DesktopApp::open() {
     if (iconified) static_cast<State*>(glfwGetWindowUserPointer(w))->input->focusLost();
   });
 
+  s.probe.mark("window", StartupProbe::Share::Platform);
   s.renderer = std::make_unique<Renderer>();
   if (std::string error = s.renderer->init(); !error.empty()) return "The renderer failed: " + error;
+  s.probe.mark("renderer", StartupProbe::Share::Ours);
   s.ui = std::make_unique<UiRenderer>();
   if (std::string error = s.ui->init(kFont); !error.empty())
     printLine("Text is not drawn: " + error + " (install fonts-dejavu-core).");
+  s.probe.mark("text", StartupProbe::Share::Ours);
 
   s.audio = std::make_unique<OpenAlAudio>(printLine);
+  s.probe.mark("audio", StartupProbe::Share::Platform);
   HostDesc desc;
   desc.prefsPath = s.options.prefs;
   desc.audio = s.audio.get();
@@ -207,6 +213,7 @@ std::string DesktopApp::open() {
   s.audio->setAssets(&s.engine->assets());
   s.screens = std::make_unique<SimScreens>(s.host->ads(), s.host->services());
   s.input = std::make_unique<DesktopInput>(*s.engine, s.layout, *s.screens);
+  s.probe.mark("host", StartupProbe::Share::Ours);
 
   if (!s.options.script.empty()) {
     if (std::string error = Script::load(s.options.script, s.script); !error.empty()) return error;
@@ -216,7 +223,9 @@ std::string DesktopApp::open() {
   if (scene.empty()) return "The game's scene data/scenes/Game.json was not found; name one with --scene.";
   SceneLoadResult loaded = s.engine->loadFile(scene);
   if (!loaded.ok) return loaded.message();
+  s.probe.mark("scene", StartupProbe::Share::Ours);
   s.audio->prepare();
+  s.probe.mark("sounds", StartupProbe::Share::Ours);
   s.lastTime = glfwGetTime();
   return "";
 }
@@ -326,6 +335,7 @@ void DesktopApp::frame() {
   start = Clock::now();
   s.draw();
   s.times.render = since(start);
+  if (s.firstFrame) s.probe.mark("first frame", StartupProbe::Share::Ours);
 
   s.script.advance(dt);
   s.runScript();
@@ -335,13 +345,18 @@ void DesktopApp::frame() {
     s.quit = true;
   }
   glfwSwapBuffers(s.window);
-  if (s.firstFrame) s.startup = since(s.created);
+  if (s.firstFrame) {
+    s.probe.mark("present", StartupProbe::Share::Platform);
+    s.startup = since(s.created);
+  }
   s.firstFrame = false;
 }
 
 int DesktopApp::run() {
   while (running()) frame();
-  if (std::getenv("LL_STATS")) std::fprintf(stderr, "startup to first frame %.0f ms\n", s_->startup * 1000);
+  if (std::getenv("LL_STATS"))
+    std::fprintf(stderr, "startup to first frame %.0f ms: %s\n", s_->startup * 1000,
+                 s_->probe.report().c_str());
   return s_->status;
 }
 
