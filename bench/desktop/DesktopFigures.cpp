@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "game/GameBehaviours.h"
 #include "platform/desktop/DesktopApp.h"
 #include "platform/desktop/DesktopInput.h"
 
@@ -60,7 +61,8 @@ int main(int argc, char** argv) {
   ll::DesktopOptions options;
   options.scene = scene;
   options.prefs = prefs;
-  ll::DesktopApp app(options, argv[0]);
+  ll::registerGameBehaviours();
+  ll::DesktopApp app(options);
   if (std::string error = app.open(); !error.empty()) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;

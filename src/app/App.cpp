@@ -7,8 +7,9 @@
 
 #include "app/Bot.h"
 #include "app/Console.h"
-#include "app/DefaultScene.h"
 #include "app/SimCommand.h"
+#include "game/GameBehaviours.h"
+#include "platform/common/DefaultScene.h"
 
 namespace ll {
 
@@ -83,7 +84,10 @@ int runApp(const std::vector<std::string>& args, std::istream& in, std::ostream&
   const std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
   if (command == "bot") return runBotCommand(rest, out, err);
   if (command == "play") {
-    if (playCommand()) return playCommand()(rest);
+    if (playCommand()) {
+      registerGameBehaviours();
+      return playCommand()(rest);
+    }
     err << "lumberlanes play: this build has no window (it was built without GLFW, OpenGL ES and OpenAL); "
            "lumberlanes sim runs the game headless\n";
     return 2;

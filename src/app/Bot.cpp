@@ -13,6 +13,7 @@
 
 #include "app/BotPlayer.h"
 #include "game/GameBehaviours.h"
+#include "platform/common/OptionParser.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/sim/SimGameServices.h"
 
@@ -246,42 +247,24 @@ Json gameLine(int game, const GameRecord& r) {
   return line;
 }
 
-bool parseNumber(const std::string& text, double& value) {
-  char* end = nullptr;
-  value = std::strtod(text.c_str(), &end);
-  return !text.empty() && end && *end == '\0' && std::isfinite(value);
-}
-
 }  // namespace
 
 bool parseBotOptions(const std::vector<std::string>& args, BotOptions& options, std::string& error) {
-  for (size_t k = 0; k < args.size(); ++k) {
-    const std::string& flag = args[k];
-    if (flag == "--explain") {
-      options.explain = true;
-      continue;
-    }
-    if (k + 1 >= args.size()) return error = flag + " needs a value", false;
-    const std::string& value = args[++k];
-    double number = 0;
-    const bool isNumber = parseNumber(value, number);
-    if (flag == "--scene") {
-      options.scene = value;
-    } else if (flag == "--prefs") {
-      options.prefs = value;
-    } else if (flag == "--games" && isNumber && number >= 1 && number <= 1e6) {
-      options.games = static_cast<int>(number);
-    } else if (flag == "--seed" && isNumber && number >= 0 && number < 1.8e19) {
-      options.seed = static_cast<uint64_t>(number);
-    } else if (flag == "--reaction" && isNumber && number >= 0 && number <= 10) {
-      options.reaction = number;
-    } else if (flag == "--max-seconds" && isNumber && number > 0) {
-      options.maxSeconds = number;
-    } else {
-      return error = "bad option " + flag + " " + value, false;
-    }
-  }
-  return true;
+  OptionParser parser;
+  parser.text("--scene", options.scene);
+  parser.text("--prefs", options.prefs);
+  parser.whole("--games", options.games, 1, 1000000);
+  parser.whole("--seed", options.seed);
+  parser.number("--reaction", options.reaction, 0, 10);
+  parser.value("--max-seconds", "a number of seconds above 0", [&options](const std::string& v) {
+    double seconds = 0;
+    if (!OptionParser::readNumber(v, seconds) || seconds <= 0) return false;
+    options.maxSeconds = seconds;
+    return true;
+  });
+  parser.flag("--explain", options.explain);
+  error = parser.parse(args);
+  return error.empty();
 }
 
 int runBot(const BotOptions& options, std::ostream& out, std::ostream& err) {

@@ -2,15 +2,15 @@
 // standard input, one JSON reply per command on standard output.
 #include "app/SimCommand.h"
 
-#include <charconv>
 #include <fstream>
 #include <iostream>
 #include <optional>
 
 #include "app/Console.h"
-#include "app/DefaultScene.h"
 #include "game/GameBehaviours.h"
 #include "game/flow/StartGame.h"
+#include "platform/common/DefaultScene.h"
+#include "platform/common/OptionParser.h"
 #include "platform/headless/HeadlessHost.h"
 
 namespace ll {
@@ -30,30 +30,14 @@ void resetGameProcessState() {
 // The options, or nothing after telling `err` what is wrong with them.
 std::optional<SimOptions> parseOptions(const std::vector<std::string>& args, std::ostream& err) {
   SimOptions options;
-  for (size_t i = 0; i < args.size(); i += 2) {
-    const std::string& flag = args[i];
-    std::string* text = flag == "--scene"    ? &options.scene
-                        : flag == "--prefs"  ? &options.prefs
-                        : flag == "--script" ? &options.script
-                                             : nullptr;
-    if (!text && flag != "--seed") {
-      err << "lumberlanes sim: unknown option " << flag << "\nusage: " << kSimUsage << '\n';
-      return std::nullopt;
-    }
-    if (i + 1 >= args.size() || args[i + 1].empty()) {
-      err << "lumberlanes sim: " << flag << " needs a value\nusage: " << kSimUsage << '\n';
-      return std::nullopt;
-    }
-    const std::string& value = args[i + 1];
-    if (text) {
-      *text = value;
-      continue;
-    }
-    auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), options.seed);
-    if (ec != std::errc() || end != value.data() + value.size()) {
-      err << "lumberlanes sim: --seed takes a whole number from 0 to 2^64-1, not \"" << value << "\"\n";
-      return std::nullopt;
-    }
+  OptionParser parser;
+  parser.text("--scene", options.scene);
+  parser.text("--prefs", options.prefs);
+  parser.text("--script", options.script);
+  parser.whole("--seed", options.seed);
+  if (std::string error = parser.parse(args); !error.empty()) {
+    err << "lumberlanes sim: " << error << "\nusage: " << kSimUsage << '\n';
+    return std::nullopt;
   }
   return options;
 }

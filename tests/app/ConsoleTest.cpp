@@ -440,7 +440,7 @@ TEST(ConsoleRuns, ExitStatusSaysWhetherEveryCommandSucceeded) {
       {{"sim", "--seed", "soon"}, "", 2, 0, "--seed takes a whole number"},
       {{"sim", "--scene"}, "", 2, 0, "--scene needs a value"},
       {{"sim", "--fast"}, "", 2, 0, "unknown option --fast"},
-      {{"bot", "--games", "many"}, "", 2, 0, "bad option --games many"},
+      {{"bot", "--games", "many"}, "", 2, 0, "--games takes a whole number"},
       {{"dance"}, "", 2, 0, "unknown command dance"},
       {{}, "", 2, 0, "a command is needed"},
   };

@@ -74,8 +74,8 @@ TEST(Script, TimePassingBeforeAWaitDoesNotShortenIt) {
   EXPECT_NE(s.next(), nullptr);
 }
 
-std::string parse(std::vector<const char*> args, DesktopOptions& out) {
-  return DesktopOptions::parse(static_cast<int>(args.size()), const_cast<char**>(args.data()), out);
+std::string parse(const std::vector<std::string>& args, DesktopOptions& out) {
+  return DesktopOptions::parse(args, out);
 }
 
 TEST(DesktopOptions, ReadsEveryOption) {
@@ -98,7 +98,7 @@ TEST(DesktopOptions, ReadsEveryOption) {
 }
 
 TEST(DesktopOptions, RefusesWhatItCannotUse) {
-  std::vector<std::vector<const char*>> cases = {
+  std::vector<std::vector<std::string>> cases = {
       {"--windowed"},
       {"--scene"},
       {"--size", "big"},

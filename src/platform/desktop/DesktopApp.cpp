@@ -9,28 +9,27 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "engine/Engine.h"
-#include "engine/PrefStore.h"
-#include "game/GameBehaviours.h"
+#include "platform/common/DefaultScene.h"
+#include "platform/common/HostAssembly.h"
 #include "platform/desktop/CameraView.h"
 #include "platform/desktop/DesktopInput.h"
 #include "platform/desktop/OpenAlAudio.h"
+#include "platform/desktop/PresentationFeed.h"
 #include "platform/desktop/Renderer.h"
 #include "platform/desktop/Screenshot.h"
 #include "platform/desktop/Script.h"
 #include "platform/desktop/SimScreens.h"
+#include "platform/desktop/StartupProbe.h"
 #include "platform/desktop/UiLayout.h"
 #include "platform/desktop/UiRenderer.h"
-#include "platform/sim/SimAdNetwork.h"
-#include "platform/sim/SimGameServices.h"
 
 namespace ll {
 
 namespace {
 
-constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr const char* kFont = LL_FONT_ATLAS;  // baked by the build from the DejaVu font
 constexpr double kMaxFrame = 0.1;  // a longer stall (a dragged window) is not played as one big frame
 constexpr Color kFocus{1, 0.85f, 0.2f, 1};
 
@@ -108,17 +107,16 @@ GLFWwindow* createWindow(const DesktopOptions& o) {
 
 struct DesktopApp::State {
   DesktopOptions options;
-  std::string programPath;
   Clock::time_point created = Clock::now();
   double startup = 0;
+  StartupProbe probe;
   bool glfwUp = false;
   GLFWwindow* window = nullptr;
 
-  std::unique_ptr<PrefStore> prefs;
-  std::unique_ptr<SimAdNetwork> ads;
-  std::unique_ptr<SimGameServices> services;
   std::unique_ptr<OpenAlAudio> audio;
-  std::unique_ptr<Engine> engine;
+  std::unique_ptr<PresentationFeed> feed;  // hears the plays on their way to the audio
+  std::unique_ptr<HostAssembly> host;
+  Engine* engine = nullptr;
   UiLayout layout;
   std::unique_ptr<Renderer> renderer;
   std::unique_ptr<UiRenderer> ui;
@@ -131,7 +129,6 @@ struct DesktopApp::State {
   bool quit = false, firstFrame = true;
   int status = 0;
   Times times;
-  Viewport view;
   int fbWidth = 0, fbHeight = 0;
 
   void onKey(int key, int mods);
@@ -147,23 +144,17 @@ struct DesktopApp::State {
 
 // ---- window and host
 
-DesktopApp::DesktopApp(DesktopOptions options, std::string programPath) : s_(std::make_unique<State>()) {
+DesktopApp::DesktopApp(DesktopOptions options) : s_(std::make_unique<State>()) {
   s_->options = std::move(options);
-  s_->programPath = std::move(programPath);
 }
 
 DesktopApp::~DesktopApp() {
   // The host goes before the GL objects' context and the window.
   s_->input.reset();
   s_->screens.reset();
-  // The clients' workers post into the engine's queue: they stop before it goes.
-  if (s_->ads) s_->ads->disconnect();
-  if (s_->services) s_->services->disconnect();
-  s_->engine.reset();
+  s_->host.reset();
+  s_->feed.reset();
   s_->audio.reset();
-  s_->services.reset();
-  s_->ads.reset();
-  s_->prefs.reset();
   s_->ui.reset();
   s_->renderer.reset();
   if (s_->window) glfwDestroyWindow(s_->window);
@@ -203,46 +194,42 @@ std::string DesktopApp::open() {
     if (iconified) static_cast<State*>(glfwGetWindowUserPointer(w))->input->focusLost();
   });
 
+  s.probe.mark("window", StartupProbe::Share::Platform);
   s.renderer = std::make_unique<Renderer>();
   if (std::string error = s.renderer->init(); !error.empty()) return "The renderer failed: " + error;
+  s.probe.mark("renderer", StartupProbe::Share::Ours);
   s.ui = std::make_unique<UiRenderer>();
   if (std::string error = s.ui->init(kFont); !error.empty())
     printLine("Text is not drawn: " + error + " (install fonts-dejavu-core).");
+  s.probe.mark("text", StartupProbe::Share::Ours);
 
-  const std::string prefsPath = s.options.prefs.empty() ? PrefStore::defaultPath() : s.options.prefs;
-  s.prefs = std::make_unique<PrefStore>(prefsPath, printLine);
-  SimAdNetwork::Options adOptions;
-  adOptions.threaded = true;
-  s.ads = std::make_unique<SimAdNetwork>(adOptions);
-  SimGameServices::Options servicesOptions;
-  servicesOptions.dataPath = prefsPath + ".services";
-  servicesOptions.threaded = true;
-  s.services = std::make_unique<SimGameServices>(servicesOptions);
   s.audio = std::make_unique<OpenAlAudio>(printLine);
-  EngineDesc desc;
-  desc.prefs = s.prefs.get();
-  desc.ads = s.ads.get();
-  desc.services = s.services.get();
-  desc.audio = s.audio.get();
+  s.probe.mark("audio", StartupProbe::Share::Platform);
+  s.feed = std::make_unique<PresentationFeed>(s.audio.get());
+  HostDesc desc;
+  desc.prefsPath = s.options.prefs;
+  desc.audio = s.feed.get();
   desc.log = printLine;
   desc.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-  s.engine = std::make_unique<Engine>(desc);
-  s.ads->connect(s.engine->notifications());
-  s.services->connect(s.engine->notifications());
+  desc.threaded = true;
+  s.host = std::make_unique<HostAssembly>(std::move(desc));
+  s.engine = &s.host->engine();
   s.audio->setAssets(&s.engine->assets());
-  s.screens = std::make_unique<SimScreens>(*s.ads, *s.services);
+  s.screens = std::make_unique<SimScreens>(s.host->ads(), s.host->services());
   s.input = std::make_unique<DesktopInput>(*s.engine, s.layout, *s.screens);
+  s.probe.mark("host", StartupProbe::Share::Ours);
 
   if (!s.options.script.empty()) {
     if (std::string error = Script::load(s.options.script, s.script); !error.empty()) return error;
     s.hasScript = true;
   }
-  registerGameBehaviours();
-  const std::string scene =
-      s.options.scene.empty() ? DesktopOptions::defaultScene(s.programPath) : s.options.scene;
+  const std::string scene = s.options.scene.empty() ? defaultScenePath() : s.options.scene;
+  if (scene.empty()) return "The game's scene data/scenes/Game.json was not found; name one with --scene.";
   SceneLoadResult loaded = s.engine->loadFile(scene);
   if (!loaded.ok) return loaded.message();
+  s.probe.mark("scene", StartupProbe::Share::Ours);
   s.audio->prepare();
+  s.probe.mark("sounds", StartupProbe::Share::Ours);
   s.lastTime = glfwGetTime();
   return "";
 }
@@ -288,10 +275,8 @@ void DesktopApp::State::runCommand(const ScriptCommand& cmd) {
       return;
     }
     case ScriptCommand::Click: {
-      float x = static_cast<float>(view.x) + cmd.x / UiLayout::kWidth * static_cast<float>(view.width);
-      float y =
-          static_cast<float>(view.y) + (1 - cmd.y / UiLayout::kHeight) * static_cast<float>(view.height);
-      input->pointerDown(x, y);
+      const UiScreen& screen = layout.screen();
+      input->pointerDown(cmd.x * screen.scale, (screen.height - cmd.y) * screen.scale);
       input->pointerUp();
       return;
     }
@@ -319,14 +304,14 @@ void DesktopApp::State::runScript() {
 
 void DesktopApp::State::draw() {
   glfwGetFramebufferSize(window, &fbWidth, &fbHeight);
-  view = UiLayout::fit(fbWidth, fbHeight);
+  layout.setScreen(UiLayout::screenFor(fbWidth, fbHeight, true));
+  screens->setScreen(layout.screen());
   const World& world = engine->world();
-  CameraView camera =
-      CameraView::of(world, CameraView::findCamera(world),
-                     static_cast<float>(view.width) / static_cast<float>(std::max(view.height, 1)));
-  input->setView(view, camera);
-  renderer->draw(world, engine->assets(), camera, fbWidth, fbHeight, view);
-  ui->begin(view, fbHeight);
+  CameraView camera = CameraView::of(world, CameraView::findCamera(world),
+                                     static_cast<float>(fbWidth) / static_cast<float>(std::max(fbHeight, 1)));
+  input->setCamera(camera);
+  renderer->draw(world, engine->assets(), camera, fbWidth, fbHeight, {0, 0, fbWidth, fbHeight});
+  ui->begin(layout.screen(), fbWidth, fbHeight);
   ui->drawCanvases(layout, world);
   UiBox focus;
   if (ObjectId f = input->focused(); !f.none() && layout.boxOf(world, f, focus)) {
@@ -350,10 +335,12 @@ void DesktopApp::frame() {
   s.input->update(dt);
   s.screens->update(dt);
   s.engine->frame(dt);
+  s.feed->observe(s.engine->world());
   s.times.engine = since(start);
   start = Clock::now();
   s.draw();
   s.times.render = since(start);
+  if (s.firstFrame) s.probe.mark("first frame", StartupProbe::Share::Ours);
 
   s.script.advance(dt);
   s.runScript();
@@ -363,13 +350,18 @@ void DesktopApp::frame() {
     s.quit = true;
   }
   glfwSwapBuffers(s.window);
-  if (s.firstFrame) s.startup = since(s.created);
+  if (s.firstFrame) {
+    s.probe.mark("present", StartupProbe::Share::Platform);
+    s.startup = since(s.created);
+  }
   s.firstFrame = false;
 }
 
 int DesktopApp::run() {
   while (running()) frame();
-  if (std::getenv("LL_STATS")) std::fprintf(stderr, "startup to first frame %.0f ms\n", s_->startup * 1000);
+  if (std::getenv("LL_STATS"))
+    std::fprintf(stderr, "startup to first frame %.0f ms: %s\n", s_->startup * 1000,
+                 s_->probe.report().c_str());
   return s_->status;
 }
 
@@ -378,6 +370,9 @@ Engine& DesktopApp::engine() {
 }
 DesktopInput& DesktopApp::input() {
   return *s_->input;
+}
+const PresentationFeed& DesktopApp::feed() const {
+  return *s_->feed;
 }
 const DesktopApp::Times& DesktopApp::times() const {
   return s_->times;
@@ -388,17 +383,13 @@ double DesktopApp::startupSeconds() const {
 
 // ---- the command
 
-int runDesktop(int argc, char** argv) {
-  int first = 0;
-  std::string program = argc > 0 ? argv[0] : "lumberlanes";
-  if (argc > 0 && std::strncmp(argv[0], "--", 2) != 0) first = 1;
-  if (argc > first && std::strcmp(argv[first], "play") == 0) ++first;
+int runDesktop(const std::vector<std::string>& args) {
   DesktopOptions options;
-  if (std::string error = DesktopOptions::parse(argc - first, argv + first, options); !error.empty()) {
-    printLine(error);
+  if (std::string error = DesktopOptions::parse(args, options); !error.empty()) {
+    printLine("lumberlanes play: " + error);
     return 2;
   }
-  DesktopApp app(std::move(options), program);
+  DesktopApp app(std::move(options));
   if (std::string error = app.open(); !error.empty()) {
     printLine(error);
     return 1;

@@ -4,6 +4,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/desktop/DesktopOptions.h"
 
@@ -11,10 +12,10 @@ namespace ll {
 
 class Engine;
 class DesktopInput;
+class PresentationFeed;
 
-// `lumberlanes play`: argv holds the options (a leading program name and "play" are skipped). With no
-// display it says so in one sentence and returns 1.
-int runDesktop(int argc, char** argv);
+// `lumberlanes play`: the options after "play". With no display it says so in one sentence and returns 1.
+int runDesktop(const std::vector<std::string>& args);
 
 class DesktopApp {
  public:
@@ -22,7 +23,7 @@ class DesktopApp {
     double engine = 0, render = 0;  // CPU seconds of the last frame: engine frame, drawing submitted
   };
 
-  DesktopApp(DesktopOptions options, std::string programPath);
+  explicit DesktopApp(DesktopOptions options);
   ~DesktopApp();
   DesktopApp(const DesktopApp&) = delete;
   DesktopApp& operator=(const DesktopApp&) = delete;
@@ -37,6 +38,7 @@ class DesktopApp {
 
   Engine& engine();
   DesktopInput& input();
+  const PresentationFeed& feed() const;  // what the last frame brought, for the screen to answer
   const Times& times() const;
   double startupSeconds() const;  // from construction to the end of the first frame
 

@@ -2,7 +2,8 @@
 #include "platform/desktop/DesktopOptions.h"
 
 #include <cstdio>
-#include <filesystem>
+
+#include "platform/common/OptionParser.h"
 
 namespace ll {
 
@@ -15,52 +16,26 @@ bool parseSize(const std::string& text, int& w, int& h) {
   return static_cast<size_t>(end) == text.size() && w >= 64 && h >= 64 && w <= 16384 && h <= 16384;
 }
 
-bool parseSeconds(const std::string& text, double& out) {
-  char* end = nullptr;
-  out = std::strtod(text.c_str(), &end);
-  return end && *end == 0 && !text.empty() && out >= 0 && out < 1e6;
-}
-
 }  // namespace
 
-std::string DesktopOptions::parse(int argc, char** argv, DesktopOptions& out) {
+std::string DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions& out) {
   out = DesktopOptions{};
   bool afterGiven = false;
-  for (int i = 0; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (arg == "--fullscreen") {
-      out.fullscreen = true;
-      continue;
-    }
-    if (arg != "--scene" && arg != "--prefs" && arg != "--size" && arg != "--screenshot" &&
-        arg != "--after" && arg != "--script")
-      return "Unknown option " + arg + ".";
-    if (i + 1 >= argc) return "The option " + arg + " needs a value.";
-    std::string value = argv[++i];
-    if (arg == "--scene") out.scene = value;
-    if (arg == "--prefs") out.prefs = value;
-    if (arg == "--script") out.script = value;
-    if (arg == "--screenshot") out.screenshot = value;
-    if (arg == "--size" && !parseSize(value, out.width, out.height))
-      return "The size must look like 540x960.";
-    if (arg == "--after") {
-      if (!parseSeconds(value, out.after)) return "--after needs a number of seconds.";
-      afterGiven = true;
-    }
-  }
-  if (afterGiven && out.screenshot.empty()) return "--after goes with --screenshot FILE.";
+  OptionParser parser;
+  parser.text("--scene", out.scene);
+  parser.text("--prefs", out.prefs);
+  parser.text("--script", out.script);
+  parser.text("--screenshot", out.screenshot);
+  parser.flag("--fullscreen", out.fullscreen);
+  parser.value("--size", "WIDTHxHEIGHT from 64x64 to 16384x16384, like 540x960",
+               [&out](const std::string& v) { return parseSize(v, out.width, out.height); });
+  parser.value("--after", "a number of seconds", [&](const std::string& v) {
+    afterGiven = true;
+    return OptionParser::readNumber(v, out.after) && out.after >= 0 && out.after < 1e6;
+  });
+  if (std::string error = parser.parse(args); !error.empty()) return error;
+  if (afterGiven && out.screenshot.empty()) return "--after goes with --screenshot FILE";
   return "";
-}
-
-std::string DesktopOptions::defaultScene(const std::string& programPath) {
-  namespace fs = std::filesystem;
-  const fs::path relative = fs::path("data") / "scenes" / "Game.json";
-  std::error_code ec;
-  if (fs::exists(relative, ec)) return relative.string();
-  fs::path dir = fs::absolute(programPath, ec).parent_path();
-  for (int up = 0; up < 4 && !dir.empty(); ++up, dir = dir.parent_path())
-    if (fs::exists(dir / relative, ec)) return (dir / relative).string();
-  return relative.string();
 }
 
 }  // namespace ll

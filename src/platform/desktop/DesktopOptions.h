@@ -3,11 +3,12 @@
 // FILE]
 #pragma once
 #include <string>
+#include <vector>
 
 namespace ll {
 
 struct DesktopOptions {
-  std::string scene;  // empty: data/scenes/Game.json, looked for from here and above the program
+  std::string scene;  // empty: the game's own scene (see DefaultScene)
   std::string prefs;  // empty: the user's data folder
   int width = 540, height = 960;
   bool fullscreen = false;
@@ -16,10 +17,7 @@ struct DesktopOptions {
   std::string script;
 
   // Empty on success, else what is wrong in one sentence. Arguments start after the subcommand.
-  static std::string parse(int argc, char** argv, DesktopOptions& out);
-  // The default scene for a program at `programPath`: the first data/scenes/Game.json found in the
-  // working folder or in one of the program's folders going up.
-  static std::string defaultScene(const std::string& programPath);
+  static std::string parse(const std::vector<std::string>& args, DesktopOptions& out);
 };
 
 }  // namespace ll

@@ -6,9 +6,6 @@
 #include <mutex>
 #include <utility>
 
-#include "platform/sim/SimAdNetwork.h"
-#include "platform/sim/SimGameServices.h"
-
 namespace ll {
 
 // Keeps what a screen and speakers would have shown: every log line and every audio play and stop.
@@ -54,43 +51,29 @@ HeadlessHost::~HeadlessHost() = default;
 
 void HeadlessHost::build() {
   recorder_ = std::make_unique<Recorder>(desc_.echoLog);
-  auto log = [recorder = recorder_.get()](const std::string& line) { recorder->log(line); };
-  prefs_ =
-      std::make_unique<PrefStore>(desc_.prefsPath.empty() ? PrefStore::defaultPath() : desc_.prefsPath, log);
-
-  SimAdNetwork::Options adOptions;
-  adOptions.autoFill = desc_.adsAuto;
-  adOptions.seed = desc_.seed;
-  ads_ = std::make_unique<SimAdNetwork>(adOptions);
-  SimGameServices::Options servicesOptions;
-  servicesOptions.dataPath = prefs_->path() + ".services";
-  services_ = std::make_unique<SimGameServices>(servicesOptions);
-
-  EngineDesc engineDesc;
-  engineDesc.prefs = prefs_.get();
-  engineDesc.ads = ads_.get();
-  engineDesc.services = services_.get();
-  engineDesc.audio = recorder_.get();
-  engineDesc.log = log;
-  engineDesc.seed = desc_.seed;
-  engine_ = std::make_unique<Engine>(engineDesc);
-  ads_->connect(engine_->notifications());
-  services_->connect(engine_->notifications());
+  HostDesc host;
+  host.prefsPath = desc_.prefsPath;
+  host.seed = desc_.seed;
+  host.audio = recorder_.get();
+  host.log = [recorder = recorder_.get()](const std::string& line) { recorder->log(line); };
+  host.ads.autoFill = desc_.adsAuto;
+  host.ads.seed = desc_.seed;
+  host_ = std::make_unique<HostAssembly>(std::move(host));
 }
 
 SceneLoadResult HeadlessHost::load() {
-  return engine_->loadFile(desc_.scenePath);
+  return engine().loadFile(desc_.scenePath);
 }
 
 void HeadlessHost::frames(int count) {
-  for (int i = 0; i < count; ++i) engine_->frame(kFrame);
+  for (int i = 0; i < count; ++i) engine().frame(kFrame);
 }
 
 SceneLoadResult HeadlessHost::restart() {
-  prefs_->reload();
+  prefs().reload();
   if (desc_.resetProcessState) desc_.resetProcessState();
   // Time scale is process state too: a game paused when the process ended starts running again.
-  engine_->setTimeScale(1);
+  engine().setTimeScale(1);
   return load();  // a new process starts from its first scene, wherever the old one had got to
 }
 

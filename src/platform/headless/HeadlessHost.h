@@ -9,11 +9,9 @@
 
 #include "engine/Engine.h"
 #include "engine/PrefStore.h"
+#include "platform/common/HostAssembly.h"
 
 namespace ll {
-
-class SimAdNetwork;
-class SimGameServices;
 
 struct HeadlessDesc {
   std::string scenePath;
@@ -37,10 +35,10 @@ class HeadlessHost {
   // A new process: the store is flushed and read again, process-wide state reset, the scene reloaded.
   SceneLoadResult restart();
 
-  Engine& engine() { return *engine_; }
-  PrefStore& prefs() { return *prefs_; }
-  SimAdNetwork& ads() { return *ads_; }
-  SimGameServices& services() { return *services_; }
+  Engine& engine() { return host_->engine(); }
+  PrefStore& prefs() { return host_->prefs(); }
+  SimAdNetwork& ads() { return host_->ads(); }
+  SimGameServices& services() { return host_->services(); }
 
   // Log lines and audio plays/stops since the last take.
   std::vector<std::string> takeLog();
@@ -54,11 +52,8 @@ class HeadlessHost {
   void build();
 
   HeadlessDesc desc_;
-  std::unique_ptr<Recorder> recorder_;
-  std::unique_ptr<PrefStore> prefs_;
-  std::unique_ptr<SimAdNetwork> ads_;
-  std::unique_ptr<SimGameServices> services_;
-  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<Recorder> recorder_;  // the host's audio: outlives it
+  std::unique_ptr<HostAssembly> host_;
 };
 
 }  // namespace ll

@@ -1,5 +1,5 @@
 // DefaultScene — where the game's own scene file is when no --scene names one.
-#include "app/DefaultScene.h"
+#include "platform/common/DefaultScene.h"
 
 #include <filesystem>
 

@@ -1,0 +1,45 @@
+// HostAssembly — the host every front end shares.
+#include "platform/common/HostAssembly.h"
+
+#include <utility>
+
+#include "engine/Engine.h"
+#include "engine/PrefStore.h"
+#include "platform/sim/SimGameServices.h"
+
+namespace ll {
+
+HostAssembly::HostAssembly(HostDesc desc) {
+  const std::string prefsPath = desc.prefsPath.empty() ? PrefStore::defaultPath() : desc.prefsPath;
+  prefs_ = std::make_unique<PrefStore>(prefsPath, desc.log);
+  desc.ads.threaded = desc.threaded;
+  ads_ = std::make_unique<SimAdNetwork>(desc.ads);
+  SimGameServices::Options servicesOptions;
+  servicesOptions.dataPath = servicesPath(prefsPath);
+  servicesOptions.threaded = desc.threaded;
+  services_ = std::make_unique<SimGameServices>(servicesOptions);
+
+  EngineDesc engineDesc;
+  engineDesc.prefs = prefs_.get();
+  engineDesc.ads = ads_.get();
+  engineDesc.services = services_.get();
+  engineDesc.audio = desc.audio;
+  engineDesc.log = std::move(desc.log);
+  engineDesc.seed = desc.seed;
+  engine_ = std::make_unique<Engine>(engineDesc);
+  ads_->connect(engine_->notifications());
+  services_->connect(engine_->notifications());
+}
+
+HostAssembly::~HostAssembly() {
+  // The clients' timers post into the engine's queue: they stop before it goes. The engine's scene
+  // still holds ads and reads the store as it is torn down, so those go after it.
+  ads_->disconnect();
+  services_->disconnect();
+  engine_.reset();
+  services_.reset();
+  ads_.reset();
+  prefs_.reset();
+}
+
+}  // namespace ll

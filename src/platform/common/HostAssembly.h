@@ -1,0 +1,50 @@
+// HostAssembly — the host every front end shares: the preference store, the simulated ad and services
+// clients and the engine, wired together in one order and taken down in the reverse one.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/sim/SimAdNetwork.h"
+
+namespace ll {
+
+class AudioSink;
+class Engine;
+class PrefStore;
+class SimGameServices;
+
+struct HostDesc {
+  std::string prefsPath;  // empty: the user's data folder
+  uint64_t seed = 1;
+  AudioSink* audio = nullptr;  // optional (silent without); must outlive the assembly
+  // Each log line. The store may log from its writer, so this must be safe to call from there.
+  std::function<void(const std::string&)> log;
+  SimAdNetwork::Options ads;  // `threaded` is set from the field below
+  bool threaded = false;      // the clients answer from their own timers rather than in the next frame
+};
+
+class HostAssembly {
+ public:
+  explicit HostAssembly(HostDesc desc);
+  ~HostAssembly();
+  HostAssembly(const HostAssembly&) = delete;
+  HostAssembly& operator=(const HostAssembly&) = delete;
+
+  Engine& engine() { return *engine_; }
+  PrefStore& prefs() { return *prefs_; }
+  SimAdNetwork& ads() { return *ads_; }
+  SimGameServices& services() { return *services_; }
+
+  // The services client keeps its own small file beside the preference store's.
+  static std::string servicesPath(const std::string& prefsPath) { return prefsPath + ".services"; }
+
+ private:
+  std::unique_ptr<PrefStore> prefs_;
+  std::unique_ptr<SimAdNetwork> ads_;
+  std::unique_ptr<SimGameServices> services_;
+  std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace ll
