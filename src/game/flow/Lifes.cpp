@@ -97,6 +97,7 @@ void Lifes::lastLifeLost() {
   heart1.setActive(false);
   PlayerCntrlCanvas.setActive(false);
   BonusCanvas.setActive(false);
+  lastLifeGone_ = true;
   // Every shown character hears of it; GameLost ignores the calls after the first.
   for (const Object& character : Characters)
     if (character.activeSelf())
@@ -106,7 +107,7 @@ void Lifes::lastLifeLost() {
 // ---- the bonuses
 
 void Lifes::OnPlusLifeBonus() {
-  if (!bonusesOnSale()) return;
+  if (lastLifeGone_) return;
   if (prefs().getInt("Money") < kExtraLifePrice) {
     showNoMoney();
     return;
@@ -119,7 +120,7 @@ void Lifes::OnPlusLifeBonus() {
 }
 
 void Lifes::OnImmortalityActive() {
-  if (!bonusesOnSale() || ImmortalityImage.activeSelf()) return;
+  if (lastLifeGone_ || ImmortalityImage.activeSelf()) return;
   if (!spend(kImmortalityPrice)) {
     showNoMoney();
     return;

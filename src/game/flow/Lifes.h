@@ -46,11 +46,12 @@ class Lifes : public Behaviour {
   void restoreNextLife();
   void updateUpperHeart(bool& life, Object& heart);
   void lastLifeLost();
-  // Once the last life is gone the game is over: a bonus bought then would take coins for nothing.
-  bool bonusesOnSale() const { return life1; }
   void showNoMoney();
   // Reads the balance afresh and spends `price` only when it is covered; false leaves it as it was.
   bool spend(int price);
+
+  // Once the last life is gone the game is over: a bonus bought then would take coins for nothing.
+  bool lastLifeGone_ = false;
 };
 
 }  // namespace ll
