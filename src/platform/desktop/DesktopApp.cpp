@@ -13,15 +13,11 @@
 #include "engine/Engine.h"
 #include "platform/common/DefaultScene.h"
 #include "platform/common/HostAssembly.h"
-#include "platform/desktop/CameraView.h"
 #include "platform/desktop/DesktopInput.h"
+#include "platform/desktop/GameView.h"
 #include "platform/desktop/OpenAlAudio.h"
-#include "platform/desktop/Renderer.h"
 #include "platform/desktop/Screenshot.h"
 #include "platform/desktop/Script.h"
-#include "platform/desktop/SimScreens.h"
-#include "platform/desktop/UiLayout.h"
-#include "platform/desktop/UiRenderer.h"
 
 namespace ll {
 
@@ -29,7 +25,6 @@ namespace {
 
 constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr double kMaxFrame = 0.1;  // a longer stall (a dragged window) is not played as one big frame
-constexpr Color kFocus{1, 0.85f, 0.2f, 1};
 
 using Clock = std::chrono::steady_clock;
 
@@ -113,11 +108,8 @@ struct DesktopApp::State {
   std::unique_ptr<OpenAlAudio> audio;
   std::unique_ptr<HostAssembly> host;
   Engine* engine = nullptr;
-  UiLayout layout;
-  std::unique_ptr<Renderer> renderer;
-  std::unique_ptr<UiRenderer> ui;
-  std::unique_ptr<SimScreens> screens;
-  std::unique_ptr<DesktopInput> input;
+  std::unique_ptr<GameView> game;
+  DesktopInput* input = nullptr;
   Script script;
   bool hasScript = false;
 
@@ -125,13 +117,11 @@ struct DesktopApp::State {
   bool quit = false, firstFrame = true;
   int status = 0;
   Times times;
-  Viewport view;
   int fbWidth = 0, fbHeight = 0;
 
   void onKey(int key, int mods);
   void runScript();
   void runCommand(const ScriptCommand& cmd);
-  void draw();
   ObjectId findButton(const std::string& pathOrName) const;
   void fail(const std::string& line) {
     printLine(line);
@@ -147,12 +137,9 @@ DesktopApp::DesktopApp(DesktopOptions options) : s_(std::make_unique<State>()) {
 
 DesktopApp::~DesktopApp() {
   // The host goes before the GL objects' context and the window.
-  s_->input.reset();
-  s_->screens.reset();
+  s_->game.reset();
   s_->host.reset();
   s_->audio.reset();
-  s_->ui.reset();
-  s_->renderer.reset();
   if (s_->window) glfwDestroyWindow(s_->window);
   if (s_->glfwUp) glfwTerminate();
 }
@@ -190,12 +177,6 @@ std::string DesktopApp::open() {
     if (iconified) static_cast<State*>(glfwGetWindowUserPointer(w))->input->focusLost();
   });
 
-  s.renderer = std::make_unique<Renderer>();
-  if (std::string error = s.renderer->init(); !error.empty()) return "The renderer failed: " + error;
-  s.ui = std::make_unique<UiRenderer>();
-  if (std::string error = s.ui->init(kFont); !error.empty())
-    printLine("Text is not drawn: " + error + " (install fonts-dejavu-core).");
-
   s.audio = std::make_unique<OpenAlAudio>(printLine);
   HostDesc desc;
   desc.prefsPath = s.options.prefs;
@@ -206,8 +187,12 @@ std::string DesktopApp::open() {
   s.host = std::make_unique<HostAssembly>(std::move(desc));
   s.engine = &s.host->engine();
   s.audio->setAssets(&s.engine->assets());
-  s.screens = std::make_unique<SimScreens>(s.host->ads(), s.host->services());
-  s.input = std::make_unique<DesktopInput>(*s.engine, s.layout, *s.screens);
+  s.game = std::make_unique<GameView>(*s.host);
+  if (std::string error = s.game->init(
+          kFont, [](const std::string& line) { printLine(line + " (install fonts-dejavu-core)."); });
+      !error.empty())
+    return error;
+  s.input = &s.game->input();
 
   if (!s.options.script.empty()) {
     if (std::string error = Script::load(s.options.script, s.script); !error.empty()) return error;
@@ -263,6 +248,7 @@ void DesktopApp::State::runCommand(const ScriptCommand& cmd) {
       return;
     }
     case ScriptCommand::Click: {
+      const Viewport& view = game->view();
       float x = static_cast<float>(view.x) + cmd.x / UiLayout::kWidth * static_cast<float>(view.width);
       float y =
           static_cast<float>(view.y) + (1 - cmd.y / UiLayout::kHeight) * static_cast<float>(view.height);
@@ -292,27 +278,6 @@ void DesktopApp::State::runScript() {
 
 // ---- frames
 
-void DesktopApp::State::draw() {
-  glfwGetFramebufferSize(window, &fbWidth, &fbHeight);
-  view = UiLayout::fit(fbWidth, fbHeight);
-  const World& world = engine->world();
-  CameraView camera =
-      CameraView::of(world, CameraView::findCamera(world),
-                     static_cast<float>(view.width) / static_cast<float>(std::max(view.height, 1)));
-  input->setView(view, camera);
-  renderer->draw(world, engine->assets(), camera, fbWidth, fbHeight, view);
-  ui->begin(view, fbHeight);
-  ui->drawCanvases(layout, world);
-  UiBox focus;
-  if (ObjectId f = input->focused(); !f.none() && layout.boxOf(world, f, focus)) {
-    const float grow = 14;
-    ui->shape({focus.x0 - grow, focus.y0 - grow - 12, focus.x1 + grow, focus.y1 + grow}, kFocus,
-              UiRenderer::kOutline, 40);
-  }
-  screens->draw(*ui);
-  ui->end();
-}
-
 void DesktopApp::frame() {
   State& s = *s_;
   glfwPollEvents();
@@ -322,12 +287,11 @@ void DesktopApp::frame() {
   s.clock += dt;
 
   auto start = Clock::now();
-  s.input->update(dt);
-  s.screens->update(dt);
-  s.engine->frame(dt);
+  s.game->step(dt);
   s.times.engine = since(start);
   start = Clock::now();
-  s.draw();
+  glfwGetFramebufferSize(s.window, &s.fbWidth, &s.fbHeight);
+  s.game->draw(s.fbWidth, s.fbHeight);
   s.times.render = since(start);
 
   s.script.advance(dt);
