@@ -29,6 +29,7 @@ Engine::~Engine() {
 
 SceneLoadResult Engine::loadFile(const std::string& path) {
   World fresh;
+  fresh.continueIdsAfter(world_);
   SceneAssets freshAssets;
   SceneLoadResult result = loadSceneFile(path, fresh, freshAssets, *registry_, this);
   if (!result.ok) return result;
@@ -138,11 +139,9 @@ void Engine::runStep() {
 }
 
 void Engine::dispatch(const ContactEvent& event) {
-  auto takesPart = [this](ObjectId id) {
-    return world_.alive(id) && world_.node(id).activeInHierarchy && !world_.node(id).removing;
-  };
-  // An object removed by an earlier event of this step takes part in no later one; within one event
-  // both sides hear of it, whatever the first side's handlers did.
+  auto takesPart = [this](ObjectId id) { return world_.alive(id) && world_.node(id).activeInHierarchy; };
+  // An object asked to be removed stays until the frame ends, so an earlier event of this step cannot
+  // hide a later contact from either side: neither outcome depends on the order of dispatch.
   if (!takesPart(event.a) || !takesPart(event.b)) return;
   auto tell = [&](ObjectId self, ObjectId other) {
     Object otherObject(this, other);

@@ -11,7 +11,7 @@ namespace {
 bool takesPart(const World& world, ObjectId id) {
   if (!world.alive(id)) return false;
   const Node& n = world.node(id);
-  return n.activeInHierarchy && !n.isTemplate && !n.removing;
+  return n.activeInHierarchy && !n.isTemplate;  // one being removed still collides until the frame ends
 }
 
 bool isAncestor(const World& world, ObjectId ancestor, ObjectId id) {

@@ -20,10 +20,10 @@ class Physics {
   // One fixed step: integrates rigid bodies (gravity, the forces added since the last step), compares
   // overlaps with the previous step, then pushes bodies out of static colliders so they rest on them.
   // Appends, in this order, every trigger exit, then every trigger entry and contact-begin. Objects
-  // that are inactive, templates or being removed take no part; an object that stops taking part
-  // leaves its pairs silently. A contact begins only if one side moved: it has a body, its box changed,
-  // or it arrived (spawned or activated) since the last step; the layout of the first step after a
-  // scene is built counts as placed, not moved. An object never touches its own ancestors.
+  // that are inactive or templates take no part (one being removed does, until it is gone); an object that
+  // stops taking part leaves its pairs silently. A contact begins only if one side moved: it has a body, its
+  // box changed, or it arrived (spawned or activated) since the last step; the layout of the first step after
+  // a scene is built counts as placed, not moved. An object never touches its own ancestors.
   void step(World& world, const Vec3& gravity, float dt, std::vector<ContactEvent>& out);
 
   // The nearest collider taking part (triggers too) that the ray enters within maxDistance, or none.

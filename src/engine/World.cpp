@@ -15,9 +15,8 @@ ObjectId World::create(const std::string& name, ObjectId parent) {
     nodes_.push_back(std::make_unique<Node>());
   }
   Node& n = *nodes_[index];
-  uint32_t gen = n.gen & 0x7fffffffu;
   n = Node{};
-  n.gen = gen == 0 ? 1 : gen;
+  n.gen = takeGeneration();
   n.order = nextOrder_++;
   n.name = name;
   byName_[name].push_back(index);
@@ -33,6 +32,16 @@ ObjectId World::create(const std::string& name, ObjectId parent) {
     node(parent).children.push_back(id);
   }
   return id;
+}
+
+uint32_t World::takeGeneration() {
+  const uint32_t gen = nextGen_;
+  nextGen_ = nextGen_ == UINT32_MAX ? 1 : nextGen_ + 1;  // 0 means none
+  return gen;
+}
+
+void World::continueIdsAfter(const World& previous) {
+  nextGen_ = previous.nextGen_;
 }
 
 bool World::alive(ObjectId id) const {
@@ -106,16 +115,12 @@ void World::destroy(ObjectId id) {
     for (BehaviourId b : n.behaviours) {
       BehaviourSlot& s = slot(b);
       s.instance.reset();
-      s.gen = (s.gen + 1) & 0x7fffffffu;
-      if (s.gen == 0) s.gen = 1;
+      s.gen = 0;
       freeBehaviours_.push_back(b.index);
     }
     forgetName(n.name, cur.index);
     ordered_.erase(std::find(ordered_.begin(), ordered_.end(), cur));
-    uint32_t next = (n.gen + 1) & 0x7fffffffu;
-    n = Node{};
-    n.gen = next == 0 ? 1 : next;
-    n.gen |= 0x80000000u;  // marks the slot free while remembering its generation
+    n = Node{};  // generation 0: no id matches a free slot
     freeNodes_.push_back(cur.index);
     --live_;
     ++version_;
@@ -144,8 +149,8 @@ BehaviourId World::attach(ObjectId owner, std::unique_ptr<Behaviour> instance) {
     behaviours_.emplace_back();
   }
   BehaviourSlot& s = behaviours_[index];
-  uint32_t gen = s.gen == 0 ? 1 : s.gen;
   s = BehaviourSlot{};
+  const uint32_t gen = takeGeneration();
   s.gen = gen;
   s.instance = std::move(instance);
   s.owner = owner;

@@ -18,7 +18,7 @@
 namespace ll {
 
 struct Node {
-  uint32_t gen = 0;    // 0 while the slot is free
+  uint32_t gen = 0;    // 0 while the slot is free; otherwise unique among the world's ids
   uint64_t order = 0;  // creation sequence: the scene file's order, then spawn order
   std::string name, tag;
   bool activeSelf = true;
@@ -89,6 +89,9 @@ class World {
   // Frees an object and everything below it, with their behaviours.
   void destroy(ObjectId id);
   void clear();
+  // Generations keep rising from where `previous` left them, so no id of an older world (a queued
+  // notification's owner, a handle kept by a tool) ever names an object or behaviour of this one.
+  void continueIdsAfter(const World& previous);
 
   BehaviourId attach(ObjectId owner, std::unique_ptr<Behaviour> instance);
   bool alive(BehaviourId id) const;
@@ -109,6 +112,7 @@ class World {
   ObjectId findActive(const std::string& name) const;
 
  private:
+  uint32_t takeGeneration();
   void propagate(ObjectId id, bool parentActive);
   void forgetName(const std::string& name, uint32_t index);
   void unlink(ObjectId id);
@@ -122,6 +126,8 @@ class World {
   std::vector<uint32_t> freeBehaviours_;
   std::unordered_map<std::string, std::vector<uint32_t>> byName_;  // live node slots by name
   std::vector<ObjectId> ordered_;                                  // live objects in creation order
+  // One sequence for objects and behaviours, never reset: an id comes back only after 2^32 creations.
+  uint32_t nextGen_ = 1;
   uint64_t nextOrder_ = 1;
   size_t live_ = 0;
   uint64_t version_ = 0;

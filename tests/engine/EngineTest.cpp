@@ -72,21 +72,54 @@ TEST(EngineLookup, FindsOnlyActiveObjects) {
   EXPECT_FALSE(h.find("Child").none());
 }
 
-TEST(EngineRemoval, TakesEffectAtTheEndOfTheFrameAndEndsContacts) {
-  EngineHarness h(R"({"scene":"T","objects":[
-    {"name":"Log","tag":"Wood1","position":[0,0,2],"collider":{"size":[1,1,1]},
-     "behaviours":[{"type":"Recorder","fields":{"note":"remove-on-contact"}},{"type":"Mover","fields":{"speed":20}}]},
-    {"name":"Blade","position":[0,0,0],"collider":{"size":[1,1,1]},"behaviours":[{"type":"Recorder"}]},
-    {"name":"Body","position":[0,0,-0.2],"collider":{"size":[1,1,1]},"behaviours":[{"type":"Recorder"}]}]})");
-  ObjectId log = h.find("Log");
-  h.frames(12);
-  EXPECT_TRUE(journaled("contact<Blade:Log"));
-  EXPECT_TRUE(journaled("contact<Log:Blade")) << "both sides hear of the contact";
-  EXPECT_TRUE(std::any_of(journal().begin(), journal().end(), [](const std::string& l) {
-    return l.rfind("after-remove Wood1 ", 0) == 0;
-  })) << "the removed object's tag and position are still readable in the same handler";
-  EXPECT_FALSE(journaled("contact<Body:Log")) << "a removed object takes part in no later contact";
-  EXPECT_FALSE(h.engine().alive(log));
+// A log that removes itself on contact meets the blade and the body in one step: it stays until the
+// frame ends, so both contacts reach both sides whichever of the two was created first.
+TEST(EngineRemoval, TakesEffectAtTheEndOfTheFrameAfterEveryContactOfTheStep) {
+  const std::string blade =
+      R"({"name":"Blade","position":[-0.3,0,0],"collider":{"size":[1,1,1]},"behaviours":[{"type":"Recorder"}]})";
+  const std::string body =
+      R"({"name":"Body","position":[0.3,0,0],"collider":{"size":[1,1,1]},"behaviours":[{"type":"Recorder"}]})";
+  for (const auto& [first, second] : {std::pair(blade, body), std::pair(body, blade)}) {
+    SCOPED_TRACE(first.substr(0, 16));
+    journal().clear();
+    EngineHarness h(R"({"scene":"T","objects":[)" + first + "," + second + R"(,
+      {"name":"Log","tag":"Wood1","position":[0,0,2],"collider":{"size":[1,1,1]},"behaviours":[
+        {"type":"Recorder","fields":{"note":"remove-on-contact"}},{"type":"Mover","fields":{"speed":20}}]}]})");
+    ObjectId log = h.find("Log");
+    h.frames(12);
+    for (const char* line :
+         {"contact<Blade:Log", "contact<Log:Blade", "contact<Body:Log", "contact<Log:Body"})
+      EXPECT_EQ(journalCount(line), 1) << line;
+    EXPECT_EQ(std::count_if(journal().begin(), journal().end(),
+                            [](const std::string& l) { return l.rfind("after-remove Wood1 ", 0) == 0; }),
+              2)
+        << "the removed object's tag and position are still readable in its handlers";
+    EXPECT_FALSE(h.engine().alive(log)) << "from the next frame on it is gone";
+  }
+}
+
+// A queued notification names its behaviour by id; a reload must not let that id name anything new.
+TEST(EngineReload, IdsOfTheOldSceneNameNothingInTheNewOne) {
+  EngineHarness h(R"({"scene":"T","objects":[{"name":"Hub","behaviours":[{"type":"Recorder"}]}]})");
+  const BehaviourKind* recorder = Registry::global().find("Recorder");
+  std::vector<ObjectId> hubs;
+  std::vector<BehaviourId> owners;
+  int delivered = 0;
+  for (int load = 0; load < 3; ++load) {
+    if (load > 0) {
+      ASSERT_TRUE(h.engine().loadFile(h.engine().scenePath()).ok);
+    }
+    hubs.push_back(h.find("Hub"));
+    owners.push_back(h.engine().behaviour(hubs.back(), recorder)->id());
+    h.engine().notifications().post(owners.back(), [&delivered] { ++delivered; });
+  }
+  h.frames(1);
+  EXPECT_EQ(delivered, 1) << "only the notification for the current scene's behaviour runs";
+  for (int old = 0; old < 2; ++old) {
+    EXPECT_FALSE(h.engine().alive(hubs[old])) << "load " << old;
+    EXPECT_FALSE(h.engine().world().alive(owners[old])) << "load " << old;
+  }
+  EXPECT_EQ(hubs[0].index, hubs[2].index) << "the same slot, told apart by its generation";
 }
 
 TEST(EngineScheduling, TheSameDelayedCallNameScheduledTwiceRunsTwice) {

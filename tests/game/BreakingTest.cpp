@@ -2,6 +2,7 @@
 // they are turned; and the pieces' drift down to the floor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 #include "LivesScene.h"
@@ -112,6 +113,33 @@ TEST(BreakingSilent, WithSoundOffBreaksAreSilentButCostTheSame) {
     EXPECT_TRUE(h.takeSounds().empty());
     EXPECT_EQ(livesLeft(h.on<Lifes>("UICanvas")), 2);
     EXPECT_EQ(h.inPlay(c.pieces).size(), 1u);
+  }
+}
+
+// The swing reaches a log just as the log reaches the character: the log is asked to be removed by the
+// first contact dispatched, yet both contacts count, whichever of weapon and character came first.
+TEST(BreakingBoth, ALogMeetingWeaponAndCharacterInOneStepFeelsBoth) {
+  const std::string weapon =
+      R"({"name":"Blade","tag":"Weapon","position":[-1,0.5,0],"collider":{"size":[2,4,1]},
+    "behaviours":[{"type":"Score"}]},)";
+  const std::string player =
+      R"({"name":"Body","tag":"Player","position":[1,0.5,0],"collider":{"size":[2,4,1]}},)";
+  for (const std::string& order : {weapon + player, player + weapon}) {
+    SCOPED_TRACE(order.substr(0, 40));
+    GameHarness h(livesScene(order + R"({"name":"Score","text":{"text":""}},
+      {"name":"Lane","tag":"Wood1","position":[0,0.5,3],"collider":{"size":[1,1,1]},"behaviours":[
+        {"type":"MoveWoods","fields":{"speed":10}},{"type":"DestroyWoods","fields":{"wood1parts":"templates/W1Parts"}}]},)",
+                             R"({"name":"W1Parts"},)"));
+    h.frames(1);
+    h.takeSounds();
+    h.seconds(0.5);
+    EXPECT_EQ(h.prefs().getInt("CurScore"), 1) << "the weapon scored the log";
+    EXPECT_EQ(livesLeft(h.on<Lifes>("UICanvas")), 2) << "the character lost a life to it";
+    std::vector<std::string> sounds = h.takeSounds();
+    std::sort(sounds.begin(), sounds.end());
+    EXPECT_EQ(sounds, (std::vector<std::string>{"play:StoneDestroyAudio", "play:WoodDestroyAudio"}));
+    EXPECT_EQ(h.inPlay("W1Parts").size(), 2u) << "each break leaves its pieces";
+    EXPECT_FALSE(h.object("Lane"));
   }
 }
 

@@ -136,7 +136,7 @@ DesktopApp::DesktopApp(DesktopOptions options) : s_(std::make_unique<State>()) {
 }
 
 DesktopApp::~DesktopApp() {
-  // The host goes before the GL objects' context and the window.
+  // The view (GL objects, input feeding the host) goes while its context and host live; the window last.
   s_->game.reset();
   s_->host.reset();
   s_->audio.reset();
@@ -248,11 +248,8 @@ void DesktopApp::State::runCommand(const ScriptCommand& cmd) {
       return;
     }
     case ScriptCommand::Click: {
-      const Viewport& view = game->view();
-      float x = static_cast<float>(view.x) + cmd.x / UiLayout::kWidth * static_cast<float>(view.width);
-      float y =
-          static_cast<float>(view.y) + (1 - cmd.y / UiLayout::kHeight) * static_cast<float>(view.height);
-      input->pointerDown(x, y);
+      const UiScreen& screen = game->layout().screen();
+      input->pointerDown(cmd.x * screen.scale, (screen.height - cmd.y) * screen.scale);
       input->pointerUp();
       return;
     }
@@ -291,7 +288,7 @@ void DesktopApp::frame() {
   s.times.engine = since(start);
   start = Clock::now();
   glfwGetFramebufferSize(s.window, &s.fbWidth, &s.fbHeight);
-  s.game->draw(s.fbWidth, s.fbHeight);
+  s.game->draw(UiLayout::screenFor(s.fbWidth, s.fbHeight, true), s.fbWidth, s.fbHeight);
   s.times.render = since(start);
 
   s.script.advance(dt);

@@ -8,8 +8,7 @@ namespace ll {
 DesktopInput::DesktopInput(Engine& engine, UiLayout& layout, SimScreens& screens)
     : engine_(engine), layout_(layout), screens_(screens) {}
 
-void DesktopInput::setView(const Viewport& view, const CameraView& camera) {
-  view_ = view;
+void DesktopInput::setCamera(const CameraView& camera) {
   camera_ = camera;
 }
 
@@ -39,8 +38,8 @@ void DesktopInput::pressButton(ObjectId button) {
 
 void DesktopInput::pointerDown(float windowX, float windowY, int pointer) {
   pointerUp(pointer);  // a finger that went down again without a lift lets go of the old button
-  const Vec2 point = UiLayout::toReference(view_, windowX, windowY);
-  if (!UiLayout::screen().contains(point) || screens_.press(point)) return;
+  const Vec2 point = layout_.toReference(windowX, windowY);
+  if (!layout_.screen().box().contains(point) || screens_.press(point)) return;
   bool overUi = false;
   ObjectId button = layout_.hitTest(engine_.world(), point, &overUi);
   if (!button.none()) {
@@ -50,7 +49,7 @@ void DesktopInput::pointerDown(float windowX, float windowY, int pointer) {
     return;
   }
   if (overUi) return;
-  Vec2 unit = UiLayout::toUnit(point);
+  Vec2 unit = layout_.toUnit(point);
   Vec3 origin, direction;
   camera_.ray(unit.x, unit.y, origin, direction);
   Engine* engine = &engine_;

@@ -20,8 +20,8 @@ class DesktopInput {
 
   DesktopInput(Engine& engine, UiLayout& layout, SimScreens& screens);
 
-  // What the pointer maps onto this frame.
-  void setView(const Viewport& view, const CameraView& camera);
+  // The scene the pointer taps this frame (the layout knows the screen).
+  void setCamera(const CameraView& camera);
   // Each finger (or the mouse, pointer 0) holds the button it went down on until it lets go.
   void pointerDown(float windowX, float windowY, int pointer = 0);
   void pointerUp(int pointer = 0);
@@ -45,7 +45,6 @@ class DesktopInput {
   Engine& engine_;
   UiLayout& layout_;
   SimScreens& screens_;
-  Viewport view_;
   CameraView camera_;
   std::vector<std::pair<int, ObjectId>> held_;  // by pointer, in the order they went down
   ObjectId flash_, focus_;

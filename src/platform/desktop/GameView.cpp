@@ -36,15 +36,17 @@ void GameView::step(double realDt) {
   engine_.frame(realDt);
 }
 
-void GameView::draw(int framebufferWidth, int framebufferHeight) {
-  view_ = UiLayout::fit(framebufferWidth, framebufferHeight);
+void GameView::draw(const UiScreen& screen, int framebufferWidth, int framebufferHeight) {
+  layout_.setScreen(screen);
+  screens_.setScreen(screen);
   const World& world = engine_.world();
-  CameraView camera =
-      CameraView::of(world, CameraView::findCamera(world),
-                     static_cast<float>(view_.width) / static_cast<float>(std::max(view_.height, 1)));
-  input_.setView(view_, camera);
-  renderer_->draw(world, engine_.assets(), camera, framebufferWidth, framebufferHeight, view_);
-  ui_->begin(view_, framebufferHeight);
+  CameraView camera = CameraView::of(
+      world, CameraView::findCamera(world),
+      static_cast<float>(framebufferWidth) / static_cast<float>(std::max(framebufferHeight, 1)));
+  input_.setCamera(camera);
+  renderer_->draw(world, engine_.assets(), camera, framebufferWidth, framebufferHeight,
+                  {0, 0, framebufferWidth, framebufferHeight});
+  ui_->begin(screen, framebufferWidth, framebufferHeight);
   ui_->drawCanvases(layout_, world);
   UiBox focus;
   if (ObjectId f = input_.focused(); !f.none() && layout_.boxOf(world, f, focus)) {

@@ -28,11 +28,12 @@ class GameView {
   std::string init(const std::string& fontPath, const std::function<void(const std::string&)>& log);
   // Input, the ad screens and the engine's frame, for `realDt` seconds of real time.
   void step(double realDt);
-  // The frame into a framebuffer of this size; the view and the input's mapping follow it.
-  void draw(int framebufferWidth, int framebufferHeight);
+  // The frame into a framebuffer of this size, the interface laid out on `screen` (see
+  // UiLayout::screenFor); the input's mapping follows it.
+  void draw(const UiScreen& screen, int framebufferWidth, int framebufferHeight);
 
   DesktopInput& input() { return input_; }
-  const Viewport& view() const { return view_; }
+  const UiLayout& layout() const { return layout_; }
 
  private:
   Engine& engine_;
@@ -41,7 +42,6 @@ class GameView {
   DesktopInput input_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<UiRenderer> ui_;
-  Viewport view_;
 };
 
 }  // namespace ll
