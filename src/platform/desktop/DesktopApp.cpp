@@ -18,12 +18,13 @@
 #include "platform/desktop/OpenAlAudio.h"
 #include "platform/desktop/Screenshot.h"
 #include "platform/desktop/Script.h"
+#include "platform/desktop/StartupProbe.h"
 
 namespace ll {
 
 namespace {
 
-constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr const char* kFont = LL_FONT_ATLAS;  // baked by the build from the DejaVu font
 constexpr double kMaxFrame = 0.1;  // a longer stall (a dragged window) is not played as one big frame
 
 using Clock = std::chrono::steady_clock;
@@ -102,6 +103,7 @@ struct DesktopApp::State {
   DesktopOptions options;
   Clock::time_point created = Clock::now();
   double startup = 0;
+  StartupProbe probe;
   bool glfwUp = false;
   GLFWwindow* window = nullptr;
 
@@ -177,7 +179,9 @@ std::string DesktopApp::open() {
     if (iconified) static_cast<State*>(glfwGetWindowUserPointer(w))->input->focusLost();
   });
 
+  s.probe.mark("window", StartupProbe::Share::Platform);
   s.audio = std::make_unique<OpenAlAudio>(printLine);
+  s.probe.mark("audio", StartupProbe::Share::Platform);
   HostDesc desc;
   desc.prefsPath = s.options.prefs;
   desc.audio = s.audio.get();
@@ -187,12 +191,14 @@ std::string DesktopApp::open() {
   s.host = std::make_unique<HostAssembly>(std::move(desc));
   s.engine = &s.host->engine();
   s.audio->setAssets(&s.engine->assets());
+  s.probe.mark("host", StartupProbe::Share::Ours);
   s.game = std::make_unique<GameView>(*s.host);
   if (std::string error = s.game->init(
           kFont, [](const std::string& line) { printLine(line + " (install fonts-dejavu-core)."); });
       !error.empty())
     return error;
   s.input = &s.game->input();
+  s.probe.mark("renderer and text", StartupProbe::Share::Ours);
 
   if (!s.options.script.empty()) {
     if (std::string error = Script::load(s.options.script, s.script); !error.empty()) return error;
@@ -202,7 +208,9 @@ std::string DesktopApp::open() {
   if (scene.empty()) return "The game's scene data/scenes/Game.json was not found; name one with --scene.";
   SceneLoadResult loaded = s.engine->loadFile(scene);
   if (!loaded.ok) return loaded.message();
+  s.probe.mark("scene", StartupProbe::Share::Ours);
   s.audio->prepare();
+  s.probe.mark("sounds", StartupProbe::Share::Ours);
   s.lastTime = glfwGetTime();
   return "";
 }
@@ -290,6 +298,7 @@ void DesktopApp::frame() {
   glfwGetFramebufferSize(s.window, &s.fbWidth, &s.fbHeight);
   s.game->draw(UiLayout::screenFor(s.fbWidth, s.fbHeight, true), s.fbWidth, s.fbHeight);
   s.times.render = since(start);
+  if (s.firstFrame) s.probe.mark("first frame", StartupProbe::Share::Ours);
 
   s.script.advance(dt);
   s.runScript();
@@ -299,13 +308,18 @@ void DesktopApp::frame() {
     s.quit = true;
   }
   glfwSwapBuffers(s.window);
-  if (s.firstFrame) s.startup = since(s.created);
+  if (s.firstFrame) {
+    s.probe.mark("present", StartupProbe::Share::Platform);
+    s.startup = since(s.created);
+  }
   s.firstFrame = false;
 }
 
 int DesktopApp::run() {
   while (running()) frame();
-  if (std::getenv("LL_STATS")) std::fprintf(stderr, "startup to first frame %.0f ms\n", s_->startup * 1000);
+  if (std::getenv("LL_STATS"))
+    std::fprintf(stderr, "startup to first frame %.0f ms: %s\n", s_->startup * 1000,
+                 s_->probe.report().c_str());
   return s_->status;
 }
 
