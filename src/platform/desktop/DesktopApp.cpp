@@ -16,6 +16,7 @@
 #include "platform/desktop/DesktopInput.h"
 #include "platform/desktop/GameView.h"
 #include "platform/desktop/OpenAlAudio.h"
+#include "platform/desktop/PresentationFeed.h"
 #include "platform/desktop/Screenshot.h"
 #include "platform/desktop/Script.h"
 #include "platform/desktop/StartupProbe.h"
@@ -108,6 +109,7 @@ struct DesktopApp::State {
   GLFWwindow* window = nullptr;
 
   std::unique_ptr<OpenAlAudio> audio;
+  std::unique_ptr<PresentationFeed> feed;  // hears the plays on their way to the audio
   std::unique_ptr<HostAssembly> host;
   Engine* engine = nullptr;
   std::unique_ptr<GameView> game;
@@ -141,6 +143,7 @@ DesktopApp::~DesktopApp() {
   // The view (GL objects, input feeding the host) goes while its context and host live; the window last.
   s_->game.reset();
   s_->host.reset();
+  s_->feed.reset();
   s_->audio.reset();
   if (s_->window) glfwDestroyWindow(s_->window);
   if (s_->glfwUp) glfwTerminate();
@@ -182,9 +185,10 @@ std::string DesktopApp::open() {
   s.probe.mark("window", StartupProbe::Share::Platform);
   s.audio = std::make_unique<OpenAlAudio>(printLine);
   s.probe.mark("audio", StartupProbe::Share::Platform);
+  s.feed = std::make_unique<PresentationFeed>(s.audio.get());
   HostDesc desc;
   desc.prefsPath = s.options.prefs;
-  desc.audio = s.audio.get();
+  desc.audio = s.feed.get();
   desc.log = printLine;
   desc.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   desc.threaded = true;
@@ -293,6 +297,7 @@ void DesktopApp::frame() {
 
   auto start = Clock::now();
   s.game->step(dt);
+  s.feed->observe(s.engine->world());
   s.times.engine = since(start);
   start = Clock::now();
   glfwGetFramebufferSize(s.window, &s.fbWidth, &s.fbHeight);
@@ -328,6 +333,9 @@ Engine& DesktopApp::engine() {
 }
 DesktopInput& DesktopApp::input() {
   return *s_->input;
+}
+const PresentationFeed& DesktopApp::feed() const {
+  return *s_->feed;
 }
 const DesktopApp::Times& DesktopApp::times() const {
   return s_->times;
