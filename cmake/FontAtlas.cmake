@@ -4,16 +4,22 @@ set(LL_FONT_FILE "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" CACHE FI
 set(LL_FONT_CODEPOINTS "" CACHE STRING "Code point ranges to bake, e.g. 32-126 (empty: ASCII, Latin-1, Cyrillic)")
 set(LL_FONT_BAKER "" CACHE FILEPATH "A host-built ll_font_baker to run instead of this tree's (cross builds)")
 
-pkg_check_modules(LL_STB REQUIRED IMPORTED_TARGET stb)
+if(EMSCRIPTEN)
+  set(LL_STB_TARGET ll_stb)  # see WebDeps.cmake
+else()
+  pkg_check_modules(LL_STB REQUIRED IMPORTED_TARGET stb)
+  set(LL_STB_TARGET PkgConfig::LL_STB)
+endif()
 add_library(ll_font STATIC ${CMAKE_SOURCE_DIR}/src/platform/desktop/FontAtlas.cpp
                            ${CMAKE_SOURCE_DIR}/src/platform/desktop/FontBaker.cpp)
 target_include_directories(ll_font PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(ll_font PUBLIC PkgConfig::LL_STB PRIVATE ll_warnings)
+target_link_libraries(ll_font PUBLIC ${LL_STB_TARGET} PRIVATE ll_warnings)
 
 add_executable(ll_font_baker ${CMAKE_SOURCE_DIR}/tools/font_baker/main.cpp)
 target_link_libraries(ll_font_baker PRIVATE ll_font ll_warnings)
 if(EMSCRIPTEN)  # run under node, reading and writing the build machine's files
-  target_link_options(ll_font_baker PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1)
+  # One file: the node of newer Debian releases would fetch() a separate .wasm by its path and fail.
+  target_link_options(ll_font_baker PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sSINGLE_FILE=1)
 endif()
 
 get_filename_component(LL_FONT_NAME ${LL_FONT_FILE} NAME_WE)

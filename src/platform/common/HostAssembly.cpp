@@ -11,7 +11,11 @@ namespace ll {
 
 HostAssembly::HostAssembly(HostDesc desc) {
   const std::string prefsPath = desc.prefsPath.empty() ? PrefStore::defaultPath() : desc.prefsPath;
-  prefs_ = std::make_unique<PrefStore>(prefsPath, desc.log);
+  PrefStoreDesc store;
+  store.path = prefsPath;
+  store.log = desc.log;
+  store.writer = desc.storeWriter;
+  prefs_ = std::make_unique<PrefStore>(std::move(store));
   desc.ads.threaded = desc.threaded;
   desc.ads.timer = desc.timer;
   ads_ = std::make_unique<SimAdNetwork>(desc.ads);

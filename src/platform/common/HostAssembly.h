@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/SaveWriter.h"
 #include "platform/sim/SimAdNetwork.h"
 
 namespace ll {
@@ -24,6 +25,8 @@ struct HostDesc {
   SimAdNetwork::Options ads;  // `threaded` is set from the field below
   bool threaded = false;      // the clients answer from their own timers rather than in the next frame
   HostTimer timer;            // with `threaded` where there are no threads: the host's loop runs them
+  // kPumped where there are no threads: the host calls prefs().pump() every few tens of milliseconds.
+  SaveWriter::Mode storeWriter = SaveWriter::Mode::kThread;
 };
 
 class HostAssembly {

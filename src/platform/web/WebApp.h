@@ -1,0 +1,45 @@
+// WebApp — the game in a browser page: a WebGL2 canvas that fills the viewport, the shared host and view
+// driven by the browser's animation frames, and the page's life (resized, rotated, hidden, closed).
+#pragma once
+#include <emscripten/html5.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/web/WebInput.h"
+#include "platform/web/WebStorage.h"
+
+namespace ll {
+
+class GameView;
+class HostAssembly;
+class OpenAlAudio;
+
+class WebApp {
+ public:
+  // Opens the game in the page and hands its frames to the browser; the page lives on after this
+  // returns. 0, or 1 once the page shows why the game could not start.
+  static int start();
+
+  ~WebApp();
+
+ private:
+  WebApp() = default;
+  std::string open();
+  void frame(double nowMs);
+  void fitCanvas();
+  void putAway();  // hidden or unfocused: pause as the desktop does, and keep the save
+  void keepSaves();
+
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
+  std::unique_ptr<OpenAlAudio> audio_;
+  std::unique_ptr<HostAssembly> host_;
+  std::unique_ptr<GameView> game_;
+  std::unique_ptr<WebInput> input_;
+  double lastMs_ = -1;
+  double pixelRatio_ = 1;  // framebuffer pixels per CSS pixel
+  int width_ = 0, height_ = 0;
+  bool firstFrame_ = true;
+};
+
+}  // namespace ll
