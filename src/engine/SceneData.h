@@ -2,6 +2,7 @@
 #pragma once
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -73,10 +74,20 @@ struct LightData {
   float ambient = 0.35f;
 };
 
-// Rectangle in the parent's rectangle: anchors are fractions of it, offsets pixels at 1080x1920.
-struct UiRect {
+// Where a rectangle sits in its parent's: anchors are fractions of it, offsets reference pixels (the
+// screen is at least 1080x1920 of them).
+struct UiPlacement {
   Vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f};
   Vec2 offsetMin, offsetMax;
+};
+
+// What `UiRect::only` asks of the screen; a rectangle shows only where every flag it sets holds.
+enum UiCondition : uint8_t { kUiPortrait = 1, kUiLandscape = 2, kUiKeyboard = 4 };
+
+struct UiRect : UiPlacement {
+  std::optional<UiPlacement> landscape;  // where it sits instead on a screen wider than tall
+  bool safe = false;  // laid out in the part of its parent clear of notches, rounded corners and bars
+  uint8_t only = 0;   // UiCondition flags; none: always
 };
 
 struct CanvasData {
@@ -85,9 +96,10 @@ struct CanvasData {
 
 struct ImageData {
   Color color;
-  std::string shape = "rect";  // rect, rounded, circle, or an icon: heart, coin, star, pause, play, ...
-  float radius = 0;            // corner radius for rounded, in reference pixels
-  float alpha = 1;             // animated; multiplies color.a
+  std::string shape = "rect";       // rect, rounded, circle, or an icon: heart, coin, star, pause, play, ...
+  float radius = 0;                 // corner radius for rounded, in reference pixels
+  float alpha = 1;                  // animated; multiplies color.a
+  std::optional<Color> pressColor;  // a button's face while held (a flash); else a shade darker
 };
 
 struct TextData {

@@ -278,20 +278,43 @@ void SceneDataReader::read(const Json& value, CanvasData& out) {
   reader_.get(value, "order", "canvas.", out.order);
 }
 
+void SceneDataReader::placement(const Json& value, const std::string& prefix, UiPlacement& out) {
+  reader_.get(value, "anchorMin", prefix, out.anchorMin);
+  reader_.get(value, "anchorMax", prefix, out.anchorMax);
+  reader_.get(value, "offsetMin", prefix, out.offsetMin);
+  reader_.get(value, "offsetMax", prefix, out.offsetMax);
+}
+
 void SceneDataReader::read(const Json& value, UiRect& out) {
-  if (!reader_.keys(value, "ui", {"anchorMin", "anchorMax", "offsetMin", "offsetMax"})) return;
-  reader_.get(value, "anchorMin", "ui.", out.anchorMin);
-  reader_.get(value, "anchorMax", "ui.", out.anchorMax);
-  reader_.get(value, "offsetMin", "ui.", out.offsetMin);
-  reader_.get(value, "offsetMax", "ui.", out.offsetMax);
+  if (!reader_.keys(value, "ui",
+                    {"anchorMin", "anchorMax", "offsetMin", "offsetMax", "landscape", "safe", "only"}))
+    return;
+  placement(value, "ui.", out);
+  if (auto it = value.find("landscape");
+      it != value.end() &&
+      reader_.keys(*it, "ui.landscape", {"anchorMin", "anchorMax", "offsetMin", "offsetMax"}))
+    placement(*it, "ui.landscape.", out.landscape.emplace());
+  reader_.get(value, "safe", "ui.", out.safe);
+  std::vector<std::string> only;
+  if (!reader_.get(value, "only", "ui.", only)) return;
+  for (const std::string& name : only) {
+    auto flag = name == "portrait"    ? kUiPortrait
+                : name == "landscape" ? kUiLandscape
+                : name == "keyboard"  ? kUiKeyboard
+                                      : UiCondition{};
+    if (!flag)
+      reader_.fail("ui.only: expects \"portrait\", \"landscape\" or \"keyboard\", got \"" + name + "\"");
+    out.only |= flag;
+  }
 }
 
 void SceneDataReader::read(const Json& value, ImageData& out) {
-  if (!reader_.keys(value, "image", {"color", "shape", "radius", "alpha"})) return;
+  if (!reader_.keys(value, "image", {"color", "shape", "radius", "alpha", "pressColor"})) return;
   reader_.get(value, "color", "image.", out.color);
   reader_.get(value, "shape", "image.", out.shape);
   reader_.getNonNegative(value, "radius", "image.", out.radius);
   reader_.getNonNegative(value, "alpha", "image.", out.alpha);
+  if (Color pressed; reader_.get(value, "pressColor", "image.", pressed)) out.pressColor = pressed;
 }
 
 void SceneDataReader::read(const Json& value, TextData& out) {

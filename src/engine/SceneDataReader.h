@@ -43,6 +43,7 @@ class SceneDataReader {
   void read(const Json& value, ButtonData& out, ObjectId holder);
 
  private:
+  void placement(const Json& value, const std::string& prefix, UiPlacement& out);
   bool track(const Json& value, const std::string& label, Track& out);
   void transition(const Json& value, const std::string& label, const AnimatorController& controller,
                   const std::unordered_map<std::string, int>& states, Transition& out);

@@ -19,7 +19,12 @@ ObjectId addCanvas(World& world, const std::string& name, int order) {
 }
 
 UiRect anchored(float ax0, float ay0, float ax1, float ay1, Vec2 offsetMin, Vec2 offsetMax) {
-  return UiRect{{ax0, ay0}, {ax1, ay1}, offsetMin, offsetMax};
+  UiRect rect;
+  rect.anchorMin = {ax0, ay0};
+  rect.anchorMax = {ax1, ay1};
+  rect.offsetMin = offsetMin;
+  rect.offsetMax = offsetMax;
+  return rect;
 }
 
 void settle(World& world) {

@@ -85,10 +85,10 @@ struct Showcase {
 
     ObjectId canvas = test::addCanvas(world, "Canvas", 0);
     bar = test::addUi(world, "Bar", canvas, test::anchored(0, 0, 1, 0, {0, 0}, {0, 300}));
-    world.node(bar).image = ImageData{{0.95f, 0.2f, 0.6f, 1}, "rect", 0, 1};
+    world.node(bar).image = ImageData{{0.95f, 0.2f, 0.6f, 1}, "rect", 0, 1, {}};
     ObjectId plate =
         test::addUi(world, "Plate", canvas, test::anchored(0.5f, 1, 0.5f, 1, {-300, -260}, {300, -60}));
-    world.node(plate).image = ImageData{{0.12f, 0.14f, 0.22f, 0.85f}, "rounded", 40, 1};
+    world.node(plate).image = ImageData{{0.12f, 0.14f, 0.22f, 0.85f}, "rounded", 40, 1, {}};
     score = test::addUi(world, "Score", plate, test::anchored(0, 0, 1, 1));
     world.node(score).text = TextData{"1234", 130, {1, 1, 1, 1}, "center", 1};
     const char* icons[] = {"heart",  "coin", "star", "pause", "play", "close", "gear",  "music", "sound",
@@ -98,11 +98,12 @@ struct Showcase {
       float x = 90 + static_cast<float>(i % 9) * 112, y = 1500 - static_cast<float>(i / 9) * 120;
       ObjectId icon =
           test::addUi(world, icons[i], top, test::anchored(0, 0, 0, 0, {x - 50, y - 50}, {x + 50, y + 50}));
-      world.node(icon).image = ImageData{{1, 0.3f + 0.03f * static_cast<float>(i), 0.35f, 1}, icons[i], 0, 1};
+      world.node(icon).image =
+          ImageData{{1, 0.3f + 0.03f * static_cast<float>(i), 0.35f, 1}, icons[i], 0, 1, {}};
     }
     ObjectId button =
         test::addUi(world, "Play", canvas, test::anchored(0.5f, 0, 0.5f, 0, {-260, 420}, {260, 600}));
-    world.node(button).image = ImageData{{0.3f, 0.75f, 0.3f, 1}, "rounded", 60, 1};
+    world.node(button).image = ImageData{{0.3f, 0.75f, 0.3f, 1}, "rounded", 60, 1, {}};
     world.node(button).button = ButtonData{};
     ObjectId label = test::addUi(world, "Label", button, test::anchored(0, 0, 1, 1));
     world.node(label).text = TextData{"PLAY", 90, {1, 1, 1, 1}, "center", 1};
@@ -122,11 +123,12 @@ class RenderTest : public ::testing::Test {
 
   // Draws the showcase and reads the PNG back.
   Image shoot(Showcase& scene, const std::string& name) {
-    view_ = UiLayout::fit(window_->width(), window_->height());
+    const int w = window_->width(), h = window_->height();
+    layout_.setScreen(UiLayout::screenFor(w, h));
     camera_ = CameraView::of(scene.world, CameraView::findCamera(scene.world),
-                             static_cast<float>(view_.width) / static_cast<float>(view_.height));
-    renderer_.draw(scene.world, scene.assets, camera_, window_->width(), window_->height(), view_);
-    ui_.begin(view_, window_->height());
+                             static_cast<float>(w) / static_cast<float>(h));
+    renderer_.draw(scene.world, scene.assets, camera_, w, h, {0, 0, w, h});
+    ui_.begin(layout_.screen(), w, h);
     ui_.drawCanvases(layout_, scene.world);
     ui_.end();
     std::filesystem::create_directories(LL_BINARY_DIR "/shots");
@@ -142,16 +144,15 @@ class RenderTest : public ::testing::Test {
 
   // The image pixel of a reference point.
   std::pair<int, int> pixel(Vec2 reference) const {
-    return {
-        view_.x + static_cast<int>(reference.x / UiLayout::kWidth * static_cast<float>(view_.width)),
-        view_.y + static_cast<int>((1 - reference.y / UiLayout::kHeight) * static_cast<float>(view_.height))};
+    const UiScreen& screen = layout_.screen();
+    return {static_cast<int>(reference.x * screen.scale),
+            static_cast<int>((screen.height - reference.y) * screen.scale)};
   }
 
   std::unique_ptr<test::GlWindow> window_;
   Renderer renderer_;
   UiRenderer ui_;
   UiLayout layout_;
-  Viewport view_;
   CameraView camera_;
 };
 

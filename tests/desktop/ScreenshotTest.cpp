@@ -32,6 +32,8 @@ struct Png {
     const unsigned char* p = pixels.get() + (static_cast<size_t>(y) * static_cast<size_t>(width) + x) * 3;
     return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1};
   }
+  // The screen the picture's window laid its interface out on.
+  UiScreen screen() const { return UiLayout::screenFor(width, height, true); }
   // Distinct colours on a coarse grid: a blank frame has one, a flat debug view a handful.
   size_t colours() const {
     std::set<int> seen;
@@ -59,13 +61,9 @@ struct Png {
   }
   template <class Test>
   double count(const UiBox& box, Test test) const {
-    Viewport v = UiLayout::fit(width, height);
-    auto px = [&](float x) {
-      return v.x + static_cast<int>(x / UiLayout::kWidth * static_cast<float>(v.width));
-    };
-    auto py = [&](float y) {
-      return v.y + static_cast<int>((1 - y / UiLayout::kHeight) * static_cast<float>(v.height));
-    };
+    const UiScreen s = screen();
+    auto px = [&](float x) { return static_cast<int>(x * s.scale); };
+    auto py = [&](float y) { return static_cast<int>((s.height - y) * s.scale); };
     int hits = 0, total = 0;
     for (int y = std::max(py(box.y1), 0); y < std::min(py(box.y0), height); ++y)
       for (int x = std::max(px(box.x0), 0); x < std::min(px(box.x1), width); ++x, ++total) {
@@ -115,12 +113,11 @@ TEST_F(ScreenshotTest, AClickOnASceneObjectIsATapOnIt) {
   World& world = engine.world();
   ObjectId jumper = engine.find("Jumper");
   ASSERT_FALSE(jumper.none());
-  Viewport view = UiLayout::fit(png.width, png.height);
-  CameraView camera = CameraView::of(world, CameraView::findCamera(world),
-                                     static_cast<float>(view.width) / static_cast<float>(view.height));
+  const float w = static_cast<float>(png.width), h = static_cast<float>(png.height);
+  CameraView camera = CameraView::of(world, CameraView::findCamera(world), w / h);
   Vec3 ndc = camera.viewProjection().transformPoint(world.worldPosition(jumper));
-  float x = static_cast<float>(view.x) + (ndc.x * 0.5f + 0.5f) * static_cast<float>(view.width);
-  float y = static_cast<float>(view.y) + (0.5f - ndc.y * 0.5f) * static_cast<float>(view.height);
+  float x = (ndc.x * 0.5f + 0.5f) * w;
+  float y = (0.5f - ndc.y * 0.5f) * h;
   EXPECT_FALSE(engine.getBool(jumper, "jump"));
   app->input().pointerDown(x, y);
   app->input().pointerUp();
@@ -149,6 +146,7 @@ TEST_F(ScreenshotTest, TheGameShowsItsMenuThenAGameInPlay) {
 
   World& world = app->engine().world();
   UiLayout layout;
+  layout.setScreen(play.screen());
   for (KeyAction lane : {KeyAction::Lane1, KeyAction::Lane2, KeyAction::Lane3}) {
     ObjectId button = KeyControls::find(layout, world, lane);
     ASSERT_FALSE(button.none()) << "a lane button is shown in play";
@@ -177,6 +175,7 @@ TEST_F(ScreenshotTest, TheGameShowsItsMenuThenAGameInPlay) {
 // Every shown button below `screen` is drawn where the layout puts it, in its own colour.
 void expectButtonsDrawn(const Png& png, World& world, ObjectId screen) {
   UiLayout layout;
+  layout.setScreen(png.screen());
   int checked = 0;
   std::vector<ObjectId> stack{screen};
   while (!stack.empty()) {

@@ -57,7 +57,7 @@ TEST(SimScreens, ClosingEarlyEarnsNothing) {
   for (bool byKey : {false, true}) {
     Ads a;
     a.screens.update(0.1);
-    UiBox close = SimScreens::closeBox();
+    UiBox close = a.screens.closeBox();
     byKey ? a.screens.key(KeyAction::Back)
           : a.screens.press({(close.x0 + close.x1) / 2, (close.y0 + close.y1) / 2});
     a.deliver();

@@ -12,35 +12,81 @@ using test::addCanvas;
 using test::addUi;
 using test::anchored;
 
-TEST(UiLayoutFit, KeepsNineBySixteenCentredInAnyWindow) {
+TEST(UiLayoutScreen, HoldsTheDesignAreaAndGrowsAlongTheWindowsSpareSide) {
   struct Case {
     int w, h;
-    Viewport want;
+    float width, height;  // the screen, reference pixels
+    UiBox safe;
+    bool landscape;
   } cases[] = {
-      {540, 960, {0, 0, 540, 960}},       // the default window: no letterbox
-      {1920, 1080, {656, 0, 608, 1080}},  // landscape: bars left and right
-      {540, 1200, {0, 120, 540, 960}},    // taller: bars above and below
-      {1080, 1920, {0, 0, 1080, 1920}},   // the reference itself
-      {0, 960, {0, 0, 0, 0}},             // minimised
+      {540, 960, 1080, 1920, {0, 0, 1080, 1920}, false},         // 9:16: the design area itself
+      {412, 915, 1080, 2398.3f, {0, 63, 1080, 2272.3f}, false},  // a 20:9 phone: notch and home bar
+      {1080, 1440, 1440, 1920, {0, 0, 1440, 1920}, false},       // 3:4 tablet: wider
+      {1920, 1080, 3413.3f, 1920, {0, 0, 3413.3f, 1920}, true},  // 16:9 desktop
+      {1440, 1080, 2560, 1920, {0, 0, 2560, 1920}, true},        // 4:3 landscape
+      {2520, 1080, 4480, 1920, {126, 0, 4354, 1920}, true},      // 21:9 turned phone: notch at a side
+      {0, 960, 1080, 1920, {0, 0, 1080, 1920}, false},           // minimised
   };
   for (const Case& c : cases) {
-    Viewport v = UiLayout::fit(c.w, c.h);
-    EXPECT_EQ(v.x, c.want.x) << c.w << "x" << c.h;
-    EXPECT_EQ(v.y, c.want.y) << c.w << "x" << c.h;
-    EXPECT_EQ(v.width, c.want.width) << c.w << "x" << c.h;
-    EXPECT_EQ(v.height, c.want.height) << c.w << "x" << c.h;
+    UiScreen s = UiLayout::screenFor(c.w, c.h);
+    EXPECT_NEAR(s.width, c.width, 0.5f) << c.w << "x" << c.h;
+    EXPECT_NEAR(s.height, c.height, 0.5f) << c.w << "x" << c.h;
+    EXPECT_NEAR(s.safe.x0, c.safe.x0, 0.5f) << c.w << "x" << c.h;
+    EXPECT_NEAR(s.safe.y0, c.safe.y0, 0.5f) << c.w << "x" << c.h;
+    EXPECT_NEAR(s.safe.x1, c.safe.x1, 0.5f) << c.w << "x" << c.h;
+    EXPECT_NEAR(s.safe.y1, c.safe.y1, 0.5f) << c.w << "x" << c.h;
+    EXPECT_EQ(s.landscape(), c.landscape) << c.w << "x" << c.h;
+    if (c.w > 0) {
+      EXPECT_NEAR(s.width * s.scale, static_cast<float>(c.w), 0.5f) << "the screen is the window";
+    }
   }
 }
 
-TEST(UiLayoutFit, MapsWindowPointsToTheReferenceWithTheOriginBottomLeft) {
-  Viewport v = UiLayout::fit(1920, 1080);  // view at x 656, 608 wide
-  Vec2 topLeft = UiLayout::toReference(v, 656, 0);
+TEST(UiLayoutScreen, MapsWindowPointsToReferencePixelsWithTheOriginBottomLeft) {
+  UiLayout layout;
+  layout.setScreen(UiLayout::screenFor(1920, 1080));
+  Vec2 topLeft = layout.toReference(0, 0);
   EXPECT_FLOAT_EQ(topLeft.x, 0);
   EXPECT_FLOAT_EQ(topLeft.y, 1920);
-  Vec2 centre = UiLayout::toReference(v, 656 + 304, 540);
-  EXPECT_FLOAT_EQ(centre.x, 540);
+  Vec2 centre = layout.toReference(960, 540);
+  EXPECT_NEAR(centre.x, 1706.67f, 0.01f);
   EXPECT_FLOAT_EQ(centre.y, 960);
-  EXPECT_FALSE(UiLayout::screen().contains(UiLayout::toReference(v, 100, 540))) << "a point on the letterbox";
+  EXPECT_NEAR(layout.toUnit(centre).x, 0.5f, 1e-5f);
+  UiBox design = layout.screen().design();
+  EXPECT_NEAR(design.x0, 1166.67f, 0.01f) << "the design area sits in the middle";
+  EXPECT_FLOAT_EQ(design.height(), 1920);
+}
+
+// One rectangle as three screens see it: a bar at the top (in landscape, a column at the right) kept in
+// the safe area, and a legend only for players with keys held sideways.
+TEST(UiLayoutPlace, LandscapePlacementsSafeAreasAndConditionsFollowTheScreen) {
+  UiRect bar = anchored(0, 1, 1, 1, {0, -100}, {0, 0});
+  bar.landscape = UiPlacement{{1, 0}, {1, 1}, {-300, 0}, {0, 0}};
+  bar.safe = true;
+  UiRect legend = anchored(0, 0, 1, 1);
+  legend.only = kUiLandscape | kUiKeyboard;
+  struct Case {
+    int w, h;
+    bool keyboard;
+    UiBox bar;
+    bool legend;
+  } cases[] = {
+      {540, 960, true, {0, 1820, 1080, 1920}, false},
+      {412, 915, false, {0, 2172.3f, 1080, 2272.3f}, false},  // below the notch
+      {2520, 1080, true, {4054, 0, 4354, 1920}, true},        // left of the side notch
+      {2520, 1080, false, {4054, 0, 4354, 1920}, false},
+  };
+  for (const Case& c : cases) {
+    UiLayout layout;
+    layout.setScreen(UiLayout::screenFor(c.w, c.h, c.keyboard));
+    UiBox b = layout.placeIn(layout.screen().box(), bar);
+    EXPECT_NEAR(b.x0, c.bar.x0, 0.5f) << c.w << "x" << c.h;
+    EXPECT_NEAR(b.y0, c.bar.y0, 0.5f) << c.w << "x" << c.h;
+    EXPECT_NEAR(b.x1, c.bar.x1, 0.5f) << c.w << "x" << c.h;
+    EXPECT_NEAR(b.y1, c.bar.y1, 0.5f) << c.w << "x" << c.h;
+    EXPECT_EQ(layout.shows(legend), c.legend) << c.w << "x" << c.h << " keys " << c.keyboard;
+    EXPECT_TRUE(layout.shows(bar));
+  }
 }
 
 TEST(UiLayoutPlace, AnchorsAreFractionsOfTheParentAndOffsetsReferencePixels) {

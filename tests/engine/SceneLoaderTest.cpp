@@ -88,7 +88,8 @@ const char* const kGood = R"({
      "behaviours": [{"type": "LoaderProbe"}],
      "children": [{"name": "Arm"}]},
     {"name": "Canvas", "canvas": {"order": 2}, "children": [
-      {"name": "Score", "ui": {"anchorMin": [0, 1], "anchorMax": [0, 1]},
+      {"name": "Score", "ui": {"anchorMin": [0, 1], "anchorMax": [0, 1], "safe": true, "only": ["keyboard", "landscape"],
+                               "landscape": {"anchorMin": [1, 1], "offsetMax": [-10, 0]}},
        "text": {"text": "0", "size": 64, "align": "left"}},
       {"prefab": "Button", "with": {"label": "Play", "size": 80}, "id": "play",
        "ui": {"offsetMin": [-200, -80]}, "text": {"color": [1, 0, 0]}}]}],
@@ -228,6 +229,11 @@ TEST_F(SceneLoaderTest, GoodSceneReadsComponentsAndAssets) {
   ASSERT_TRUE(score.text && score.ui);
   EXPECT_EQ(score.text->align, "left");
   EXPECT_EQ(score.ui->anchorMin.y, 1.0f);
+  EXPECT_TRUE(score.ui->safe);
+  EXPECT_EQ(score.ui->only, kUiKeyboard | kUiLandscape);
+  ASSERT_TRUE(score.ui->landscape);
+  EXPECT_EQ(score.ui->landscape->anchorMin.x, 1.0f);
+  EXPECT_EQ(score.ui->landscape->offsetMax.x, -10.0f);
   EXPECT_EQ(world_.node(at("Canvas")).canvas->order, 2);
 }
 
@@ -387,6 +393,10 @@ const std::vector<Broken>& brokenScenes() {
        "T.json: Hub: audio.sound: unknown sound \"bang\""},
       {"ColourOutOfRange", objects(R"({"name":"Hub","image":{"color":[2,0,0]}})"),
        "T.json: Hub: image.color[0]: a colour channel is between 0 and 1"},
+      {"UnknownScreenCondition", objects(R"({"name":"Hub","ui":{"only":["phone"]}})"),
+       "T.json: Hub: ui.only: expects \"portrait\", \"landscape\" or \"keyboard\", got \"phone\""},
+      {"UnknownKeyInLandscapePlacement", objects(R"({"name":"Hub","ui":{"landscape":{"safe":true}}})"),
+       "T.json: Hub: ui.landscape: unknown key \"safe\""},
       {"BadHexColour", objects(R"({"name":"Hub","text":{"color":"#12345"}})"),
        "T.json: Hub: text.color: expects a colour"},
       {"UnknownController", objects(R"({"name":"Hub","animator":{"controller":"Nope"}})"),

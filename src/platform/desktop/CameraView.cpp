@@ -1,6 +1,7 @@
 // CameraView — the scene as the "Main Camera" object sees it.
 #include "platform/desktop/CameraView.h"
 
+#include <cmath>
 #include <string>
 
 namespace ll {
@@ -15,6 +16,14 @@ ObjectId firstCamera(const World& world, ObjectId id) {
   for (ObjectId child : n.children)
     if (ObjectId found = firstCamera(world, child); !found.none()) return found;
   return {};
+}
+// The scene is framed for a 9:16 screen: a wider window keeps its height and sees more at the sides; a
+// narrower one keeps the lanes' width and sees more above and below.
+float fieldFor(float designFov, float aspect) {
+  constexpr float kDesignAspect = 9.0f / 16.0f;
+  if (aspect >= kDesignAspect) return designFov;
+  const float halfTan = std::tan(designFov * kDegToRad * 0.5f) * kDesignAspect / aspect;
+  return 2 * std::atan(halfTan) / kDegToRad;
 }
 }  // namespace
 
@@ -37,7 +46,7 @@ CameraView CameraView::of(const World& world, ObjectId camera, float aspect) {
   const CameraData& d = view.data_;
   float nearPlane = d.nearPlane > 0 ? d.nearPlane : 0.1f;
   float farPlane = d.farPlane > nearPlane ? d.farPlane : nearPlane + 1000;
-  view.fov_ = d.fov > 1 && d.fov < 179 ? d.fov : 60;
+  view.fov_ = fieldFor(d.fov > 1 && d.fov < 179 ? d.fov : 60, view.aspect_);
   view.viewProjection_ = Mat4::perspective(view.fov_, view.aspect_, nearPlane, farPlane) *
                          Mat4::rigidInverse(view.position_, view.rotation_);
   return view;

@@ -11,6 +11,8 @@ class CameraView {
   // The active object named "Main Camera" with a camera, else the first active camera; none: a default
   // view from above the origin so that a scene without a camera still shows something.
   static ObjectId findCamera(const World& world);
+  // `aspect` is the window's width over its height; the camera's field of view is its height on a 9:16
+  // screen.
   static CameraView of(const World& world, ObjectId camera, float aspect);
 
   const Mat4& viewProjection() const { return viewProjection_; }

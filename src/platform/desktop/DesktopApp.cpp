@@ -16,10 +16,12 @@
 #include "platform/desktop/CameraView.h"
 #include "platform/desktop/DesktopInput.h"
 #include "platform/desktop/OpenAlAudio.h"
+#include "platform/desktop/PresentationFeed.h"
 #include "platform/desktop/Renderer.h"
 #include "platform/desktop/Screenshot.h"
 #include "platform/desktop/Script.h"
 #include "platform/desktop/SimScreens.h"
+#include "platform/desktop/StartupProbe.h"
 #include "platform/desktop/UiLayout.h"
 #include "platform/desktop/UiRenderer.h"
 
@@ -27,7 +29,7 @@ namespace ll {
 
 namespace {
 
-constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr const char* kFont = LL_FONT_ATLAS;  // baked by the build from the DejaVu font
 constexpr double kMaxFrame = 0.1;  // a longer stall (a dragged window) is not played as one big frame
 constexpr Color kFocus{1, 0.85f, 0.2f, 1};
 
@@ -107,10 +109,12 @@ struct DesktopApp::State {
   DesktopOptions options;
   Clock::time_point created = Clock::now();
   double startup = 0;
+  StartupProbe probe;
   bool glfwUp = false;
   GLFWwindow* window = nullptr;
 
   std::unique_ptr<OpenAlAudio> audio;
+  std::unique_ptr<PresentationFeed> feed;  // hears the plays on their way to the audio
   std::unique_ptr<HostAssembly> host;
   Engine* engine = nullptr;
   UiLayout layout;
@@ -125,7 +129,6 @@ struct DesktopApp::State {
   bool quit = false, firstFrame = true;
   int status = 0;
   Times times;
-  Viewport view;
   int fbWidth = 0, fbHeight = 0;
 
   void onKey(int key, int mods);
@@ -150,6 +153,7 @@ DesktopApp::~DesktopApp() {
   s_->input.reset();
   s_->screens.reset();
   s_->host.reset();
+  s_->feed.reset();
   s_->audio.reset();
   s_->ui.reset();
   s_->renderer.reset();
@@ -190,16 +194,21 @@ std::string DesktopApp::open() {
     if (iconified) static_cast<State*>(glfwGetWindowUserPointer(w))->input->focusLost();
   });
 
+  s.probe.mark("window", StartupProbe::Share::Platform);
   s.renderer = std::make_unique<Renderer>();
   if (std::string error = s.renderer->init(); !error.empty()) return "The renderer failed: " + error;
+  s.probe.mark("renderer", StartupProbe::Share::Ours);
   s.ui = std::make_unique<UiRenderer>();
   if (std::string error = s.ui->init(kFont); !error.empty())
     printLine("Text is not drawn: " + error + " (install fonts-dejavu-core).");
+  s.probe.mark("text", StartupProbe::Share::Ours);
 
   s.audio = std::make_unique<OpenAlAudio>(printLine);
+  s.probe.mark("audio", StartupProbe::Share::Platform);
+  s.feed = std::make_unique<PresentationFeed>(s.audio.get());
   HostDesc desc;
   desc.prefsPath = s.options.prefs;
-  desc.audio = s.audio.get();
+  desc.audio = s.feed.get();
   desc.log = printLine;
   desc.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   desc.threaded = true;
@@ -208,6 +217,7 @@ std::string DesktopApp::open() {
   s.audio->setAssets(&s.engine->assets());
   s.screens = std::make_unique<SimScreens>(s.host->ads(), s.host->services());
   s.input = std::make_unique<DesktopInput>(*s.engine, s.layout, *s.screens);
+  s.probe.mark("host", StartupProbe::Share::Ours);
 
   if (!s.options.script.empty()) {
     if (std::string error = Script::load(s.options.script, s.script); !error.empty()) return error;
@@ -217,7 +227,9 @@ std::string DesktopApp::open() {
   if (scene.empty()) return "The game's scene data/scenes/Game.json was not found; name one with --scene.";
   SceneLoadResult loaded = s.engine->loadFile(scene);
   if (!loaded.ok) return loaded.message();
+  s.probe.mark("scene", StartupProbe::Share::Ours);
   s.audio->prepare();
+  s.probe.mark("sounds", StartupProbe::Share::Ours);
   s.lastTime = glfwGetTime();
   return "";
 }
@@ -263,10 +275,8 @@ void DesktopApp::State::runCommand(const ScriptCommand& cmd) {
       return;
     }
     case ScriptCommand::Click: {
-      float x = static_cast<float>(view.x) + cmd.x / UiLayout::kWidth * static_cast<float>(view.width);
-      float y =
-          static_cast<float>(view.y) + (1 - cmd.y / UiLayout::kHeight) * static_cast<float>(view.height);
-      input->pointerDown(x, y);
+      const UiScreen& screen = layout.screen();
+      input->pointerDown(cmd.x * screen.scale, (screen.height - cmd.y) * screen.scale);
       input->pointerUp();
       return;
     }
@@ -294,14 +304,14 @@ void DesktopApp::State::runScript() {
 
 void DesktopApp::State::draw() {
   glfwGetFramebufferSize(window, &fbWidth, &fbHeight);
-  view = UiLayout::fit(fbWidth, fbHeight);
+  layout.setScreen(UiLayout::screenFor(fbWidth, fbHeight, true));
+  screens->setScreen(layout.screen());
   const World& world = engine->world();
-  CameraView camera =
-      CameraView::of(world, CameraView::findCamera(world),
-                     static_cast<float>(view.width) / static_cast<float>(std::max(view.height, 1)));
-  input->setView(view, camera);
-  renderer->draw(world, engine->assets(), camera, fbWidth, fbHeight, view);
-  ui->begin(view, fbHeight);
+  CameraView camera = CameraView::of(world, CameraView::findCamera(world),
+                                     static_cast<float>(fbWidth) / static_cast<float>(std::max(fbHeight, 1)));
+  input->setCamera(camera);
+  renderer->draw(world, engine->assets(), camera, fbWidth, fbHeight, {0, 0, fbWidth, fbHeight});
+  ui->begin(layout.screen(), fbWidth, fbHeight);
   ui->drawCanvases(layout, world);
   UiBox focus;
   if (ObjectId f = input->focused(); !f.none() && layout.boxOf(world, f, focus)) {
@@ -325,10 +335,12 @@ void DesktopApp::frame() {
   s.input->update(dt);
   s.screens->update(dt);
   s.engine->frame(dt);
+  s.feed->observe(s.engine->world());
   s.times.engine = since(start);
   start = Clock::now();
   s.draw();
   s.times.render = since(start);
+  if (s.firstFrame) s.probe.mark("first frame", StartupProbe::Share::Ours);
 
   s.script.advance(dt);
   s.runScript();
@@ -338,13 +350,18 @@ void DesktopApp::frame() {
     s.quit = true;
   }
   glfwSwapBuffers(s.window);
-  if (s.firstFrame) s.startup = since(s.created);
+  if (s.firstFrame) {
+    s.probe.mark("present", StartupProbe::Share::Platform);
+    s.startup = since(s.created);
+  }
   s.firstFrame = false;
 }
 
 int DesktopApp::run() {
   while (running()) frame();
-  if (std::getenv("LL_STATS")) std::fprintf(stderr, "startup to first frame %.0f ms\n", s_->startup * 1000);
+  if (std::getenv("LL_STATS"))
+    std::fprintf(stderr, "startup to first frame %.0f ms: %s\n", s_->startup * 1000,
+                 s_->probe.report().c_str());
   return s_->status;
 }
 
@@ -353,6 +370,9 @@ Engine& DesktopApp::engine() {
 }
 DesktopInput& DesktopApp::input() {
   return *s_->input;
+}
+const PresentationFeed& DesktopApp::feed() const {
+  return *s_->feed;
 }
 const DesktopApp::Times& DesktopApp::times() const {
   return s_->times;

@@ -8,8 +8,7 @@ namespace ll {
 DesktopInput::DesktopInput(Engine& engine, UiLayout& layout, SimScreens& screens)
     : engine_(engine), layout_(layout), screens_(screens) {}
 
-void DesktopInput::setView(const Viewport& view, const CameraView& camera) {
-  view_ = view;
+void DesktopInput::setCamera(const CameraView& camera) {
   camera_ = camera;
 }
 
@@ -34,8 +33,8 @@ void DesktopInput::pressButton(ObjectId button) {
 }
 
 void DesktopInput::pointerDown(float windowX, float windowY) {
-  const Vec2 point = UiLayout::toReference(view_, windowX, windowY);
-  if (!UiLayout::screen().contains(point) || screens_.press(point)) return;
+  const Vec2 point = layout_.toReference(windowX, windowY);
+  if (!layout_.screen().box().contains(point) || screens_.press(point)) return;
   bool overUi = false;
   ObjectId button = layout_.hitTest(engine_.world(), point, &overUi);
   if (!button.none()) {
@@ -45,7 +44,7 @@ void DesktopInput::pointerDown(float windowX, float windowY) {
     return;
   }
   if (overUi) return;
-  Vec2 unit = UiLayout::toUnit(point);
+  Vec2 unit = layout_.toUnit(point);
   Vec3 origin, direction;
   camera_.ray(unit.x, unit.y, origin, direction);
   Engine* engine = &engine_;

@@ -17,8 +17,8 @@ class DesktopInput {
 
   DesktopInput(Engine& engine, UiLayout& layout, SimScreens& screens);
 
-  // What the pointer maps onto this frame.
-  void setView(const Viewport& view, const CameraView& camera);
+  // The scene the pointer taps this frame (the layout knows the screen).
+  void setCamera(const CameraView& camera);
   void pointerDown(float windowX, float windowY);
   void pointerUp();
   void key(KeyAction action);
@@ -39,7 +39,6 @@ class DesktopInput {
   Engine& engine_;
   UiLayout& layout_;
   SimScreens& screens_;
-  Viewport view_;
   CameraView camera_;
   ObjectId held_, flash_, focus_;
   double flashLeft_ = 0;

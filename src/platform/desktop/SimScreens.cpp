@@ -13,9 +13,7 @@ namespace {
 constexpr Color kWhite{1, 1, 1, 1};
 constexpr Color kInk{0.16f, 0.18f, 0.3f, 1};
 
-UiBox centered(float cx, float cy, float w, float h) {
-  return {cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2};
-}
+constexpr float kClose = 140;  // the close control's side: over 48 dp at a 412-dp phone width
 
 }  // namespace
 
@@ -23,8 +21,23 @@ SimScreens::SimScreens(SimAdNetwork& ads, SimGameServices& services) : ads_(ads)
   leaderboardsSeen_ = services_.leaderboardShown();
 }
 
-UiBox SimScreens::closeBox() {
-  return centered(960, 1800, 120, 120);
+UiBox SimScreens::centered(float cx, float cy, float w, float h) const {
+  const UiBox design = screen_.design();
+  cx += design.x0, cy += design.y0;
+  return {cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2};
+}
+
+UiBox SimScreens::closeBox() const {
+  const UiBox& safe = screen_.safe;
+  return {safe.x1 - kClose - 40, safe.y1 - kClose - 40, safe.x1 - 40, safe.y1 - 40};
+}
+
+void SimScreens::drawClose(UiRenderer& ui) const {
+  const UiBox close = closeBox();
+  const float inset = kClose * 0.25f;
+  ui.shape(close, {0, 0, 0, 0.45f}, UiRenderer::kCircle);
+  ui.shape({close.x0 + inset, close.y0 + inset, close.x1 - inset, close.y1 - inset}, kWhite,
+           UiRenderer::kClose);
 }
 
 void SimScreens::update(double realDt) {
@@ -82,7 +95,7 @@ void SimScreens::draw(UiRenderer& ui) const {
 }
 
 void SimScreens::drawAd(UiRenderer& ui) const {
-  ui.shape(UiLayout::screen(), {0.27f, 0.16f, 0.52f, 1}, UiRenderer::kRect);
+  ui.shape(screen_.box(), {0.27f, 0.16f, 0.52f, 1}, UiRenderer::kRect);
   ui.shape(centered(540, 1060, 1500, 1500), {0.42f, 0.25f, 0.72f, 1}, UiRenderer::kCircle);
   ui.text(centered(540, 1640, 900, 90), "ADVERTISEMENT", 54, {1, 0.86f, 0.3f, 1}, TextAlign::Center);
   ui.shape(centered(540, 1040, 780, 780), {1, 0.8f, 0.2f, 1}, UiRenderer::kStar);
@@ -93,12 +106,11 @@ void SimScreens::drawAd(UiRenderer& ui) const {
   std::string countdown = (rewarded_ ? "Reward in " : "Closes in ") + std::to_string(seconds);
   ui.shape(centered(540, 250, 560, 110), {0, 0, 0, 0.35f}, UiRenderer::kRounded, 55);
   ui.text(centered(540, 250, 520, 100), countdown, 52, kWhite, TextAlign::Center);
-  ui.shape(closeBox(), {0, 0, 0, 0.45f}, UiRenderer::kCircle);
-  ui.shape(centered(960, 1800, 70, 70), kWhite, UiRenderer::kClose);
+  drawClose(ui);
 }
 
 void SimScreens::drawLeaderboard(UiRenderer& ui) const {
-  ui.shape(UiLayout::screen(), {0.05f, 0.08f, 0.16f, 0.7f}, UiRenderer::kRect);
+  ui.shape(screen_.box(), {0.05f, 0.08f, 0.16f, 0.7f}, UiRenderer::kRect);
   ui.shape(centered(540, 960, 900, 1300), {0.98f, 0.96f, 0.9f, 1}, UiRenderer::kRounded, 60);
   ui.shape(centered(540, 1540, 180, 180), {1, 0.75f, 0.15f, 1}, UiRenderer::kTrophy);
   ui.text(centered(540, 1390, 800, 100), "Leaderboard", 72, kInk, TextAlign::Center);
@@ -111,8 +123,7 @@ void SimScreens::drawLeaderboard(UiRenderer& ui) const {
     y -= 150;
   }
   if (scores_.empty()) ui.text(centered(540, 1100, 780, 100), "No scores yet", 50, kInk, TextAlign::Center);
-  ui.shape(closeBox(), {0, 0, 0, 0.45f}, UiRenderer::kCircle);
-  ui.shape(centered(960, 1800, 70, 70), kWhite, UiRenderer::kClose);
+  drawClose(ui);
 }
 
 }  // namespace ll

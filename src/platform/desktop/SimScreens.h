@@ -29,16 +29,22 @@ class SimScreens {
   bool press(Vec2 point);
   bool key(KeyAction action);
 
+  // The screen they are drawn on and pressed at.
+  void setScreen(const UiScreen& screen) { screen_ = screen; }
   // The close control of the shown screen (reference pixels).
-  static UiBox closeBox();
+  UiBox closeBox() const;
 
  private:
   void drawAd(UiRenderer& ui) const;
   void drawLeaderboard(UiRenderer& ui) const;
   void dismiss();
+  // A box in the design area, by its centre.
+  UiBox centered(float cx, float cy, float w, float h) const;
+  void drawClose(UiRenderer& ui) const;
 
   SimAdNetwork& ads_;
   SimGameServices& services_;
+  UiScreen screen_;
   bool adShown_ = false, rewarded_ = false;
   int adId_ = 0;
   double remaining_ = 0;

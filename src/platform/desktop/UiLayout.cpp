@@ -24,32 +24,63 @@ void collectCanvases(const World& world, ObjectId id, std::vector<ObjectId>& out
   for (ObjectId child : n.children) collectCanvases(world, child, out);
 }
 
+// Screens longer than 16:9 are phones whose ends hold a camera notch and a home bar (held upright) or
+// whose sides do (turned); a bar is 48 dp at a 412-dp phone width.
+UiBox safeArea(float width, float height) {
+  constexpr float kBar = 126;
+  const float longSide = std::max(width, height), shortSide = std::min(width, height);
+  const float spare = std::max(0.0f, longSide - shortSide * 16 / 9);
+  if (width > height) {
+    const float side = std::min(spare / 2, kBar);
+    return {side, 0, width - side, height};
+  }
+  const float top = std::min(spare, kBar), bottom = std::min(spare - top, kBar / 2);
+  return {0, bottom, width, height - top};
+}
+
 }  // namespace
 
-Viewport UiLayout::fit(int windowWidth, int windowHeight) {
-  if (windowWidth <= 0 || windowHeight <= 0) return {};
-  const double aspect = kWidth / kHeight;
-  int w = windowWidth, h = static_cast<int>(std::lround(windowWidth / aspect));
-  if (h > windowHeight) {
-    h = windowHeight;
-    w = static_cast<int>(std::lround(windowHeight * aspect));
-  }
-  return {(windowWidth - w) / 2, (windowHeight - h) / 2, w, h};
+UiBox UiScreen::design() const {
+  const float x = (width - UiLayout::kWidth) / 2, y = (height - UiLayout::kHeight) / 2;
+  return {x, y, x + UiLayout::kWidth, y + UiLayout::kHeight};
 }
 
-Vec2 UiLayout::toReference(const Viewport& view, float windowX, float windowY) {
-  if (view.width <= 0 || view.height <= 0) return {-1, -1};
-  float u = (windowX - static_cast<float>(view.x)) / static_cast<float>(view.width);
-  float v = (windowY - static_cast<float>(view.y)) / static_cast<float>(view.height);
-  return {u * kWidth, (1 - v) * kHeight};
+uint8_t UiScreen::conditions() const {
+  return static_cast<uint8_t>((landscape() ? kUiLandscape : kUiPortrait) | (keyboard ? kUiKeyboard : 0));
 }
 
-UiBox UiLayout::place(const UiBox& parent, const UiRect& rect) {
+UiScreen UiLayout::screenFor(int windowWidth, int windowHeight, bool keyboard) {
+  UiScreen s;
+  s.keyboard = keyboard;
+  if (windowWidth <= 0 || windowHeight <= 0) return s;
+  const float w = static_cast<float>(windowWidth), h = static_cast<float>(windowHeight);
+  s.scale = std::min(w / kWidth, h / kHeight);
+  s.width = std::max(kWidth, w / s.scale);
+  s.height = std::max(kHeight, h / s.scale);
+  s.safe = safeArea(s.width, s.height);
+  return s;
+}
+
+Vec2 UiLayout::toReference(float windowX, float windowY) const {
+  return {windowX / screen_.scale, screen_.height - windowY / screen_.scale};
+}
+
+UiBox UiLayout::place(const UiBox& parent, const UiPlacement& rect) {
   const float w = parent.width(), h = parent.height();
   return {parent.x0 + rect.anchorMin.x * w + rect.offsetMin.x,
           parent.y0 + rect.anchorMin.y * h + rect.offsetMin.y,
           parent.x0 + rect.anchorMax.x * w + rect.offsetMax.x,
           parent.y0 + rect.anchorMax.y * h + rect.offsetMax.y};
+}
+
+UiBox UiLayout::placeIn(const UiBox& parent, const UiRect& rect) const {
+  UiBox within = parent;
+  if (rect.safe) {
+    const UiBox& safe = screen_.safe;
+    within = {std::max(parent.x0, safe.x0), std::max(parent.y0, safe.y0), std::min(parent.x1, safe.x1),
+              std::min(parent.y1, safe.y1)};
+  }
+  return place(within, screen_.landscape() && rect.landscape ? *rect.landscape : rect);
 }
 
 void UiLayout::refresh(const World& world) {

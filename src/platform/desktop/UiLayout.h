@@ -1,5 +1,6 @@
-// UiLayout — where the screen's rectangles fall: the 9:16 letterboxed view, rectangles at the 1080×1920
-// reference, the canvases' drawing order, and the topmost button under a point (shared by drawing and input).
+// UiLayout — where the screen's rectangles fall: the screen at reference pixels over the whole window,
+// its safe area, rectangles placed by their anchors, the canvases' drawing order, and the topmost button
+// under a point (shared by drawing and input).
 #pragma once
 #include <vector>
 
@@ -7,7 +8,7 @@
 
 namespace ll {
 
-// A rectangle at the reference resolution; the origin is the screen's bottom-left corner, y grows up.
+// A rectangle at reference pixels; the origin is the screen's bottom-left corner, y grows up.
 struct UiBox {
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   float width() const { return x1 - x0; }
@@ -18,6 +19,21 @@ struct UiBox {
 // A part of the window in framebuffer pixels, origin top-left.
 struct Viewport {
   int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The screen as the interface lays it out. The 1080×1920 design area always fits in it; the screen grows
+// along whichever side the window has to spare, so edge anchors reach the window's real edges.
+struct UiScreen {
+  float width = 1080, height = 1920;  // reference pixels
+  float scale = 1;                    // window pixels per reference pixel
+  UiBox safe{0, 0, 1080, 1920};       // clear of notches, rounded corners and system bars
+  bool keyboard = false;              // the player has keys (the key legend shows)
+
+  bool landscape() const { return width > height; }
+  UiBox box() const { return {0, 0, width, height}; }
+  // The design area, centred: where screens drawn for 1080×1920 go.
+  UiBox design() const;
+  uint8_t conditions() const;  // UiCondition flags that hold
 };
 
 // One UI object as drawing meets it: its box, and whether it lies inside a held button.
@@ -31,28 +47,33 @@ struct UiItem {
 
 class UiLayout {
  public:
-  static constexpr float kWidth = 1080, kHeight = 1920;
+  static constexpr float kWidth = 1080, kHeight = 1920;  // the design area
 
-  // The largest 9:16 area centred in a window; the rest is letterbox.
-  static Viewport fit(int windowWidth, int windowHeight);
-  // A window point (pixels, top-left origin) at the reference resolution; outside the view it lands
-  // outside the screen box.
-  static Vec2 toReference(const Viewport& view, float windowX, float windowY);
-  // A reference point as a fraction of the view: 0..1, x right, y up.
-  static Vec2 toUnit(Vec2 reference) { return {reference.x / kWidth, reference.y / kHeight}; }
-  static UiBox screen() { return {0, 0, kWidth, kHeight}; }
-  static UiBox place(const UiBox& parent, const UiRect& rect);
+  // The screen for a window of that many pixels.
+  static UiScreen screenFor(int windowWidth, int windowHeight, bool keyboard = false);
+  static UiBox place(const UiBox& parent, const UiPlacement& rect);
+
+  void setScreen(const UiScreen& screen) { screen_ = screen; }
+  const UiScreen& screen() const { return screen_; }
+  // A window point (pixels, top-left origin) at reference pixels.
+  Vec2 toReference(float windowX, float windowY) const;
+  // A reference point as a fraction of the screen: 0..1, x right, y up.
+  Vec2 toUnit(Vec2 reference) const { return {reference.x / screen_.width, reference.y / screen_.height}; }
+  // Where a rectangle falls in its parent's box on this screen (its landscape placement, its safe area).
+  UiBox placeIn(const UiBox& parent, const UiRect& rect) const;
+  bool shows(const UiRect& rect) const { return (rect.only & ~screen_.conditions()) == 0; }
 
   // Rebuilds the canvas list when objects were created or destroyed since the last call.
   void refresh(const World& world);
   // Every active object on every active canvas, canvases in drawing order (lowest order first, then
   // scene order), each canvas's objects parents before children, in scene order: later ones on top.
+  // Objects that this screen does not show (`only`) are skipped with their children.
   template <class Visitor>
   void visit(const World& world, Visitor&& visitor) {
     refresh(world);
     for (ObjectId canvas : canvases_)
       if (world.alive(canvas) && world.node(canvas).activeInHierarchy)
-        visitNode(world, canvas, screen(), {}, false, visitor);
+        visitNode(world, canvas, screen_.box(), {}, false, visitor);
   }
   // The button that a press at a reference point reaches: the topmost visible image, text or button
   // under it decides; an image outside any button blocks what lies below it. `overUi` tells whether
@@ -63,11 +84,11 @@ class UiLayout {
 
  private:
   template <class Visitor>
-  static void visitNode(const World& world, ObjectId id, const UiBox& parent, ObjectId button, bool pressed,
-                        Visitor& visitor) {
+  void visitNode(const World& world, ObjectId id, const UiBox& parent, ObjectId button, bool pressed,
+                 Visitor& visitor) const {
     const Node& n = world.node(id);
-    if (!n.activeInHierarchy || n.isTemplate) return;
-    UiItem item{id, &n, n.canvas ? screen() : (n.ui ? place(parent, *n.ui) : parent), button, pressed};
+    if (!n.activeInHierarchy || n.isTemplate || (n.ui && !shows(*n.ui))) return;
+    UiItem item{id, &n, n.canvas ? screen_.box() : (n.ui ? placeIn(parent, *n.ui) : parent), button, pressed};
     if (n.button) {
       item.button = id;
       item.pressed = pressed || n.button->pressed;
@@ -76,6 +97,7 @@ class UiLayout {
     for (ObjectId child : n.children) visitNode(world, child, item.box, item.button, item.pressed, visitor);
   }
 
+  UiScreen screen_;
   uint64_t version_ = ~0ull;
   std::vector<ObjectId> canvases_;
 };

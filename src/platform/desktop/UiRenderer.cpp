@@ -19,13 +19,14 @@ out vec2 vSize;
 out vec4 vColor;
 flat out int vCode;
 out float vParam;
+uniform vec2 uScreen;
 void main() {
   vUv = aUv;
   vSize = aSize;
   vColor = aColor;
   vCode = int(aShape.x + 0.5);
   vParam = aShape.y;
-  gl_Position = vec4(aPosition / vec2(1080.0, 1920.0) * 2.0 - 1.0, 0.0, 1.0);
+  gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
@@ -259,8 +260,9 @@ std::string UiRenderer::init(const std::string& fontPath) {
   return fontError;
 }
 
-void UiRenderer::begin(const Viewport& view, int windowHeight) {
-  view_ = view;
+void UiRenderer::begin(const UiScreen& screen, int windowWidth, int windowHeight) {
+  screen_ = screen;
+  windowWidth_ = windowWidth;
   windowHeight_ = windowHeight;
   vertices_.clear();
 }
@@ -294,7 +296,8 @@ void UiRenderer::drawImage(const UiItem& item, float sink) {
   }
   face.y0 -= sink;
   face.y1 -= sink;
-  shape(face, scaled(image.color, item.pressed ? 0.9f : 1.0f, alpha), code, image.radius);
+  const Color held = image.pressColor ? *image.pressColor : scaled(image.color, 0.9f, 1);
+  shape(face, scaled(item.pressed ? held : image.color, 1, alpha), code, image.radius);
 }
 
 float UiRenderer::wrap(std::string_view text, float width) {
@@ -391,9 +394,7 @@ void UiRenderer::drawCanvases(UiLayout& layout, const World& world) {
 
 void UiRenderer::end() {
   if (vertices_.empty()) return;
-  glViewport(view_.x, windowHeight_ - view_.y - view_.height, view_.width, view_.height);
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(view_.x, windowHeight_ - view_.y - view_.height, view_.width, view_.height);
+  glViewport(0, 0, windowWidth_, windowHeight_);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
@@ -402,13 +403,13 @@ void UiRenderer::end() {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlas_);
   glUniform1i(program_.uniform("uAtlas"), 0);
+  glUniform2f(program_.uniform("uScreen"), screen_.width, screen_.height);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                GL_STREAM_DRAW);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
   glBindVertexArray(0);
-  glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
 }
 

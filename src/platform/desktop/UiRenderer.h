@@ -57,7 +57,9 @@ class UiRenderer {
   // message says why.
   std::string init(const std::string& fontPath);
 
-  void begin(const Viewport& view, int windowHeight);
+  // Starts a frame drawn over the whole window, laid out on `screen`.
+  void begin(const UiScreen& screen, int windowWidth, int windowHeight);
+  const UiScreen& screen() const { return screen_; }
   void drawCanvases(UiLayout& layout, const World& world);
   void shape(const UiBox& box, Color color, int code, float radius = 0);
   void text(const UiBox& box, std::string_view text, float size, Color color, TextAlign align);
@@ -86,8 +88,8 @@ class UiRenderer {
     float width;
   };
   std::vector<Line> lines_;
-  Viewport view_;
-  int windowHeight_ = 0;
+  UiScreen screen_;
+  int windowWidth_ = 0, windowHeight_ = 0;
 };
 
 }  // namespace ll
