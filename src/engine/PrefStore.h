@@ -1,27 +1,34 @@
 // PrefStore — the preference store on disk: instant writes in memory, atomic durable saves behind the frame.
 #pragma once
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
-#include <variant>
 
+#include "engine/AtomicFile.h"
+#include "engine/PrefCodec.h"
+#include "engine/SaveWriter.h"
 #include "host/Prefs.h"
 
 namespace ll {
 
-using PrefValue = std::variant<int32_t, std::string>;
+struct PrefStoreDesc {
+  std::string path;
+  // Hears what went wrong with the file; a failed save is heard from the writer's thread, so it must
+  // be safe to call from there.
+  std::function<void(const std::string&)> log;
+  // kPumped: the host calls pump() on a timer, at least every few tens of milliseconds.
+  SaveWriter::Mode writer = SaveWriter::Mode::kThread;
+  AtomicFile::Hook hook;  // runs before each step of a save (tests: a failing or watched disk)
+};
 
 class PrefStore : public Prefs {
  public:
   // Reads the file (a missing file is a fresh install). A file that cannot be read back is moved
-  // aside under a new name, logged once, and the store starts from defaults. A failed save is
-  // logged from the store's writer thread, so `log` must be safe to call from there.
+  // aside under a new name, logged once, and the store starts from defaults. A save that another
+  // process holds is read but never saved to: see inUse().
+  explicit PrefStore(PrefStoreDesc desc);
   explicit PrefStore(std::string path, std::function<void(const std::string&)> log = {});
   ~PrefStore() override;  // saves what is pending
   PrefStore(const PrefStore&) = delete;
@@ -33,9 +40,13 @@ class PrefStore : public Prefs {
   void setString(const std::string& key, const std::string& value) override;
 
   std::optional<PrefValue> get(const std::string& key) const;  // nothing when never written
+  void pump();    // a pumped store saves here once a change is due; never blocks for long
   void flush();   // blocks until everything written so far is on disk (or the save failed)
   void reload();  // flushes, then reads the file again
   const std::string& path() const { return path_; }
+  // Another process had this save when the store opened: its changes stay in memory, so neither
+  // process overwrites the other's keys. A front end refuses to run on it.
+  bool inUse() const { return inUse_; }
 
   // The save file in the user's data folder: $XDG_DATA_HOME/lumberlanes/prefs.dat, else
   // ~/.local/share/lumberlanes/prefs.dat, else ./lumberlanes-prefs.dat.
@@ -43,7 +54,8 @@ class PrefStore : public Prefs {
 
  private:
   std::string path_;
-  struct Impl;  // the values, the writer thread and what it has saved
+  bool inUse_ = false;
+  struct Impl;  // the values, the file and its writer
   std::unique_ptr<Impl> impl_;
 };
 

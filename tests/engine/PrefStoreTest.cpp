@@ -17,7 +17,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/SaveFile.h"
 #include "support/TestSupport.h"
 
 namespace ll {
@@ -34,6 +34,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
+using test::sealedSave;
 using Entries = std::vector<std::pair<std::string, PrefValue>>;
 
 std::string readBytes(const std::string& path) {
@@ -85,7 +86,11 @@ void expectHoldsNone(const PrefStore& store, const Entries& entries) {
 class PrefStoreTest : public ::testing::Test {
  protected:
   std::unique_ptr<PrefStore> open() {
-    return std::make_unique<PrefStore>(path, [this](const std::string& line) { log.push_back(line); });
+    PrefStoreDesc desc;
+    desc.path = path;
+    desc.log = [this](const std::string& line) { log.push_back(line); };
+    desc.hook = hook;
+    return std::make_unique<PrefStore>(desc);
   }
 
   // The bytes of a real file holding awkwardValues().
@@ -130,6 +135,7 @@ class PrefStoreTest : public ::testing::Test {
   std::string dir = test::tempDir("prefs");
   std::string path = dir + "/prefs.dat";
   std::vector<std::string> log;
+  AtomicFile::Hook hook;  // for the stores open() makes
 };
 
 // ---- values ---------------------------------------------------------------------------------
@@ -171,12 +177,21 @@ TEST_F(PrefStoreTest, AKeyTakesTheTypeOfItsLastWrite) {
   EXPECT_EQ(store->get("Skin"), PrefValue(std::string("Beaver")));
 }
 
+// Built by appending: GCC 12 at -O3 misreads "literal" + a temporary string as an overlapping copy.
+std::string writerKey(int writer, int i) {
+  std::string key = "t";
+  key += std::to_string(writer);
+  key += '-';
+  key += std::to_string(i);
+  return key;
+}
+
 TEST_F(PrefStoreTest, WritesFromManyThreadsAllArrive) {
   auto store = open();
   std::vector<std::thread> writers;
   for (int t = 0; t < 4; ++t) {
     writers.emplace_back([&store, t] {
-      for (int i = 0; i < 500; ++i) store->setInt("t" + std::to_string(t) + "-" + std::to_string(i), i);
+      for (int i = 0; i < 500; ++i) store->setInt(writerKey(t, i), i);
     });
   }
   for (auto& writer : writers) writer.join();
@@ -185,7 +200,7 @@ TEST_F(PrefStoreTest, WritesFromManyThreadsAllArrive) {
   store = open();
   for (int t = 0; t < 4; ++t) {
     for (int i = 0; i < 500; ++i) {
-      ASSERT_EQ(store->getInt("t" + std::to_string(t) + "-" + std::to_string(i)), i);
+      ASSERT_EQ(store->getInt(writerKey(t, i)), i);
     }
   }
 }
@@ -215,10 +230,7 @@ TEST_F(PrefStoreTest, ReloadSavesWhatIsPendingThenReadsTheFile) {
   auto store = open();
   store->setInt("Coins", 1);
   store->flush();
-  {
-    PrefStore elsewhere(path);
-    elsewhere.setInt("Coins", 7);
-  }
+  writeBytes(path, PrefCodec::encode({{"Coins", 7}}));  // what a restarted game would find
   store->reload();
   EXPECT_EQ(store->getInt("Coins"), 7);
 
@@ -230,16 +242,6 @@ TEST_F(PrefStoreTest, ReloadSavesWhatIsPendingThenReadsTheFile) {
 
 // ---- damaged files --------------------------------------------------------------------------
 
-// Seals a hand-made body the way the store does, so only the contents are at fault.
-std::string sealed(const std::string& version, const std::string& body) {
-  std::string file = "LLPREFS " + version + "\n" + body;
-  uint64_t hash = 0xcbf29ce484222325ull;
-  for (unsigned char c : file) hash = (hash ^ c) * 0x100000001b3ull;
-  char hex[17];
-  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-  return file + "end " + std::to_string(file.size()) + " " + hex + "\n";
-}
-
 TEST_F(PrefStoreTest, UnreadableFilesAreKeptAsideAndTheStoreStartsEmpty) {
   const std::string valid = savedFile();
   struct Case {
@@ -247,7 +249,7 @@ TEST_F(PrefStoreTest, UnreadableFilesAreKeptAsideAndTheStoreStartsEmpty) {
     std::string bytes;
   };
   const std::string body = "i \"Coins\" 1\n";
-  const std::string good = sealed("1", body);
+  const std::string good = sealedSave(body);
   const Case cases[] = {
       {"empty", ""},
       {"garbage", "not settings at all\n\x01\x02"},
@@ -257,19 +259,19 @@ TEST_F(PrefStoreTest, UnreadableFilesAreKeptAsideAndTheStoreStartsEmpty) {
        valid.substr(0, valid.size() - 2) + (valid[valid.size() - 2] == '0' ? "1\n" : "0\n")},
       {"length altered", "LLPREFS 1\n" + body + "end 99" + good.substr(good.rfind(' '))},
       {"a record added after sealing", good + "i \"Coins\" 2\n"},
-      {"unknown version", sealed("2", body)},
-      {"unknown type", sealed("1", "f \"Coins\" 1.5\n")},
-      {"string where an int belongs", sealed("1", "i \"Coins\" \"many\"\n")},
-      {"int out of range", sealed("1", "i \"Coins\" 2147483648\n")},
-      {"minus zero", sealed("1", "i \"Coins\" -0\n")},
-      {"leading zero", sealed("1", "i \"Coins\" 01\n")},
-      {"unquoted key", sealed("1", "i Coins 1\n")},
-      {"unclosed quote", sealed("1", "s \"Name\" \"Mole\n")},
-      {"unknown escape", sealed("1", "s \"Name\" \"\\q\"\n")},
-      {"short hex escape", sealed("1", "s \"Name\" \"\\x4\"\n")},
-      {"text after a record", sealed("1", "i \"Coins\" 1 2\n")},
-      {"duplicate key", sealed("1", "i \"Coins\" 1\ni \"Coins\" 2\n")},
-      {"too large", sealed("1", "s \"Junk\" \"" + std::string(2 << 20, 'x') + "\"\n")},
+      {"unknown version", sealedSave(body, "2")},
+      {"unknown type", sealedSave("f \"Coins\" 1.5\n")},
+      {"string where an int belongs", sealedSave("i \"Coins\" \"many\"\n")},
+      {"int out of range", sealedSave("i \"Coins\" 2147483648\n")},
+      {"minus zero", sealedSave("i \"Coins\" -0\n")},
+      {"leading zero", sealedSave("i \"Coins\" 01\n")},
+      {"unquoted key", sealedSave("i Coins 1\n")},
+      {"unclosed quote", sealedSave("s \"Name\" \"Mole\n")},
+      {"unknown escape", sealedSave("s \"Name\" \"\\q\"\n")},
+      {"short hex escape", sealedSave("s \"Name\" \"\\x4\"\n")},
+      {"text after a record", sealedSave("i \"Coins\" 1 2\n")},
+      {"duplicate key", sealedSave("i \"Coins\" 1\ni \"Coins\" 2\n")},
+      {"too large", sealedSave("s \"Junk\" \"" + std::string(2 << 20, 'x') + "\"\n")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -292,7 +294,7 @@ TEST_F(PrefStoreTest, UnreadableFilesAreKeptAsideAndTheStoreStartsEmpty) {
 }
 
 TEST_F(PrefStoreTest, AHandMadeFileInTheFormatLoads) {
-  writeBytes(path, sealed("1", "i \"Coins\" -42\ns \"Na\\\"me\" \"a\\nb\\\\\\x00\\x7f\\t\\r ✓\"\n"));
+  writeBytes(path, sealedSave("i \"Coins\" -42\ns \"Na\\\"me\" \"a\\nb\\\\\\x00\\x7f\\t\\r ✓\"\n"));
   auto store = open();
   EXPECT_TRUE(log.empty());
   EXPECT_EQ(store->getInt("Coins"), -42);
@@ -379,20 +381,21 @@ class Unblock {
 
 struct Blocker {
   const char* name;
-  // Makes saving `path` in `dir` fail until the result is dropped; null when it cannot here.
-  std::unique_ptr<Unblock> (*block)(const std::string& dir, const std::string& path);
+  // Makes saving in `dir` fail until the result is dropped, through the folder, the process or the
+  // stores' `hook`; null when it cannot here.
+  std::unique_ptr<Unblock> (*block)(const std::string& dir, AtomicFile::Hook& hook);
 };
 
 const Blocker kBlockers[] = {
     {"read-only folder",
-     [](const std::string& dir, const std::string&) {
+     [](const std::string& dir, AtomicFile::Hook&) {
        auto privileges = std::make_shared<WithoutPermissionOverride>();
        ::chmod(dir.c_str(), 0555);
        auto unblock = std::make_unique<Unblock>([dir, privileges] { ::chmod(dir.c_str(), 0755); });
        return canCreateIn(dir) ? nullptr : std::move(unblock);
      }},
     {"full disk",  // a file size limit fails writes midway, as a full disk does
-     [](const std::string&, const std::string&) {
+     [](const std::string&, AtomicFile::Hook&) {
        rlimit old{};
        ::getrlimit(RLIMIT_FSIZE, &old);
        rlimit tiny = old;
@@ -404,10 +407,13 @@ const Blocker kBlockers[] = {
          std::signal(SIGXFSZ, previous);
        });
      }},
-    {"temporary name taken by a folder",
-     [](const std::string&, const std::string& path) {
-       fs::create_directory(path + ".tmp");
-       return std::make_unique<Unblock>([path] { fs::remove(path + ".tmp"); });
+    {"failing sync",
+     [](const std::string&, AtomicFile::Hook& hook) {
+       auto failing = std::make_shared<bool>(true);
+       hook = [failing](AtomicFile::Step step, const std::string&) {
+         return *failing && step == AtomicFile::Step::kSyncFile ? EIO : 0;
+       };
+       return std::make_unique<Unblock>([failing] { *failing = false; });
      }},
 };
 
@@ -423,7 +429,7 @@ class PrefStoreFailingDisk : public PrefStoreTest, public ::testing::WithParamIn
 TEST_P(PrefStoreFailingDisk, OldFileStaysIntactAndSavingResumes) {
   open()->setInt("Coins", 1);
   const std::string before = readBytes(path);
-  auto unblock = GetParam().block(dir, path);
+  auto unblock = GetParam().block(dir, hook);
   if (!unblock) GTEST_SKIP() << "saving cannot be blocked this way for this user";
   const std::vector<std::string> files = listing(dir);
 
@@ -453,9 +459,11 @@ std::string blockerName(const ::testing::TestParamInfo<Blocker>& param) {
 
 INSTANTIATE_TEST_SUITE_P(Blockers, PrefStoreFailingDisk, ::testing::ValuesIn(kBlockers), blockerName);
 
-TEST_F(PrefStoreTest, AFileThatCannotBeReadIsNeverSavedOver) {
-  fs::create_directory(path);  // open succeeds, reading fails
-  writeBytes(path + "/inside", "kept");
+TEST_F(PrefStoreTest, AFileThatCannotBeOpenedIsNeverSavedOver) {
+  writeBytes(path, "kept");
+  WithoutPermissionOverride privileges;
+  ::chmod(path.c_str(), 0);
+  if (std::ifstream(path).is_open()) GTEST_SKIP() << "this user reads any file";
   auto store = open();
   ASSERT_EQ(log.size(), 1u);
   EXPECT_NE(log[0].find("could not be opened"), std::string::npos) << log[0];
@@ -464,8 +472,38 @@ TEST_F(PrefStoreTest, AFileThatCannotBeReadIsNeverSavedOver) {
   store->flush();
   EXPECT_EQ(store->getInt("Coins"), 3);
   store.reset();
-  EXPECT_EQ(readBytes(path + "/inside"), "kept");
+  ::chmod(path.c_str(), 0644);
+  EXPECT_EQ(readBytes(path), "kept");
   EXPECT_EQ(log.size(), 1u);
+}
+
+// Opening a pipe for reading waits for a writer that never comes: the game would never start.
+TEST_F(PrefStoreTest, SomethingOtherThanAFileIsSetAsideWithoutWaitingOnIt) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> make;
+    fs::file_type type;
+  };
+  const Case cases[] = {
+      {"pipe", [](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }, fs::file_type::fifo},
+      {"folder", [](const std::string& at) { fs::create_directory(at); }, fs::file_type::directory},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.clear();
+    c.make(path);
+    auto store = open();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("it is not a regular file"), std::string::npos) << log[0];
+    std::vector<std::string> kept = keptAside();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(fs::symlink_status(kept[0]).type(), c.type);
+    store->setInt("Coins", 3);
+    store.reset();
+    EXPECT_EQ(open()->getInt("Coins"), 3);
+    fs::remove_all(kept[0]);
+    fs::remove(path);
+  }
 }
 
 TEST_F(PrefStoreTest, APathThatCannotExistKeepsTheGameRunning) {
@@ -543,15 +581,16 @@ void writeStep(PrefStore& store, int32_t n) {
 }
 
 // The child's whole life: continue from the file and write as fast as it can until killed,
-// telling the parent through shared memory how far it got.
+// telling the parent through shared memory which update it has begun.
 [[noreturn]] void writeUntilKilled(const std::string& path, int readyFd, std::atomic<int32_t>& written) {
   PrefStore store(path);
   int32_t n = store.getInt("n");
   const char ready = 1;
   if (::write(readyFd, &ready, 1) != 1) ::_exit(2);
   for (;;) {
-    writeStep(store, ++n);
-    written.store(n, std::memory_order_release);
+    // Told before the update: the writer thread may save it before the next line runs.
+    written.store(++n, std::memory_order_release);
+    writeStep(store, n);
   }
 }
 

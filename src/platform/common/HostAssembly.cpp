@@ -13,10 +13,12 @@ HostAssembly::HostAssembly(HostDesc desc) {
   const std::string prefsPath = desc.prefsPath.empty() ? PrefStore::defaultPath() : desc.prefsPath;
   prefs_ = std::make_unique<PrefStore>(prefsPath, desc.log);
   desc.ads.threaded = desc.threaded;
+  desc.ads.timer = desc.timer;
   ads_ = std::make_unique<SimAdNetwork>(desc.ads);
   SimGameServices::Options servicesOptions;
   servicesOptions.dataPath = servicesPath(prefsPath);
   servicesOptions.threaded = desc.threaded;
+  servicesOptions.timer = desc.timer;
   services_ = std::make_unique<SimGameServices>(servicesOptions);
 
   EngineDesc engineDesc;

@@ -23,6 +23,7 @@ struct HostDesc {
   std::function<void(const std::string&)> log;
   SimAdNetwork::Options ads;  // `threaded` is set from the field below
   bool threaded = false;      // the clients answer from their own timers rather than in the next frame
+  HostTimer timer;            // with `threaded` where there are no threads: the host's loop runs them
 };
 
 class HostAssembly {

@@ -1,86 +1,205 @@
-// FontAtlas — a TrueType font baked at load into one texture of signed-distance glyphs.
+// FontAtlas — one texture of signed-distance glyphs, read from the baked file or baked from a font.
 #include "platform/desktop/FontAtlas.h"
 
-#include <stb_truetype.h>
-
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
+#include "platform/desktop/FontBaker.h"
+
 namespace ll {
+
+// ---- the baked file
+// Little-endian: "LLFA", version, the bake's parameters (which the text layout assumes), the atlas
+// size and metrics, then each glyph with its texel rectangle, then the texels. Each row is stored as
+// its difference from the row above: the field changes slowly, so the file compresses to a third
+// (it is downloaded by the browser build).
 
 namespace {
 
-constexpr int kAtlasSize = 1024;
+constexpr char kMagic[4] = {'L', 'L', 'F', 'A'};
+constexpr uint32_t kVersion = 1;
+constexpr size_t kHeaderBytes = 36;
+constexpr size_t kGlyphBytes = 24;
+constexpr uint32_t kMaxSide = 4096;
 
-bool wanted(uint32_t cp) {
-  return (cp >= 32 && cp <= 126) || (cp >= 160 && cp <= 255) ||
-         (cp >= 0x400 && cp <= FontAtlas::kLastCodepoint);
+class Writer {
+ public:
+  explicit Writer(std::vector<uint8_t>& out) : out_(out) {}
+  void u16(uint32_t v) {
+    for (int shift = 0; shift < 16; shift += 8) out_.push_back(static_cast<uint8_t>(v >> shift));
+  }
+  void u32(uint32_t v) {
+    u16(v & 0xFFFF);
+    u16(v >> 16);
+  }
+  void f32(float v) { u32(std::bit_cast<uint32_t>(v)); }
+
+ private:
+  std::vector<uint8_t>& out_;
+};
+
+class Reader {
+ public:
+  explicit Reader(std::span<const uint8_t> in) : in_(in) {}
+  uint32_t u16() {
+    uint32_t v = in_[at_] | static_cast<uint32_t>(in_[at_ + 1]) << 8;
+    at_ += 2;
+    return v;
+  }
+  uint32_t u32() {
+    uint32_t low = u16();
+    return low | u16() << 16;
+  }
+  float f32() { return std::bit_cast<float>(u32()); }
+  size_t at() const { return at_; }
+
+ private:
+  std::span<const uint8_t> in_;
+  size_t at_ = 0;
+};
+
+bool finite(const Glyph& g) {
+  return std::isfinite(g.advance) && std::isfinite(g.x) && std::isfinite(g.y);
 }
 
 }  // namespace
 
-std::string FontAtlas::load(const std::string& fontPath) {
-  std::ifstream file(fontPath, std::ios::binary);
-  if (!file) return "the font " + fontPath + " cannot be read";
-  std::vector<unsigned char> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  stbtt_fontinfo font;
-  if (data.empty() || !stbtt_InitFont(&font, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)))
-    return "the font " + fontPath + " is not a TrueType font";
-  const float scale = stbtt_ScaleForPixelHeight(&font, kBakeSize);
-  int ascent = 0, descent = 0, gap = 0;
-  stbtt_GetFontVMetrics(&font, &ascent, &descent, &gap);
-  ascent_ = static_cast<float>(ascent) * scale;
-  descent_ = static_cast<float>(-descent) * scale;
-
-  width_ = height_ = kAtlasSize;
-  pixels_.assign(static_cast<size_t>(width_ * height_), 0);
-  glyphs_.assign(kLastCodepoint + 1, Glyph{});
-  int penX = 1, penY = 1, rowHeight = 0;
-  const float distanceScale = 128.0f / kPadding;
-  for (uint32_t cp = 32; cp <= kLastCodepoint; ++cp) {
-    if (!wanted(cp) || !stbtt_FindGlyphIndex(&font, static_cast<int>(cp))) continue;
-    int advance = 0, bearing = 0;
-    stbtt_GetCodepointHMetrics(&font, static_cast<int>(cp), &advance, &bearing);
-    Glyph& g = glyphs_[cp];
-    g.present = true;
-    g.advance = static_cast<float>(advance) * scale;
-    int w = 0, h = 0, xoff = 0, yoff = 0;
-    unsigned char* sdf = stbtt_GetCodepointSDF(&font, scale, static_cast<int>(cp), kPadding, 128,
-                                               distanceScale, &w, &h, &xoff, &yoff);
-    if (!sdf) continue;  // a space: advance only
-    if (penX + w + 1 > width_) {
-      penX = 1;
-      penY += rowHeight + 1;
-      rowHeight = 0;
-    }
-    if (penY + h + 1 > height_) {
-      stbtt_FreeSDF(sdf, nullptr);
-      g.present = false;
-      continue;  // the atlas is full: the rest show as '?'
-    }
-    for (int row = 0; row < h; ++row)
-      std::copy_n(sdf + row * w, w, pixels_.begin() + (penY + row) * width_ + penX);
-    stbtt_FreeSDF(sdf, nullptr);
-    g.u0 = static_cast<float>(penX) / static_cast<float>(width_);
-    g.v0 = static_cast<float>(penY) / static_cast<float>(height_);
-    g.u1 = static_cast<float>(penX + w) / static_cast<float>(width_);
-    g.v1 = static_cast<float>(penY + h) / static_cast<float>(height_);
-    g.x = static_cast<float>(xoff);
-    g.y = static_cast<float>(yoff);
-    g.width = static_cast<float>(w);
-    g.height = static_cast<float>(h);
-    penX += w + 1;
-    rowHeight = std::max(rowHeight, h);
-  }
-  return glyphs_['?'].present ? "" : "the font " + fontPath + " lacks basic Latin letters";
+std::vector<uint8_t> FontAtlas::encode() const {
+  std::vector<uint8_t> out(kMagic, kMagic + 4);
+  Writer w(out);
+  w.u32(kVersion);
+  w.f32(kBakeSize);
+  w.u32(kPadding);
+  w.u32(static_cast<uint32_t>(width_));
+  w.u32(static_cast<uint32_t>(height_));
+  w.f32(ascent_);
+  w.f32(descent_);
+  w.u32(static_cast<uint32_t>(glyphCount()));
+  forEachGlyph([&](uint32_t cp, const Glyph& g) {
+    w.u32(cp);
+    w.f32(g.advance);
+    w.f32(g.x);
+    w.f32(g.y);
+    w.u16(static_cast<uint32_t>(std::lround(g.u0 * static_cast<float>(width_))));
+    w.u16(static_cast<uint32_t>(std::lround(g.v0 * static_cast<float>(height_))));
+    w.u16(static_cast<uint32_t>(g.width));
+    w.u16(static_cast<uint32_t>(g.height));
+  });
+  const size_t stride = static_cast<size_t>(width_);
+  for (size_t i = 0; i < pixels_.size(); ++i)
+    out.push_back(static_cast<uint8_t>(pixels_[i] - (i >= stride ? pixels_[i - stride] : 0)));
+  return out;
 }
+
+std::string FontAtlas::decode(std::span<const uint8_t> bytes) {
+  *this = FontAtlas{};
+  if (bytes.size() < kHeaderBytes || std::memcmp(bytes.data(), kMagic, 4) != 0) return "is not a font atlas";
+  Reader r(bytes.subspan(4));
+  if (r.u32() != kVersion) return "is a font atlas of another version";
+  const float bakeSize = r.f32();
+  if (bakeSize != kBakeSize || r.u32() != static_cast<uint32_t>(kPadding)) return "was baked at another size";
+  FontAtlas atlas;
+  const uint32_t width = r.u32(), height = r.u32();
+  atlas.ascent_ = r.f32();
+  atlas.descent_ = r.f32();
+  const uint32_t count = r.u32();
+  if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide || count > kLastCodepoint + 1 ||
+      !std::isfinite(atlas.ascent_) || !std::isfinite(atlas.descent_) ||
+      bytes.size() != kHeaderBytes + count * kGlyphBytes + size_t{width} * height)
+    return "is damaged (its sizes do not add up)";
+  atlas.width_ = static_cast<int>(width);
+  atlas.height_ = static_cast<int>(height);
+  for (uint32_t k = 0; k < count; ++k) {
+    const uint32_t cp = r.u32();
+    Glyph g;
+    g.advance = r.f32();
+    g.x = r.f32();
+    g.y = r.f32();
+    const uint32_t px = r.u16(), py = r.u16(), w = r.u16(), h = r.u16();
+    if (cp > kLastCodepoint || !finite(g) || px + w > width || py + h > height)
+      return "is damaged (glyph " + std::to_string(k) + ")";
+    place(g, static_cast<int>(px), static_cast<int>(py), static_cast<int>(w), static_cast<int>(h),
+          atlas.width_, atlas.height_);
+    atlas.add(cp, g);
+  }
+  if (!atlas.find('?')) return "lacks basic Latin letters";
+  atlas.pixels_.resize(size_t{width} * height);
+  const uint8_t* in = bytes.data() + r.at() + 4;
+  for (size_t i = 0; i < atlas.pixels_.size(); ++i)
+    atlas.pixels_[i] = static_cast<uint8_t>(in[i] + (i >= width ? atlas.pixels_[i - width] : 0));
+  *this = std::move(atlas);
+  return "";
+}
+
+// ---- loading
+
+std::string FontAtlas::load(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return "the font " + path + " cannot be read";
+  std::vector<uint8_t> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (data.size() >= 4 && std::memcmp(data.data(), kMagic, 4) == 0) {
+    std::string error = decode(data);
+    return error.empty() ? "" : "the font atlas " + path + " " + error;
+  }
+  std::string error = FontBaker::bake(data, FontBaker::defaultCodepoints(), *this);
+  return error.empty() ? "" : "the font " + path + " " + error;
+}
+
+void FontAtlas::place(Glyph& g, int px, int py, int w, int h, int atlasWidth, int atlasHeight) {
+  g.present = true;
+  g.u0 = static_cast<float>(px) / static_cast<float>(atlasWidth);
+  g.v0 = static_cast<float>(py) / static_cast<float>(atlasHeight);
+  g.u1 = static_cast<float>(px + w) / static_cast<float>(atlasWidth);
+  g.v1 = static_cast<float>(py + h) / static_cast<float>(atlasHeight);
+  g.width = static_cast<float>(w);
+  g.height = static_cast<float>(h);
+}
+
+void FontAtlas::add(uint32_t codepoint, const Glyph& g) {
+  if (codepoint < kTableSize) {
+    table_.resize(kTableSize);
+    table_[codepoint] = g;
+    return;
+  }
+  auto at = std::lower_bound(rest_.begin(), rest_.end(), codepoint,
+                             [](const auto& entry, uint32_t cp) { return entry.first < cp; });
+  if (at != rest_.end() && at->first == codepoint)
+    at->second = g;
+  else
+    rest_.insert(at, {codepoint, g});
+}
+
+const Glyph* FontAtlas::find(uint32_t codepoint) const {
+  if (codepoint < kTableSize)
+    return codepoint < table_.size() && table_[codepoint].present ? &table_[codepoint] : nullptr;
+  auto at = std::lower_bound(rest_.begin(), rest_.end(), codepoint,
+                             [](const auto& entry, uint32_t cp) { return entry.first < cp; });
+  return at != rest_.end() && at->first == codepoint ? &at->second : nullptr;
+}
+
+size_t FontAtlas::glyphCount() const {
+  return rest_.size() + static_cast<size_t>(std::count_if(table_.begin(), table_.end(),
+                                                          [](const Glyph& g) { return g.present; }));
+}
+
+template <typename F>
+void FontAtlas::forEachGlyph(F&& f) const {
+  for (uint32_t cp = 0; cp < table_.size(); ++cp)
+    if (table_[cp].present) f(cp, table_[cp]);
+  for (const auto& [cp, g] : rest_) f(cp, g);
+}
+
+// ---- text
 
 const Glyph& FontAtlas::glyph(uint32_t codepoint) const {
   static const Glyph none;
-  if (glyphs_.empty()) return none;
-  if (codepoint <= kLastCodepoint && glyphs_[codepoint].present) return glyphs_[codepoint];
-  return glyphs_['?'];
+  if (const Glyph* g = find(codepoint)) return *g;
+  if (const Glyph* fallback = find('?')) return *fallback;
+  return none;
 }
 
 uint32_t FontAtlas::next(std::string_view text, size_t& i) {

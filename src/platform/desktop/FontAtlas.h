@@ -1,9 +1,11 @@
-// FontAtlas — a TrueType font baked at load into one texture of signed-distance glyphs (Latin and
-// Cyrillic), so text stays sharp at any size and can carry a soft shadow.
+// FontAtlas — one texture of signed-distance glyphs (Latin and Cyrillic), so text stays sharp at any size
+// and can carry a soft shadow; read from the file the build bakes, or baked from a TrueType font.
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ll {
@@ -17,13 +19,18 @@ struct Glyph {
 
 class FontAtlas {
  public:
-  static constexpr float kBakeSize = 48;  // pixel height the glyphs are baked at
-  static constexpr int kPadding = 6;      // distance field margin around each glyph, pixels
-  static constexpr uint32_t kLastCodepoint = 0x45F;
+  static constexpr float kBakeSize = 48;              // pixel height the glyphs are baked at
+  static constexpr int kPadding = 6;                  // distance field margin around each glyph, pixels
+  static constexpr uint32_t kLastCodepoint = 0xFFFF;  // the multilingual plane
 
-  // Empty on success, else what went wrong.
-  std::string load(const std::string& fontPath);
+  // A baked atlas file or a TrueType font (baked now, which takes a tenth of a second). Empty on
+  // success, else what went wrong.
+  std::string load(const std::string& path);
   bool loaded() const { return !pixels_.empty(); }
+
+  // The baked file's bytes, and back; decode refuses damaged or foreign data with a message.
+  std::vector<uint8_t> encode() const;
+  std::string decode(std::span<const uint8_t> bytes);
 
   // The glyph of a code point; characters the atlas lacks show as '?'.
   const Glyph& glyph(uint32_t codepoint) const;
@@ -39,7 +46,20 @@ class FontAtlas {
   const std::vector<uint8_t>& pixels() const { return pixels_; }  // one byte per texel, 128 on the edge
 
  private:
-  std::vector<Glyph> glyphs_;
+  friend class FontBaker;
+  // Latin and Cyrillic are looked up in a table; the few others (arrows, signs) in a sorted list.
+  static constexpr uint32_t kTableSize = 0x460;
+
+  // Marks the glyph present at its texel rectangle.
+  static void place(Glyph& g, int px, int py, int w, int h, int atlasWidth, int atlasHeight);
+  void add(uint32_t codepoint, const Glyph& g);
+  const Glyph* find(uint32_t codepoint) const;  // null when the atlas lacks it
+  size_t glyphCount() const;
+  template <typename F>
+  void forEachGlyph(F&& f) const;  // in code point order
+
+  std::vector<Glyph> table_;
+  std::vector<std::pair<uint32_t, Glyph>> rest_;
   std::vector<uint8_t> pixels_;
   int width_ = 0, height_ = 0;
   float ascent_ = 0, descent_ = 0;

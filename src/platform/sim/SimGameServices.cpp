@@ -158,7 +158,7 @@ void SimGameServices::answer(BehaviourId owner, Done done, bool ok) {
   if (!done || !queue_) return;
   std::function<void()> note = [done = std::move(done), ok] { done(ok); };
   if (!options_.threaded) return queue_->post(owner, std::move(note));
-  if (!worker_) worker_ = std::make_unique<TimedWorker>();
+  if (!worker_) worker_ = std::make_unique<TimedWorker>(options_.timer);
   worker_->schedule(options_.latency, [target = queue_, owner, note = std::move(note)]() mutable {
     target->post(owner, std::move(note));
   });

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/HostTimer.h"
 #include "engine/NotificationQueue.h"
 #include "host/GameServices.h"
 
@@ -21,8 +22,9 @@ class SimGameServices : public GameServices {
  public:
   struct Options {
     std::string dataPath;   // its own small file (e.g. "<prefs>.services"); "" = memory only
-    bool threaded = false;  // desktop: results from a worker thread
+    bool threaded = false;  // a window: results from a worker after `latency`
     double latency = 0.2;   // seconds before a threaded result
+    HostTimer timer = {};   // threaded without threads (a browser): the worker runs on the host's timer
   };
   explicit SimGameServices(Options options);
   ~SimGameServices() override;

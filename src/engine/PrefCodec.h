@@ -1,0 +1,26 @@
+// PrefCodec — the settings file's format: values to one checksummed text a person can read, and back.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace ll {
+
+using PrefValue = std::variant<int32_t, std::string>;
+using PrefValues = std::map<std::string, PrefValue>;
+
+class PrefCodec {
+ public:
+  // The values of a file, or in plain words why it cannot be trusted.
+  struct Decoded {
+    PrefValues values;
+    std::string error;  // empty when the file is whole
+  };
+
+  static std::string encode(const PrefValues& values);
+  static Decoded decode(std::string_view file);
+};
+
+}  // namespace ll
