@@ -48,7 +48,8 @@
 
   let shown = 0;
   function progress(done, total) {
-    shown = Math.max(shown, total ? done / total : 0);
+    // A compressed download can count more bytes than its length says.
+    shown = Math.min(1, Math.max(shown, total ? done / total : 0));
     fill.style.width = Math.round(shown * 100) + "%";
   }
 

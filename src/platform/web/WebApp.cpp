@@ -58,11 +58,14 @@ void browserTimer(double delaySeconds, std::function<void()> task) {
       std::max(0.0, delaySeconds) * 1000, owned);
 }
 
+WebApp* theApp = nullptr;
+
 }  // namespace
 
 int WebApp::start() {
   // The page owns the game until it closes; nothing tears it down before then.
   auto* app = new WebApp();
+  theApp = app;
   if (std::string error = app->open(); !error.empty()) {
     printLine(error);
     showFailure(error.c_str());
@@ -79,6 +82,10 @@ int WebApp::start() {
 }
 
 WebApp::~WebApp() = default;
+
+WebApp* WebApp::running() {
+  return theApp;
+}
 
 std::string WebApp::open() {
   EmscriptenWebGLContextAttributes attrs;

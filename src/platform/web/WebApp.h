@@ -23,6 +23,12 @@ class WebApp {
 
   ~WebApp();
 
+  // The page's game once started, else null: what a test build's probe reads.
+  static WebApp* running();
+  HostAssembly& host() { return *host_; }
+  GameView& view() { return *game_; }
+  double pixelRatio() const { return pixelRatio_; }
+
  private:
   WebApp() = default;
   std::string open();
