@@ -93,7 +93,8 @@ std::string WebApp::open() {
   attrs.majorVersion = 2;
   attrs.minorVersion = 0;
   attrs.alpha = EM_FALSE;
-  attrs.antialias = EM_TRUE;
+  // Multisampling costs a fill of its own; at two framebuffer pixels per CSS pixel edges are fine without.
+  attrs.antialias = emscripten_get_device_pixel_ratio() < kMaxPixelRatio;
   attrs.stencil = EM_FALSE;
   context_ = emscripten_webgl_create_context(kCanvas, &attrs);
   if (context_ <= 0) return "This browser has no WebGL2, so the game cannot be drawn.";
@@ -138,6 +139,7 @@ void WebApp::frame(double nowMs) {
   const double dt = lastMs_ < 0 ? 1.0 / 60 : std::clamp((nowMs - lastMs_) / 1000, 0.0, kMaxFrame);
   lastMs_ = nowMs;
   fitCanvas();  // resizing and rotating lay the screen out again, with no reload
+  const double start = emscripten_get_now();
   game_->step(dt);
   UiScreen screen = UiLayout::screenFor(width_, height_, hasKeyboard() != 0);
   // The notch and the rounded corners: the page's safe-area insets, in CSS pixels, cut the safe box.
@@ -148,6 +150,7 @@ void WebApp::frame(double nowMs) {
                  std::min(screen.safe.x1, screen.width - inset(1)),
                  std::min(screen.safe.y1, screen.height - inset(0))};
   game_->draw(screen, width_, height_);
+  frameMs_ = emscripten_get_now() - start;
   if (firstFrame_) firstFrameDrawn();
   firstFrame_ = false;
 }

@@ -28,6 +28,8 @@ class WebApp {
   HostAssembly& host() { return *host_; }
   GameView& view() { return *game_; }
   double pixelRatio() const { return pixelRatio_; }
+  // Milliseconds of the last frame spent in our code: the engine's frame and the drawing submitted.
+  double frameMs() const { return frameMs_; }
 
  private:
   WebApp() = default;
@@ -44,6 +46,7 @@ class WebApp {
   std::unique_ptr<WebInput> input_;
   double lastMs_ = -1;
   double pixelRatio_ = 1;  // framebuffer pixels per CSS pixel
+  double frameMs_ = 0;
   int width_ = 0, height_ = 0;
   bool firstFrame_ = true;
 };

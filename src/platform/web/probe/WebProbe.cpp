@@ -1,6 +1,7 @@
 // WebProbe — the end-to-end test's read-only window into the page, linked only into the test build: the
 // shown buttons where the screen shows them, the characters' places, the balance and the game clock.
 #include <emscripten.h>
+#include <emscripten/heap.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -60,7 +61,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* llProbe() {
   text = nlohmann::json{{"buttons", ll::buttons(*app)},
                         {"characters", ll::characters(engine)},
                         {"money", app->host().prefs().getInt("Money")},
-                        {"timeScale", engine.timeScale()}}
+                        {"timeScale", engine.timeScale()},
+                        {"frameMs", app->frameMs()},
+                        {"heapBytes", emscripten_get_heap_size()}}
              .dump();
   return text.c_str();
 }
