@@ -26,6 +26,7 @@ cp "$built/$target.wasm" "$out/lumberlanes.wasm"
 for size in 192 512; do
   convert -background none -density 300 web/page/icon.svg -resize "${size}x${size}" "$out/icon-$size.png"
 done
+convert "$out/icon-192.png" -resize 32x32 "$out/favicon.ico"
 # A new build is a new cache: the service worker's name carries the build's fingerprint.
 build=$(cat "$out/lumberlanes.js" "$out/lumberlanes.wasm" web/page/* | sha256sum | cut -c1-12)
 sed "s/@BUILD@/$build/" web/page/sw.js >"$out/sw.js"

@@ -70,6 +70,17 @@ async function until(page, what, check, seconds = 60) {
   assert.fail("waited " + seconds + " s for " + what + ": " + JSON.stringify(await probe(page)));
 }
 
+// Taps until the game answers: a menu still fading in on a slow machine lets a first tap go by.
+async function tapUntil(page, name, what, check) {
+  for (let attempt = 0; attempt < 6; ++attempt) {
+    await tap(page, name);
+    try {
+      return await until(page, what, check, 10);
+    } catch {}
+  }
+  return until(page, what, check, 1);
+}
+
 async function tap(page, name) {
   const b = await button(page, name);
   assert.ok(b, name + " is shown");
@@ -129,9 +140,8 @@ test("on a phone the menu is drawn, a tap on play starts a game and lane taps mo
   assert.ok(menu.colours > 40, "the menu is not blank: " + menu.colours + " colours");
   assert.ok(menu.share > 0.3, "the play control is drawn in its colour where it stands: " + menu.share);
 
-  await tap(page, "PlayButton");
-  const playing = await until(page, "the lane buttons", (s) => s.buttons.filter((b) => /Lane|Cntrl/.test(b.name)).length >= 3);
-  const lanes = playing.buttons.filter((b) => /Lane|Cntrl/.test(b.name)).sort((a, b) => a.box[0] - b.box[0]);
+  const playing = await tapUntil(page, "PlayButton", "the lane buttons", (s) => s.buttons.filter((b) => /Lane/.test(b.name)).length >= 3);
+  const lanes = playing.buttons.filter((b) => /Lane/.test(b.name)).sort((a, b) => a.box[0] - b.box[0]);
   const [who] = Object.keys(playing.characters);
   const start = playing.characters[who];
   await tap(page, lanes[0].name);
@@ -145,8 +155,7 @@ test("on a phone the menu is drawn, a tap on play starts a game and lane taps mo
 test("hiding the page during play brings up the pause screen", async (t) => {
   const page = await open(await serve(probeFolder), phone);
   t.after(() => page.browserContext().close());
-  await tap(page, "PlayButton");
-  await until(page, "a game in play", (s) => s.buttons.some((b) => /Pause/.test(b.name)));
+  await tapUntil(page, "PlayButton", "a game in play", (s) => s.buttons.some((b) => /Pause/.test(b.name)));
   await page.evaluate(() => {
     Object.defineProperty(document, "hidden", { value: true, configurable: true });
     Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
@@ -160,7 +169,7 @@ test("hiding the page during play brings up the pause screen", async (t) => {
 test("the coins an ad pays survive a reload", async (t) => {
   const page = await open(await serve(probeFolder), phone);
   t.after(() => page.browserContext().close());
-  await tap(page, "50CoinsForAds");
+  await tapUntil(page, "50CoinsForAds", "the ad", (s) => s.adOrBoardShown || s.money > 0);
   const paid = await until(page, "the ad's coins", (s) => s.money > 0, 90);
   await new Promise((r) => setTimeout(r, 500));  // a save reaches storage within a fraction of a second
   await load(page, () => page.reload());
@@ -174,7 +183,6 @@ test("a corrupt stored save is kept aside and the game starts from defaults", as
   t.after(() => page.browserContext().close());
   const garbage = "LLPREFS 1\ni \"Money\" 99999\nend 3 0000000000000000\n\u00ff\u0001";
   await page.evaluate((g) => localStorage.setItem("lumberlanes:prefs.dat", g), garbage);
-  page.problems.length = 0;  // the plain file's page has no icon
   await load(page, () => page.goto(url));
   const state = await probe(page);
   assert.equal(state.money, 0, "the tampered balance is not believed");

@@ -34,6 +34,7 @@ class GameView {
 
   DesktopInput& input() { return input_; }
   const UiLayout& layout() const { return layout_; }
+  const SimScreens& screens() const { return screens_; }
 
  private:
   Engine& engine_;

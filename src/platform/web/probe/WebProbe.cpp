@@ -62,6 +62,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* llProbe() {
                         {"characters", ll::characters(engine)},
                         {"money", app->host().prefs().getInt("Money")},
                         {"timeScale", engine.timeScale()},
+                        {"adOrBoardShown", app->view().screens().shown()},
                         {"frameMs", app->frameMs()},
                         {"heapBytes", emscripten_get_heap_size()}}
              .dump();
