@@ -16,6 +16,7 @@
 #include "platform/desktop/CameraView.h"
 #include "platform/desktop/DesktopInput.h"
 #include "platform/desktop/OpenAlAudio.h"
+#include "platform/desktop/PresentationFeed.h"
 #include "platform/desktop/Renderer.h"
 #include "platform/desktop/Screenshot.h"
 #include "platform/desktop/Script.h"
@@ -113,6 +114,7 @@ struct DesktopApp::State {
   GLFWwindow* window = nullptr;
 
   std::unique_ptr<OpenAlAudio> audio;
+  std::unique_ptr<PresentationFeed> feed;  // hears the plays on their way to the audio
   std::unique_ptr<HostAssembly> host;
   Engine* engine = nullptr;
   UiLayout layout;
@@ -151,6 +153,7 @@ DesktopApp::~DesktopApp() {
   s_->input.reset();
   s_->screens.reset();
   s_->host.reset();
+  s_->feed.reset();
   s_->audio.reset();
   s_->ui.reset();
   s_->renderer.reset();
@@ -202,9 +205,10 @@ std::string DesktopApp::open() {
 
   s.audio = std::make_unique<OpenAlAudio>(printLine);
   s.probe.mark("audio", StartupProbe::Share::Platform);
+  s.feed = std::make_unique<PresentationFeed>(s.audio.get());
   HostDesc desc;
   desc.prefsPath = s.options.prefs;
-  desc.audio = s.audio.get();
+  desc.audio = s.feed.get();
   desc.log = printLine;
   desc.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   desc.threaded = true;
@@ -331,6 +335,7 @@ void DesktopApp::frame() {
   s.input->update(dt);
   s.screens->update(dt);
   s.engine->frame(dt);
+  s.feed->observe(s.engine->world());
   s.times.engine = since(start);
   start = Clock::now();
   s.draw();
@@ -365,6 +370,9 @@ Engine& DesktopApp::engine() {
 }
 DesktopInput& DesktopApp::input() {
   return *s_->input;
+}
+const PresentationFeed& DesktopApp::feed() const {
+  return *s_->feed;
 }
 const DesktopApp::Times& DesktopApp::times() const {
   return s_->times;

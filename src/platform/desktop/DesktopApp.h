@@ -12,6 +12,7 @@ namespace ll {
 
 class Engine;
 class DesktopInput;
+class PresentationFeed;
 
 // `lumberlanes play`: the options after "play". With no display it says so in one sentence and returns 1.
 int runDesktop(const std::vector<std::string>& args);
@@ -37,6 +38,7 @@ class DesktopApp {
 
   Engine& engine();
   DesktopInput& input();
+  const PresentationFeed& feed() const;  // what the last frame brought, for the screen to answer
   const Times& times() const;
   double startupSeconds() const;  // from construction to the end of the first frame
 
