@@ -24,12 +24,16 @@ SaveWriter::~SaveWriter() {
 }
 
 void SaveWriter::changed() {
+  bool first = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!pending()) firstChange_ = Clock::now();
+    first = !pending();
+    if (first) firstChange_ = Clock::now();
     ++version_;
   }
-  wake_.notify_one();
+  // Only the first change wakes the thread; later ones would wake it just to wait on (the game writes
+  // a key at every coin and every log).
+  if (first) wake_.notify_one();
 }
 
 SaveWriter::Clock::time_point SaveWriter::due() const {

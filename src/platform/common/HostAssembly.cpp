@@ -17,6 +17,7 @@ HostAssembly::HostAssembly(HostDesc desc) {
   SimGameServices::Options servicesOptions;
   servicesOptions.dataPath = servicesPath(prefsPath);
   servicesOptions.threaded = desc.threaded;
+  servicesOptions.log = desc.log;
   services_ = std::make_unique<SimGameServices>(servicesOptions);
 
   EngineDesc engineDesc;
@@ -29,6 +30,12 @@ HostAssembly::HostAssembly(HostDesc desc) {
   engine_ = std::make_unique<Engine>(engineDesc);
   ads_->connect(engine_->notifications());
   services_->connect(engine_->notifications());
+}
+
+std::string HostAssembly::refusal() const {
+  if (!prefs_->inUse()) return "";
+  return "Another Lumber Lanes is already playing on the save " + prefs_->path() +
+         "; close it first, or pass --prefs with another file.";
 }
 
 HostAssembly::~HostAssembly() {

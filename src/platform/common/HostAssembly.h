@@ -37,6 +37,10 @@ class HostAssembly {
   SimAdNetwork& ads() { return *ads_; }
   SimGameServices& services() { return *services_; }
 
+  // Empty, or in one plain sentence why no game may run here: another process is playing on this save,
+  // and two games on one save would each save over the other's coins and items.
+  std::string refusal() const;
+
   // The services client keeps its own small file beside the preference store's.
   static std::string servicesPath(const std::string& prefsPath) { return prefsPath + ".services"; }
 
