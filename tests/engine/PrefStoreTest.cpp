@@ -25,6 +25,7 @@
 #include <iterator>
 #include <random>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/TestSupport.h"
@@ -647,27 +648,44 @@ TEST_F(PrefStoreTest, TheHolderOfASaveSweepsAwayTemporariesOfDeadWriters) {
   EXPECT_EQ(listing(dir), (std::vector<std::string>{"other.dat.tmp-alive1", "prefs.dat", "prefs.dat.lock"}));
 }
 
-// ---- a store the host pumps -----------------------------------------------------------------
+// ---- a store on the host's timer ------------------------------------------------------------
 
-TEST_F(PrefStoreTest, APumpedStoreSavesOnlyWhenPumped) {
+// A browser's loop: tasks wait until the test runs them.
+struct ManualTimer {
+  std::vector<std::pair<double, std::function<void()>>> tasks;
+  HostTimer timer() {
+    return
+        [this](double seconds, std::function<void()> task) { tasks.emplace_back(seconds, std::move(task)); };
+  }
+  void runAll() {
+    auto due = std::exchange(tasks, {});
+    for (auto& [seconds, task] : due) task();
+  }
+};
+
+TEST_F(PrefStoreTest, AStoreOnTheHostsTimerSavesOnlyFromIt) {
+  ManualTimer loop;
   PrefStoreDesc desc;
   desc.path = path;
-  desc.writer = SaveWriter::Mode::kPumped;
+  desc.timer = loop.timer();
   auto store = std::make_unique<PrefStore>(desc);
   store->setInt("Coins", 1);
-  EXPECT_EQ(store->getInt("Coins"), 1);
-  store->pump();  // too soon: a burst of changes is still being folded into one save
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  EXPECT_FALSE(fs::exists(path)) << "no thread saves behind the host's back";
-  store->pump();
-  EXPECT_EQ(PrefStore(path).getInt("Coins"), 1);
-
   store->setInt("Coins", 2);
-  store->flush();
+  EXPECT_EQ(store->getInt("Coins"), 2);
+  ASSERT_EQ(loop.tasks.size(), 1u) << "a burst of changes makes one save";
+  EXPECT_GT(loop.tasks[0].first, 0.0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(fs::exists(path)) << "no thread saves behind the host's back";
+  loop.runAll();
   EXPECT_EQ(PrefStore(path).getInt("Coins"), 2);
+
   store->setInt("Coins", 3);
-  store.reset();
+  store->flush();
   EXPECT_EQ(PrefStore(path).getInt("Coins"), 3);
+  store->setInt("Coins", 4);
+  store.reset();
+  EXPECT_EQ(PrefStore(path).getInt("Coins"), 4);
+  loop.runAll();  // tasks of a store that has gone do nothing
 }
 
 // ---- where the file lives -------------------------------------------------------------------

@@ -23,6 +23,9 @@ struct HostDesc {
   std::function<void(const std::string&)> log;
   SimAdNetwork::Options ads;  // `threaded` is set from the field below
   bool threaded = false;      // the clients answer from their own timers rather than in the next frame
+  // Where there are no threads: the host's loop runs the clients' timers (with `threaded`) and the
+  // saves of the store and of the services file.
+  HostTimer timer;
 };
 
 class HostAssembly {

@@ -55,7 +55,7 @@ SimGameServices::SimGameServices(Options options) : options_(std::move(options))
   inUse_ = !file_->lock();
   loadData();
   SaveWriter::Desc save;
-  save.mode = options_.writer;
+  save.timer = options_.timer;
   // A record game beats its best at every log: the file follows at most once a second, and a change
   // inside that second is saved when it ends.
   save.delay = SaveWriter::Clock::duration::zero();
@@ -153,14 +153,10 @@ void SimGameServices::answer(BehaviourId owner, Done done, bool ok) {
   if (!done || !queue_) return;
   std::function<void()> note = [done = std::move(done), ok] { done(ok); };
   if (!options_.threaded) return queue_->post(owner, std::move(note));
-  if (!worker_) worker_ = std::make_unique<TimedWorker>();
+  if (!worker_) worker_ = std::make_unique<TimedWorker>(options_.timer);
   worker_->schedule(options_.latency, [target = queue_, owner, note = std::move(note)]() mutable {
     target->post(owner, std::move(note));
   });
-}
-
-void SimGameServices::pump() {
-  if (writer_) writer_->pump();
 }
 
 void SimGameServices::flush() {

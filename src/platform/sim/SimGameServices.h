@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/AtomicFile.h"
+#include "engine/HostTimer.h"
 #include "engine/NotificationQueue.h"
 #include "engine/SaveWriter.h"
 #include "host/GameServices.h"
@@ -24,12 +25,13 @@ class SimGameServices : public GameServices {
  public:
   struct Options {
     std::string dataPath;   // its own small file (e.g. "<prefs>.services"); "" = memory only
-    bool threaded = false;  // desktop: results from a worker thread
+    bool threaded = false;  // a window: results from a worker after `latency`
     double latency = 0.2;   // seconds before a threaded result
     // What went wrong with the file; a failed save is heard from the file's writer thread.
     std::function<void(const std::string&)> log;
-    SaveWriter::Mode writer = SaveWriter::Mode::kThread;  // kPumped: the host calls pump()
     AtomicFile::Hook hook;  // runs before each step of a save (tests: a failing or watched disk)
+    // Where there are no threads (a browser): the worker and the file's writer run on the host's timer.
+    HostTimer timer = {};
   };
   explicit SimGameServices(Options options);
   ~SimGameServices() override;
@@ -65,7 +67,6 @@ class SimGameServices : public GameServices {
   std::vector<std::pair<std::string, int64_t>> bestScores() const;  // leaderboard id -> best
   // Another process had the file when the client opened it: it is read but never saved to.
   bool inUse() const { return inUse_; }
-  void pump();   // a pumped client saves here once a change is due
   void flush();  // returns once every change so far is on disk, or its save failed
 
  private:
