@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Installs, from Debian packages, whatever the build needs and this machine lacks.
-# Usage: scripts/deps.sh [build|desktop|all]
+# Usage: scripts/deps.sh [build|desktop|all] (all adds the source checks' tools)
 set -euo pipefail
 want=${1:-build}
 
 build_pkgs=(cmake g++ make nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev)
 desktop_pkgs=(pkg-config libglfw3-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libopenal-dev libstb-dev
               fonts-dejavu-core xvfb xauth)
+check_pkgs=(git clang-format)
 
 pkgs=("${build_pkgs[@]}")
 if [ "$want" = desktop ] || [ "$want" = all ]; then pkgs+=("${desktop_pkgs[@]}"); fi
+if [ "$want" = all ]; then pkgs+=("${check_pkgs[@]}"); fi
 
 missing=()
 for p in "${pkgs[@]}"; do

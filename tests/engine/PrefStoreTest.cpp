@@ -17,7 +17,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/SaveFile.h"
 #include "support/TestSupport.h"
 
 namespace ll {
@@ -35,6 +35,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
+using test::sealedSave;
 using Entries = std::vector<std::pair<std::string, PrefValue>>;
 
 std::string readBytes(const std::string& path) {
@@ -177,12 +178,21 @@ TEST_F(PrefStoreTest, AKeyTakesTheTypeOfItsLastWrite) {
   EXPECT_EQ(store->get("Skin"), PrefValue(std::string("Beaver")));
 }
 
+// Built by appending: GCC 12 at -O3 misreads "literal" + a temporary string as an overlapping copy.
+std::string writerKey(int writer, int i) {
+  std::string key = "t";
+  key += std::to_string(writer);
+  key += '-';
+  key += std::to_string(i);
+  return key;
+}
+
 TEST_F(PrefStoreTest, WritesFromManyThreadsAllArrive) {
   auto store = open();
   std::vector<std::thread> writers;
   for (int t = 0; t < 4; ++t) {
     writers.emplace_back([&store, t] {
-      for (int i = 0; i < 500; ++i) store->setInt("t" + std::to_string(t) + "-" + std::to_string(i), i);
+      for (int i = 0; i < 500; ++i) store->setInt(writerKey(t, i), i);
     });
   }
   for (auto& writer : writers) writer.join();
@@ -191,7 +201,7 @@ TEST_F(PrefStoreTest, WritesFromManyThreadsAllArrive) {
   store = open();
   for (int t = 0; t < 4; ++t) {
     for (int i = 0; i < 500; ++i) {
-      ASSERT_EQ(store->getInt("t" + std::to_string(t) + "-" + std::to_string(i)), i);
+      ASSERT_EQ(store->getInt(writerKey(t, i)), i);
     }
   }
 }
@@ -233,16 +243,6 @@ TEST_F(PrefStoreTest, ReloadSavesWhatIsPendingThenReadsTheFile) {
 
 // ---- damaged files --------------------------------------------------------------------------
 
-// Seals a hand-made body the way the store does, so only the contents are at fault.
-std::string sealed(const std::string& version, const std::string& body) {
-  std::string file = "LLPREFS " + version + "\n" + body;
-  uint64_t hash = 0xcbf29ce484222325ull;
-  for (unsigned char c : file) hash = (hash ^ c) * 0x100000001b3ull;
-  char hex[17];
-  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-  return file + "end " + std::to_string(file.size()) + " " + hex + "\n";
-}
-
 TEST_F(PrefStoreTest, UnreadableFilesAreKeptAsideAndTheStoreStartsEmpty) {
   const std::string valid = savedFile();
   struct Case {
@@ -250,7 +250,7 @@ TEST_F(PrefStoreTest, UnreadableFilesAreKeptAsideAndTheStoreStartsEmpty) {
     std::string bytes;
   };
   const std::string body = "i \"Coins\" 1\n";
-  const std::string good = sealed("1", body);
+  const std::string good = sealedSave(body);
   const Case cases[] = {
       {"empty", ""},
       {"garbage", "not settings at all\n\x01\x02"},
@@ -260,19 +260,19 @@ TEST_F(PrefStoreTest, UnreadableFilesAreKeptAsideAndTheStoreStartsEmpty) {
        valid.substr(0, valid.size() - 2) + (valid[valid.size() - 2] == '0' ? "1\n" : "0\n")},
       {"length altered", "LLPREFS 1\n" + body + "end 99" + good.substr(good.rfind(' '))},
       {"a record added after sealing", good + "i \"Coins\" 2\n"},
-      {"unknown version", sealed("2", body)},
-      {"unknown type", sealed("1", "f \"Coins\" 1.5\n")},
-      {"string where an int belongs", sealed("1", "i \"Coins\" \"many\"\n")},
-      {"int out of range", sealed("1", "i \"Coins\" 2147483648\n")},
-      {"minus zero", sealed("1", "i \"Coins\" -0\n")},
-      {"leading zero", sealed("1", "i \"Coins\" 01\n")},
-      {"unquoted key", sealed("1", "i Coins 1\n")},
-      {"unclosed quote", sealed("1", "s \"Name\" \"Mole\n")},
-      {"unknown escape", sealed("1", "s \"Name\" \"\\q\"\n")},
-      {"short hex escape", sealed("1", "s \"Name\" \"\\x4\"\n")},
-      {"text after a record", sealed("1", "i \"Coins\" 1 2\n")},
-      {"duplicate key", sealed("1", "i \"Coins\" 1\ni \"Coins\" 2\n")},
-      {"too large", sealed("1", "s \"Junk\" \"" + std::string(2 << 20, 'x') + "\"\n")},
+      {"unknown version", sealedSave(body, "2")},
+      {"unknown type", sealedSave("f \"Coins\" 1.5\n")},
+      {"string where an int belongs", sealedSave("i \"Coins\" \"many\"\n")},
+      {"int out of range", sealedSave("i \"Coins\" 2147483648\n")},
+      {"minus zero", sealedSave("i \"Coins\" -0\n")},
+      {"leading zero", sealedSave("i \"Coins\" 01\n")},
+      {"unquoted key", sealedSave("i Coins 1\n")},
+      {"unclosed quote", sealedSave("s \"Name\" \"Mole\n")},
+      {"unknown escape", sealedSave("s \"Name\" \"\\q\"\n")},
+      {"short hex escape", sealedSave("s \"Name\" \"\\x4\"\n")},
+      {"text after a record", sealedSave("i \"Coins\" 1 2\n")},
+      {"duplicate key", sealedSave("i \"Coins\" 1\ni \"Coins\" 2\n")},
+      {"too large", sealedSave("s \"Junk\" \"" + std::string(2 << 20, 'x') + "\"\n")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -295,7 +295,7 @@ TEST_F(PrefStoreTest, UnreadableFilesAreKeptAsideAndTheStoreStartsEmpty) {
 }
 
 TEST_F(PrefStoreTest, AHandMadeFileInTheFormatLoads) {
-  writeBytes(path, sealed("1", "i \"Coins\" -42\ns \"Na\\\"me\" \"a\\nb\\\\\\x00\\x7f\\t\\r ✓\"\n"));
+  writeBytes(path, sealedSave("i \"Coins\" -42\ns \"Na\\\"me\" \"a\\nb\\\\\\x00\\x7f\\t\\r ✓\"\n"));
   auto store = open();
   EXPECT_TRUE(log.empty());
   EXPECT_EQ(store->getInt("Coins"), -42);
