@@ -193,6 +193,7 @@ std::string DesktopApp::open() {
   desc.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   desc.threaded = true;
   s.host = std::make_unique<HostAssembly>(std::move(desc));
+  if (std::string refusal = s.host->refusal(); !refusal.empty()) return refusal;
   s.engine = &s.host->engine();
   s.audio->setAssets(&s.engine->assets());
   s.probe.mark("host", StartupProbe::Share::Ours);
