@@ -193,6 +193,7 @@ std::string DesktopApp::open() {
   desc.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   desc.threaded = true;
   s.host = std::make_unique<HostAssembly>(std::move(desc));
+  if (std::string refusal = s.host->refusal(); !refusal.empty()) return refusal;
   s.engine = &s.host->engine();
   s.audio->setAssets(&s.engine->assets());
   s.probe.mark("host", StartupProbe::Share::Ours);
@@ -202,6 +203,7 @@ std::string DesktopApp::open() {
       !error.empty())
     return error;
   s.input = &s.game->input();
+  s.game->setFeed(s.feed.get());
   s.probe.mark("renderer and text", StartupProbe::Share::Ours);
 
   if (!s.options.script.empty()) {
@@ -335,6 +337,9 @@ Engine& DesktopApp::engine() {
 }
 DesktopInput& DesktopApp::input() {
   return *s_->input;
+}
+const HudPops& DesktopApp::pops() const {
+  return s_->game->pops();
 }
 const PresentationFeed& DesktopApp::feed() const {
   return *s_->feed;
