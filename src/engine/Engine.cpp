@@ -265,20 +265,7 @@ void Engine::queueInput(std::function<void()> input) {
 ObjectId Engine::cloneTree(ObjectId source, ObjectId parent,
                            std::vector<std::pair<ObjectId, ObjectId>>& map) {
   ObjectId copy = world_.create(world_.node(source).name, parent);
-  Node& dst = world_.node(copy);
-  const Node& src = world_.node(source);
-  // Everything but identity, links and lifecycle state comes along.
-  Node fresh = src;
-  fresh.gen = dst.gen;
-  fresh.order = dst.order;
-  fresh.parent = dst.parent;
-  fresh.children.clear();
-  fresh.behaviours.clear();
-  fresh.created = false;
-  fresh.removing = false;
-  fresh.activeInHierarchy = false;
-  fresh.isTemplate = dst.isTemplate;
-  dst = std::move(fresh);
+  world_.copyContent(copy, source);
   map.emplace_back(source, copy);
   for (BehaviourId b : world_.node(source).behaviours) {
     if (!world_.alive(b)) continue;

@@ -1,5 +1,6 @@
 // NotificationQueue — hands ad and services notifications from any thread to the game thread.
 #pragma once
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -24,6 +25,7 @@ class NotificationQueue {
   };
   mutable std::mutex mutex_;
   std::deque<Item> items_;
+  std::atomic<bool> queued_{false};  // items_ is not empty, readable without the lock
 };
 
 }  // namespace ll

@@ -128,8 +128,8 @@ TEST_F(ScreenshotTest, AClickOnASceneObjectIsATapOnIt) {
   app->frame();
 }
 
-// The game: the menu shows; Enter starts a game; the lane buttons stand where the scene puts them and the
-// score label's digits are drawn.
+// The game: the menu shows; Enter starts a game; the lane buttons stand where the scene puts them with their
+// chevrons, and the score label's digits are drawn.
 TEST_F(ScreenshotTest, TheGameShowsItsMenuThenAGameInPlay) {
   const std::string scene = test::sourcePath("data/scenes/Game.json");
   if (!std::filesystem::exists(scene)) GTEST_SKIP() << "the Game scene is not there yet";
@@ -156,10 +156,7 @@ TEST_F(ScreenshotTest, TheGameShowsItsMenuThenAGameInPlay) {
     ASSERT_TRUE(n.image) << "the lane button has an image";
     const float alpha = n.image->color.a * n.image->alpha;
     EXPECT_GT(play.blendShare(box, n.image->color, alpha, 0.06f), 0.8) << n.name << " tints its place";
-    ASSERT_FALSE(n.children.empty());
-    const Node& label = world.node(n.children.front());
-    ASSERT_TRUE(label.text);
-    EXPECT_GT(play.share(box, label.text->color, 0.15f), 0.01) << n.name << "'s label is drawn on it";
+    EXPECT_GT(play.share(box, {1, 1, 1, 1}, 0.12f), 0.03) << n.name << "'s chevron is drawn on it";
   }
   ObjectId score = app->engine().find("Score");
   ASSERT_FALSE(score.none());

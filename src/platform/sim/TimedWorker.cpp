@@ -24,9 +24,11 @@ void TimedWorker::schedule(double delaySeconds, std::function<void()> task) {
       std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(std::max(0.0, delaySeconds)));
   std::lock_guard<std::mutex> lock(mutex_);
   if (stopping_) return;
-  tasks_.emplace(Clock::now() + delay, std::move(task));
+  const auto added = tasks_.emplace(Clock::now() + delay, std::move(task));
+  const bool first = added == tasks_.begin();
   if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
-  wake_.notify_one();
+  // The worker already wakes for an earlier task; waking it for a later one only costs a thread switch.
+  if (first) wake_.notify_one();
 }
 
 void TimedWorker::stop() {
