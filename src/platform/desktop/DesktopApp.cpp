@@ -203,6 +203,7 @@ std::string DesktopApp::open() {
       !error.empty())
     return error;
   s.input = &s.game->input();
+  s.game->setFeed(s.feed.get());
   s.probe.mark("renderer and text", StartupProbe::Share::Ours);
 
   if (!s.options.script.empty()) {
@@ -336,6 +337,9 @@ Engine& DesktopApp::engine() {
 }
 DesktopInput& DesktopApp::input() {
   return *s_->input;
+}
+const HudPops& DesktopApp::pops() const {
+  return s_->game->pops();
 }
 const PresentationFeed& DesktopApp::feed() const {
   return *s_->feed;
