@@ -124,15 +124,26 @@ void Engine::runStarts() {
 }
 
 void Engine::runFrameCallbacks() {
-  const size_t count = frameList_.size();
-  for (size_t i = 0; i < count; ++i)
-    if (canRun(frameList_[i])) world_.behaviour(frameList_[i])->onFrame();
+  runEach(frameList_, &Behaviour::onFrame);
+}
+
+// Behaviours removed since the last pass leave the list as it is walked, so a removal never pays for
+// the length of the list.
+void Engine::runEach(std::vector<BehaviourId>& list, void (Behaviour::*callback)()) {
+  const size_t count = list.size();
+  size_t kept = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const BehaviourId b = list[i];
+    if (!world_.alive(b)) continue;
+    list[kept++] = b;
+    if (canRun(b)) (world_.behaviour(b)->*callback)();
+  }
+  list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept),
+             list.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 void Engine::runStep() {
-  const size_t count = stepList_.size();
-  for (size_t i = 0; i < count; ++i)
-    if (canRun(stepList_[i])) world_.behaviour(stepList_[i])->onStep();
+  runEach(stepList_, &Behaviour::onStep);
   events_.clear();
   physics_.step(world_, assets_.gravity, static_cast<float>(kStep), events_);
   for (const ContactEvent& event : events_) dispatch(event);
@@ -177,9 +188,6 @@ void Engine::finishRemovals() {
   if (removals_.empty()) return;
   for (ObjectId id : removals_) world_.destroy(id);
   removals_.clear();
-  auto dead = [this](BehaviourId b) { return !world_.alive(b); };
-  frameList_.erase(std::remove_if(frameList_.begin(), frameList_.end(), dead), frameList_.end());
-  stepList_.erase(std::remove_if(stepList_.begin(), stepList_.end(), dead), stepList_.end());
 }
 
 // ---- the frame
@@ -333,14 +341,14 @@ ObjectId Engine::spawn(ObjectId templ, Vec3 position, Vec3 eulerDegrees) {
 
 void Engine::remove(ObjectId id) {
   if (!world_.alive(id) || world_.node(id).removing || world_.node(id).isTemplate) return;
-  std::vector<ObjectId> stack{id};
-  while (!stack.empty()) {
-    ObjectId cur = stack.back();
-    stack.pop_back();
-    world_.node(cur).removing = true;
-    for (ObjectId child : world_.node(cur).children) stack.push_back(child);
-  }
+  markRemoving(id);
   removals_.push_back(id);
+}
+
+void Engine::markRemoving(ObjectId id) {
+  Node& n = world_.node(id);
+  n.removing = true;
+  for (ObjectId child : n.children) markRemoving(child);
 }
 
 // ---- Runtime: objects

@@ -119,6 +119,8 @@ class Engine final : public Runtime {
   void createBehaviours(ObjectId id);
   void runStarts();
   void runFrameCallbacks();
+  void runEach(std::vector<BehaviourId>& list, void (Behaviour::*callback)());
+  void markRemoving(ObjectId id);
   void runStep();
   void dispatch(const ContactEvent& event);
   void advanceAnimators();

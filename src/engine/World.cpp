@@ -190,7 +190,8 @@ void World::indexCollider(ObjectId id) {
 void World::destroy(ObjectId id) {
   if (!alive(id)) return;
   unlink(id);
-  std::vector<ObjectId> stack{id};
+  std::vector<ObjectId>& stack = destroying_;  // kept between calls: a removal allocates nothing
+  stack.push_back(id);
   while (!stack.empty()) {
     ObjectId cur = stack.back();
     stack.pop_back();
