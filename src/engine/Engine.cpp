@@ -84,8 +84,9 @@ void Engine::onActivation(ObjectId id, bool active) {
 
 void Engine::createBehaviours(ObjectId id) {
   world_.node(id).created = true;
-  const std::vector<BehaviourId> behaviours = world_.node(id).behaviours;
-  for (BehaviourId b : behaviours) {
+  // By index: a creation call may create objects, never behaviours on this one.
+  for (size_t i = 0; i < world_.node(id).behaviours.size(); ++i) {
+    const BehaviourId b = world_.node(id).behaviours[i];
     if (!world_.alive(b)) continue;
     BehaviourSlot& s = world_.slot(b);
     if (s.created) continue;
@@ -277,8 +278,8 @@ ObjectId Engine::cloneTree(ObjectId source, ObjectId parent,
     BehaviourId id = world_.attach(copy, kind->clone(original));
     world_.behaviour(id)->attachToHost(this, copy, id, kind);
   }
-  const std::vector<ObjectId> kids = world_.node(source).children;
-  for (ObjectId child : kids) cloneTree(child, copy, map);
+  // Nodes never move and copying adds children only to the copy, so the template's list stays valid.
+  for (ObjectId child : world_.node(source).children) cloneTree(child, copy, map);
   return copy;
 }
 
@@ -290,7 +291,8 @@ void Engine::remapReferences(ObjectId root, const std::vector<std::pair<ObjectId
         return;
       }
   };
-  std::vector<ObjectId> stack{root};
+  std::vector<ObjectId>& stack = remapping_;  // kept between spawns: no allocation per copy
+  stack.push_back(root);
   while (!stack.empty()) {
     ObjectId id = stack.back();
     stack.pop_back();
@@ -329,7 +331,9 @@ ObjectId Engine::spawn(ObjectId templ, Vec3 position, Vec3 eulerDegrees) {
     warnOnce("A spawn asked for a template that does not exist");
     return {};
   }
-  std::vector<std::pair<ObjectId, ObjectId>> map;
+  // Reused between spawns; done with before any behaviour code runs, so a nested spawn may reuse it.
+  std::vector<std::pair<ObjectId, ObjectId>>& map = cloneMap_;
+  map.clear();
   ObjectId copy = cloneTree(templ, {}, map);
   remapReferences(copy, map);
   Node& n = world_.node(copy);

@@ -153,6 +153,8 @@ class Engine final : public Runtime {
   std::vector<ContactEvent> events_;
   std::vector<AnimationEvent> animEvents_;
   std::vector<std::string> warned_;
+  std::vector<std::pair<ObjectId, ObjectId>> cloneMap_;  // template object -> its copy, during a spawn
+  std::vector<ObjectId> remapping_;                      // the copy's objects still to remap
 
   std::string sceneName_, scenePath_, pendingScene_;
   double playTime_ = 0, accumulator_ = 0;

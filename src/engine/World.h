@@ -137,6 +137,7 @@ class World {
   void forgetName(const Node& n);
   void forgetOrder(const Node& n);
   void unlink(ObjectId id);
+  static void recycle(Node& n);
   void addRoot(ObjectId id);
   void compactOrdered();
   void compactRoots() const;
