@@ -65,7 +65,10 @@ class BotRun {
         player_(host_.engine(), options.reaction),
         err_(err) {}
 
+  // The bot's games spend and earn as a player's do: it keeps off a save a game is playing on.
   bool load(std::string& error) {
+    error = host_.refusal();
+    if (!error.empty()) return false;
     SceneLoadResult result = host_.load();
     if (!result.ok) error = result.message();
     return result.ok;

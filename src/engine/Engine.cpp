@@ -230,7 +230,12 @@ void Engine::frame(double realDt) {
 
 void Engine::callBinding(const OpBinding& binding, ObjectId self) {
   ObjectId target = binding.target.none() ? self : binding.target;
-  if (!binding.op || !world_.alive(target)) return;
+  if (!binding.op) return;
+  if (!world_.alive(target)) {
+    const std::string caller = world_.alive(self) ? world_.path(self) : std::string("A binding");
+    warnOnce(caller + " calls " + binding.kind->name + "." + binding.op->name + " on an object that is gone");
+    return;
+  }
   Behaviour* instance = behaviour(target, binding.kind);
   if (!instance) {
     warnOnce("No " + binding.kind->name + " on " + world_.path(target) + " for " + binding.op->name);

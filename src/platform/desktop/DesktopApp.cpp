@@ -193,6 +193,7 @@ std::string DesktopApp::open() {
   desc.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   desc.threaded = true;
   s.host = std::make_unique<HostAssembly>(std::move(desc));
+  if (std::string refusal = s.host->refusal(); !refusal.empty()) return refusal;
   s.engine = &s.host->engine();
   s.audio->setAssets(&s.engine->assets());
   s.probe.mark("host", StartupProbe::Share::Ours);
@@ -202,6 +203,7 @@ std::string DesktopApp::open() {
       !error.empty())
     return error;
   s.input = &s.game->input();
+  s.game->setFeed(s.feed.get());
   s.probe.mark("renderer and text", StartupProbe::Share::Ours);
 
   if (!s.options.script.empty()) {
@@ -299,11 +301,13 @@ void DesktopApp::frame() {
   s.game->step(dt);
   s.feed->observe(s.engine->world());
   s.times.engine = since(start);
+  if (s.firstFrame) s.probe.mark("frame", StartupProbe::Share::Ours);
   start = Clock::now();
   glfwGetFramebufferSize(s.window, &s.fbWidth, &s.fbHeight);
   s.game->draw(UiLayout::screenFor(s.fbWidth, s.fbHeight, true), s.fbWidth, s.fbHeight);
   s.times.render = since(start);
-  if (s.firstFrame) s.probe.mark("first frame", StartupProbe::Share::Ours);
+  // On first use of each shader the driver compiles it (nine parts in ten of this frame's drawing).
+  if (s.firstFrame) s.probe.mark("first draw", StartupProbe::Share::Platform);
 
   s.script.advance(dt);
   s.runScript();
@@ -333,6 +337,9 @@ Engine& DesktopApp::engine() {
 }
 DesktopInput& DesktopApp::input() {
   return *s_->input;
+}
+const HudPops& DesktopApp::pops() const {
+  return s_->game->pops();
 }
 const PresentationFeed& DesktopApp::feed() const {
   return *s_->feed;

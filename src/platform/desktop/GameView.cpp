@@ -31,6 +31,7 @@ std::string GameView::init(const std::string& fontPath, const std::function<void
 }
 
 void GameView::step(double realDt) {
+  realDt_ = realDt;
   input_.update(realDt);
   screens_.update(realDt);
   engine_.frame(realDt);
@@ -44,6 +45,8 @@ void GameView::draw(const UiScreen& screen, int framebufferWidth, int framebuffe
       world, CameraView::findCamera(world),
       static_cast<float>(framebufferWidth) / static_cast<float>(std::max(framebufferHeight, 1)));
   input_.setCamera(camera);
+  if (feed_) pops_.take(feed_->events(), world, camera, layout_);
+  pops_.update(realDt_, engine_.world());
   renderer_->draw(world, engine_.assets(), camera, framebufferWidth, framebufferHeight,
                   {0, 0, framebufferWidth, framebufferHeight});
   ui_->begin(screen, framebufferWidth, framebufferHeight);
@@ -54,6 +57,7 @@ void GameView::draw(const UiScreen& screen, int framebufferWidth, int framebuffe
     ui_->shape({focus.x0 - grow, focus.y0 - grow - 12, focus.x1 + grow, focus.y1 + grow}, kFocus,
                UiRenderer::kOutline, 40);
   }
+  pops_.draw(*ui_);
   screens_.draw(*ui_);
   ui_->end();
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/desktop/DesktopInput.h"
+#include "platform/desktop/HudPops.h"
 #include "platform/desktop/Renderer.h"
 #include "platform/desktop/SimScreens.h"
 #include "platform/desktop/UiLayout.h"
@@ -32,7 +33,11 @@ class GameView {
   // UiLayout::screenFor); the input's mapping follows it.
   void draw(const UiScreen& screen, int framebufferWidth, int framebufferHeight);
 
+  // What happened in play each frame (points, pickups), for the pops that answer it; none: no pops.
+  void setFeed(const PresentationFeed* feed) { feed_ = feed; }
+
   DesktopInput& input() { return input_; }
+  const HudPops& pops() const { return pops_; }
   const UiLayout& layout() const { return layout_; }
 
  private:
@@ -40,6 +45,9 @@ class GameView {
   UiLayout layout_;
   SimScreens screens_;
   DesktopInput input_;
+  HudPops pops_;
+  const PresentationFeed* feed_ = nullptr;
+  double realDt_ = 0;  // the last step's, for the pops
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<UiRenderer> ui_;
 };
