@@ -195,8 +195,15 @@ std::string DesktopApp::open() {
   });
 
   s.probe.mark("window", StartupProbe::Share::Platform);
+  const std::string scene = s.options.scene.empty() ? defaultScenePath() : s.options.scene;
+  if (scene.empty()) return "The game's scene data/scenes/Game.json was not found; name one with --scene.";
+  Looks looks;
+  if (std::string error = Looks::load(Looks::besideScene(scene), looks); !error.empty()) {
+    printLine(error + " (drawn with the default looks)");
+    looks = Looks{};
+  }
   s.renderer = std::make_unique<Renderer>();
-  if (std::string error = s.renderer->init(); !error.empty()) return "The renderer failed: " + error;
+  if (std::string error = s.renderer->init(looks); !error.empty()) return "The renderer failed: " + error;
   s.probe.mark("renderer", StartupProbe::Share::Ours);
   s.ui = std::make_unique<UiRenderer>();
   if (std::string error = s.ui->init(kFont); !error.empty())
@@ -223,8 +230,6 @@ std::string DesktopApp::open() {
     if (std::string error = Script::load(s.options.script, s.script); !error.empty()) return error;
     s.hasScript = true;
   }
-  const std::string scene = s.options.scene.empty() ? defaultScenePath() : s.options.scene;
-  if (scene.empty()) return "The game's scene data/scenes/Game.json was not found; name one with --scene.";
   SceneLoadResult loaded = s.engine->loadFile(scene);
   if (!loaded.ok) return loaded.message();
   s.probe.mark("scene", StartupProbe::Share::Ours);
@@ -338,8 +343,10 @@ void DesktopApp::frame() {
   s.feed->observe(s.engine->world());
   s.times.engine = since(start);
   start = Clock::now();
+  s.renderer->advance(static_cast<float>(dt));
   s.draw();
   s.times.render = since(start);
+  s.times.drawCalls = s.renderer->stats().drawCalls;
   if (s.firstFrame) s.probe.mark("first frame", StartupProbe::Share::Ours);
 
   s.script.advance(dt);
