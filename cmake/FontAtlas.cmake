@@ -36,3 +36,5 @@ add_custom_command(OUTPUT ${LL_FONT_ATLAS_FILE}
                    DEPENDS ${LL_FONT_BAKER_COMMAND} ${LL_FONT_FILE} ${LL_FONT_TEXTS}
                    COMMENT "Baking the font atlas ${LL_FONT_NAME}.atlas" VERBATIM)
 add_custom_target(ll_font_atlas ALL DEPENDS ${LL_FONT_ATLAS_FILE})
+# Where the game finds it; what reads it also depends on ll_font_atlas.
+target_compile_definitions(ll_font PUBLIC LL_FONT_ATLAS="${LL_FONT_ATLAS_FILE}")

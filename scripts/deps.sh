@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
 # Installs, from Debian packages, whatever the build needs and this machine lacks.
-# Usage: scripts/deps.sh [build|desktop|all]
+# Usage: scripts/deps.sh [build|desktop|all|figures] (all adds the source checks' tools)
+# figures: the window's packages and what the by-hand figures use (the peer engine of bench/peer/run.sh,
+# the heap profilers); not part of all, so CI does not fetch them.
 set -euo pipefail
 want=${1:-build}
 
 build_pkgs=(cmake g++ make nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev)
 desktop_pkgs=(pkg-config libglfw3-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libopenal-dev libstb-dev
               fonts-dejavu-core xvfb xauth)
+check_pkgs=(git clang-format)
+figures_pkgs=(godot3 heaptrack valgrind)
 
 pkgs=("${build_pkgs[@]}")
-if [ "$want" = desktop ] || [ "$want" = all ]; then pkgs+=("${desktop_pkgs[@]}"); fi
+if [ "$want" = desktop ] || [ "$want" = all ] || [ "$want" = figures ]; then pkgs+=("${desktop_pkgs[@]}"); fi
+if [ "$want" = all ]; then pkgs+=("${check_pkgs[@]}"); fi
+if [ "$want" = figures ]; then pkgs+=("${figures_pkgs[@]}"); fi
 
 missing=()
 for p in "${pkgs[@]}"; do

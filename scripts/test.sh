@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# The test command: installs what it needs, builds, and runs every test in the debug build and again
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The test command: installs what it needs, checks the sources, builds, and runs every test in the debug
+# build and again under AddressSanitizer and UndefinedBehaviorSanitizer (the window's Xvfb tests too).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh all
 jobs=$(nproc)
+
+scripts/check.sh
 
 cmake --preset debug >/dev/null
 cmake --build --preset debug -j "$jobs"
@@ -19,7 +21,11 @@ cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs" --target engine_tests platform_tests
 TSAN_OPTIONS=halt_on_error=1 ctest --preset tsan -j "$jobs" -R 'NotificationQueue|SimAdNetwork|SimGameServices'
 
-# The bot's figures need an optimised build: 20 games at a perfect player's pace and an hour-long soak.
+# The optimised build warns where a debug build does not: all of it is built, tests and benchmarks
+# included, so the README's benchmark command keeps working; one short pass shows the benchmarks run.
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$jobs" --target lumberlanes
+cmake --build --preset release -j "$jobs"
+build/release/bench/ll_bench --benchmark_min_time=0.01 >/dev/null
+
+# The bot's figures need an optimised build: 20 games at a perfect player's pace and an hour-long soak.
 cmake -DBIN=build/release/lumberlanes -DSCENE=data/scenes/Game.json -P scripts/BotFigures.cmake

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -64,7 +65,10 @@ class BotRun {
         player_(host_.engine(), options.reaction),
         err_(err) {}
 
+  // The bot's games spend and earn as a player's do: it keeps off a save a game is playing on.
   bool load(std::string& error) {
+    error = host_.refusal();
+    if (!error.empty()) return false;
     SceneLoadResult result = host_.load();
     if (!result.ok) error = result.message();
     return result.ok;
@@ -72,6 +76,7 @@ class BotRun {
 
   GameRecord play();
   size_t peakLive() const { return peakLive_; }
+  uint64_t frames() { return engine().frameCount(); }
 
  private:
   static HeadlessDesc describe(const BotOptions& options, const std::string& prefsPath) {
@@ -84,8 +89,14 @@ class BotRun {
   Engine& engine() { return host_.engine(); }
   ObjectId buttonFor(const std::string& op);
   bool waitFor(const std::string& op, double seconds, ObjectId& button);
-  Behaviour* lifes();
-  bool lifeFlag(Behaviour* lifes, const char* name) const;
+  struct LifesView {
+    BehaviourId id;
+    std::array<const bool*, 3> life{};
+    const Object* lostCanvas = nullptr;
+  };
+  const LifesView* lifes();
+  template <class T>
+  static const T* field(Behaviour& b, const std::string& name);
   int lives();
   bool gameOverShown();
   void attributeLoss(GameRecord& record, int lost);
@@ -98,6 +109,7 @@ class BotRun {
   std::ostream& err_;
   size_t peakLive_ = 0;
   double nextSample_ = 600;
+  LifesView lifes_;
 };
 
 ObjectId BotRun::buttonFor(const std::string& op) {
@@ -122,33 +134,42 @@ bool BotRun::waitFor(const std::string& op, double seconds, ObjectId& button) {
   return false;
 }
 
-Behaviour* BotRun::lifes() {
-  Engine& e = host_.engine();
+// The Lifes behaviour of the shown "UICanvas", looked up again only when the one held is gone or hidden;
+// its flags are read through the pointers its fields give.
+const BotRun::LifesView* BotRun::lifes() {
+  Engine& e = engine();
+  if (e.world().alive(lifes_.id) && e.activeInHierarchy(e.world().slot(lifes_.id).owner)) return &lifes_;
+  lifes_ = {};
   const BehaviourKind* kind = e.registry().find("Lifes");
   ObjectId canvas = e.world().findActive("UICanvas");
-  return kind && !canvas.none() ? e.behaviour(canvas, kind) : nullptr;
+  Behaviour* b = kind && !canvas.none() ? e.behaviour(canvas, kind) : nullptr;
+  if (!b) return nullptr;
+  lifes_.id = b->id();
+  for (size_t k = 0; k < lifes_.life.size(); ++k)
+    lifes_.life[k] = field<bool>(*b, "life" + std::to_string(k + 1));
+  lifes_.lostCanvas = field<Object>(*b, "LostCanvas");
+  return &lifes_;
 }
 
-bool BotRun::lifeFlag(Behaviour* b, const char* name) const {
-  const FieldInfo* f = b->kind()->field(name);
-  if (!f) return false;
-  FieldPtr p = f->at(*b);
-  return std::holds_alternative<bool*>(p) && *std::get<bool*>(p);
+template <class T>
+const T* BotRun::field(Behaviour& b, const std::string& name) {
+  const FieldInfo* f = b.kind()->field(name);
+  if (!f) return nullptr;
+  FieldPtr p = f->at(b);
+  return std::holds_alternative<T*>(p) ? std::get<T*>(p) : nullptr;
 }
 
 int BotRun::lives() {
-  Behaviour* b = lifes();
-  if (!b) return 0;
-  return lifeFlag(b, "life1") + lifeFlag(b, "life2") + lifeFlag(b, "life3");
+  const LifesView* view = lifes();
+  if (!view) return 0;
+  int count = 0;
+  for (const bool* life : view->life) count += life && *life;
+  return count;
 }
 
 bool BotRun::gameOverShown() {
-  Behaviour* b = lifes();
-  if (!b) return false;
-  const FieldInfo* f = b->kind()->field("LostCanvas");
-  if (!f) return false;
-  FieldPtr p = f->at(*b);
-  return std::holds_alternative<Object*>(p) && std::get<Object*>(p)->activeInHierarchy();
+  const LifesView* view = lifes();
+  return view && view->lostCanvas && view->lostCanvas->activeInHierarchy();
 }
 
 // A lost life is put down to what left the lanes in the same frame: a rock, a log that sank onto the
@@ -297,6 +318,8 @@ int runBot(const BotOptions& options, std::ostream& out, std::ostream& err) {
                   {"meanScore", round2(totalScore / options.games)},
                   {"meanSeconds", round2(totalSeconds / options.games)},
                   {"simSpeed", std::round(totalSeconds / std::max(wall, 1e-9))},
+                  {"usPerFrame",
+                   round2(wall * 1e6 / static_cast<double>(std::max<uint64_t>(run.frames(), 1)))},
                   {"peakLiveObjects", run.peakLive()},
                   {"peakRssMB", round2(peakRssMB())}}
                  .dump()

@@ -91,6 +91,11 @@ int runSim(const std::vector<std::string>& args, std::istream& in, std::ostream&
   desc.echoLog = true;
   desc.resetProcessState = resetGameProcessState;
   HeadlessHost host(desc);
+  // A console script changes the save as a game does, so it keeps off a save a game is playing on.
+  if (const std::string refusal = host.refusal(); !refusal.empty()) {
+    err << refusal << '\n';
+    return 2;
+  }
   SceneLoadResult loaded = host.load();
   if (!loaded.ok) {
     err << loaded.message() << '\n';

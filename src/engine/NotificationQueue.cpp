@@ -9,23 +9,29 @@ void NotificationQueue::post(BehaviourId owner, std::function<void()> notificati
   if (!notification) return;
   std::lock_guard<std::mutex> lock(mutex_);
   items_.push_back({owner, std::move(notification)});
+  queued_.store(true, std::memory_order_release);
 }
 
 size_t NotificationQueue::deliver(const std::function<bool(BehaviourId)>& ownerAlive) {
+  // The usual frame has nothing to hand over: it neither locks nor allocates. A post racing this read
+  // is simply delivered next frame.
+  if (!queued_.load(std::memory_order_acquire)) return 0;
   // Taking the batch first lets a notification post more (a show from a loaded handler) without
   // deadlocking, and keeps those for the next delivery.
+  // The two lists trade their storage back and forth, so a steady trickle of notifications allocates
+  // nothing for the lists themselves.
   std::unique_lock<std::mutex> lock(mutex_);
-  if (items_.empty()) return 0;  // the usual frame: nothing to hand over, and no deque to allocate
-  std::deque<Item> due;
-  due.swap(items_);
+  batch_.swap(items_);
+  queued_.store(false, std::memory_order_relaxed);
   lock.unlock();
   size_t ran = 0;
-  for (Item& item : due) {
+  for (Item& item : batch_) {
     // Asked at the moment of running: an earlier notification of this batch may have ended the owner.
     if (!ownerAlive(item.owner)) continue;
     item.run();
     ++ran;
   }
+  batch_.clear();
   return ran;
 }
 

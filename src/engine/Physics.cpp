@@ -99,14 +99,9 @@ void Physics::step(World& world, const Vec3& gravity, float dt, std::vector<Cont
 void Physics::refreshCache(const World& world) {
   if (cachedVersion_ == world.version()) return;
   cachedVersion_ = world.version();
-  auto gone = [&](ObjectId id) { return !world.alive(id); };
-  std::erase_if(colliders_, gone);
-  std::erase_if(bodies_, gone);
   uint32_t slots = static_cast<uint32_t>(seen_.size());
   world.forEachCreatedAfter(knownOrder_, [&](ObjectId id) {
-    const Node& n = world.node(id);
-    if (n.collider) colliders_.push_back(id);
-    if (n.body) bodies_.push_back(id);
+    if (world.node(id).body) bodies_.push_back(id);
     slots = std::max(slots, id.index + 1);
   });
   knownOrder_ = world.lastOrder();
@@ -115,8 +110,11 @@ void Physics::refreshCache(const World& world) {
 }
 
 void Physics::integrate(World& world, Vec3 gravity, float dt) {
+  size_t kept = 0;  // bodies that are gone leave the list here, keeping the others in creation order
   for (ObjectId id : bodies_) {
-    if (!world.alive(id) || world.node(id).isTemplate) continue;
+    if (!world.alive(id)) continue;
+    bodies_[kept++] = id;
+    if (world.node(id).isTemplate) continue;
     RigidBodyData& body = *world.node(id).body;
     // A force on a body that sits this step out is dropped too, so it cannot fire on reactivation.
     Vec3 force = body.force;
@@ -127,6 +125,7 @@ void Physics::integrate(World& world, Vec3 gravity, float dt) {
     body.velocity += accel * dt;
     world.setWorldPosition(id, world.worldPosition(id) + body.velocity * dt);
   }
+  bodies_.resize(kept);
 }
 
 void Physics::collect(const World& world) {
@@ -150,7 +149,7 @@ void Physics::collect(const World& world) {
   }
   entries_.clear();
   for (ObjectId id : previousIds_) admit(id);
-  for (ObjectId id : colliders_) admit(id);
+  for (ObjectId id : world.activeColliders()) admit(id);
   insertionSort(entries_, [](const Entry& l, const Entry& r) {
     return l.box.min.z != r.box.min.z ? l.box.min.z < r.box.min.z : l.order < r.order;
   });
@@ -262,14 +261,14 @@ ObjectId Physics::raycast(const World& world, Vec3 origin, Vec3 direction, float
   Vec3 dir = direction * (1 / len);
   ObjectId best;
   float bestT = maxDistance;
-  for (ObjectId id : world.objectsInOrder()) {
-    if (!world.node(id).collider || !takesPart(world, id)) continue;
+  world.forEachInOrder([&](ObjectId id) {
+    if (!world.node(id).collider || !takesPart(world, id)) return;
     float t = rayEntry(worldBox(world, id), origin, dir);
     if (t >= 0 && (best.none() ? t <= bestT : t < bestT)) {
       best = id;
       bestT = t;
     }
-  }
+  });
   return best;
 }
 

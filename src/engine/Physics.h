@@ -32,7 +32,8 @@ class Physics {
   // World-space box of an object's collider.
   static Aabb worldBox(const World& world, ObjectId id);
 
-  void clear();  // forget every pair (scene reload)
+  void clear();                                             // forget every pair (scene reload)
+  size_t overlapCount() const { return previous_.size(); }  // pairs overlapping at the last step
 
  private:
   // A participant of this step.
@@ -69,8 +70,7 @@ class Physics {
 
   uint64_t cachedVersion_ = ~0ull;
   uint64_t knownOrder_ = 0;            // objects created up to here are in the lists below
-  std::vector<ObjectId> colliders_;    // objects with a collider, rebuilt when the world changes
-  std::vector<ObjectId> bodies_;       // objects with a rigid body, likewise
+  std::vector<ObjectId> bodies_;       // objects with a rigid body, in creation order
   std::vector<Entry> entries_;         // this step's participants, by the low end of their boxes along z
   std::vector<ObjectId> previousIds_;  // last step's participants in sweep order, while rebuilding
   std::vector<int> entryOf_;           // object slot -> index in entries_, -1 when not taking part

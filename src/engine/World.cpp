@@ -14,18 +14,21 @@ ObjectId World::create(const std::string& name, ObjectId parent) {
     index = static_cast<uint32_t>(nodes_.size());
     nodes_.push_back(std::make_unique<Node>());
   }
-  Node& n = *nodes_[index];
-  n = Node{};
+  Node& n = *nodes_[index];  // fresh, or recycled when its last object was destroyed
   n.gen = takeGeneration();
   n.order = nextOrder_++;
   n.name = name;
-  byName_[name].push_back(index);
+  std::vector<uint32_t>& named = byName_[name];
+  n.nameAt = static_cast<uint32_t>(named.size());
+  named.push_back(index);
   ObjectId id{index, n.gen};
+  n.orderedAt = static_cast<uint32_t>(ordered_.size());
   ordered_.push_back(id);  // orders only grow, so appending keeps the list in creation order
+  orderedSeq_.push_back(n.order);
   ++live_;
   ++version_;
   if (parent.none()) {
-    roots_.push_back(id);
+    addRoot(id);
   } else {
     n.parent = parent;
     n.isTemplate = node(parent).isTemplate;
@@ -49,19 +52,68 @@ bool World::alive(ObjectId id) const {
 }
 
 std::vector<ObjectId> World::objectsInOrder() const {
-  return ordered_;
+  std::vector<ObjectId> out;
+  out.reserve(live_);
+  forEachInOrder([&](ObjectId id) { out.push_back(id); });
+  return out;
 }
 
-void World::forgetName(const std::string& name, uint32_t index) {
-  auto it = byName_.find(name);
-  if (it == byName_.end()) return;
-  std::erase(it->second, index);
-  if (it->second.empty()) byName_.erase(it);
+const std::vector<ObjectId>& World::roots() const {
+  if (rootHoles_ > 0) compactRoots();
+  return roots_;
+}
+
+void World::addRoot(ObjectId id) {
+  node(id).rootAt = static_cast<uint32_t>(roots_.size());
+  roots_.push_back(id);
+}
+
+void World::compactRoots() const {
+  size_t kept = 0;
+  for (ObjectId id : roots_) {
+    if (id.none()) continue;
+    nodes_[id.index]->rootAt = static_cast<uint32_t>(kept);
+    roots_[kept++] = id;
+  }
+  roots_.resize(kept);
+  rootHoles_ = 0;
+}
+
+void World::compactOrdered() {
+  size_t kept = 0;
+  for (size_t i = 0; i < ordered_.size(); ++i) {
+    if (ordered_[i].none()) continue;
+    node(ordered_[i]).orderedAt = static_cast<uint32_t>(kept);
+    orderedSeq_[kept] = orderedSeq_[i];
+    ordered_[kept++] = ordered_[i];
+  }
+  ordered_.resize(kept);
+  orderedSeq_.resize(kept);
+  orderedHoles_ = 0;
+}
+
+void World::forgetName(const Node& n) {
+  std::vector<uint32_t>& named = byName_.find(n.name)->second;
+  const uint32_t last = named.back();
+  named[n.nameAt] = last;
+  nodes_[last]->nameAt = n.nameAt;
+  named.pop_back();
+}
+
+void World::forgetOrder(const Node& n) {
+  ordered_[n.orderedAt] = {};
+  if (++orderedHoles_ > 64 && orderedHoles_ > live_) compactOrdered();
 }
 
 void World::unlink(ObjectId id) {
   Node& n = node(id);
-  auto& siblings = n.parent.none() ? roots_ : node(n.parent).children;
+  if (n.parent.none()) {
+    roots_[n.rootAt] = {};
+    ++rootHoles_;
+    if (rootHoles_ > 64 && rootHoles_ > roots_.size() / 2) compactRoots();
+    return;
+  }
+  auto& siblings = node(n.parent).children;
   siblings.erase(std::remove(siblings.begin(), siblings.end(), id), siblings.end());
 }
 
@@ -70,7 +122,7 @@ void World::setParent(ObjectId child, ObjectId parent) {
   Node& n = node(child);
   n.parent = parent;
   if (parent.none()) {
-    roots_.push_back(child);
+    addRoot(child);
   } else {
     node(parent).children.push_back(child);
     n.isTemplate = node(parent).isTemplate;
@@ -81,6 +133,9 @@ void World::setParent(ObjectId child, ObjectId parent) {
 void World::setActive(ObjectId id, bool on) {
   if (!alive(id)) return;
   Node& n = node(id);
+  // Outside a propagation every flag already agrees with its parents, so an unchanged flag changes
+  // nothing below it either.
+  if (n.activeSelf == on && propagationDepth_ == 0) return;
   n.activeSelf = on;
   refreshActivation(id);
 }
@@ -96,17 +151,46 @@ void World::propagate(ObjectId id, bool parentActive) {
   bool now = parentActive && n.activeSelf && !n.isTemplate;
   bool changed = now != n.activeInHierarchy;
   n.activeInHierarchy = now;
-  if (changed && onActivation) onActivation(id, now);
-  // The callback may have changed the subtree; read the children afresh.
-  std::vector<ObjectId> kids = node(id).children;
-  for (ObjectId child : kids)
+  if (changed) {
+    indexCollider(id);
+    if (onActivation) onActivation(id, now);
+  }
+  if (n.children.empty()) return;
+  // The callback may change the subtree; the children as they were are visited, from a shared stack
+  // rather than a copy each.
+  ++propagationDepth_;
+  const size_t base = propagating_.size();
+  propagating_.insert(propagating_.end(), n.children.begin(), n.children.end());
+  const size_t count = propagating_.size() - base;
+  for (size_t i = 0; i < count; ++i) {
+    ObjectId child = propagating_[base + i];
     if (alive(child)) propagate(child, node(id).activeInHierarchy);
+  }
+  propagating_.resize(base);
+  --propagationDepth_;
+}
+
+void World::indexCollider(ObjectId id) {
+  Node& n = node(id);
+  const bool takesPart = n.collider && n.activeInHierarchy;
+  if (takesPart == (n.colliderAt >= 0)) return;
+  if (takesPart) {
+    n.colliderAt = static_cast<int32_t>(activeColliders_.size());
+    activeColliders_.push_back(id);
+    return;
+  }
+  const ObjectId last = activeColliders_.back();
+  activeColliders_[static_cast<size_t>(n.colliderAt)] = last;
+  node(last).colliderAt = n.colliderAt;
+  activeColliders_.pop_back();
+  n.colliderAt = -1;
 }
 
 void World::destroy(ObjectId id) {
   if (!alive(id)) return;
   unlink(id);
-  std::vector<ObjectId> stack{id};
+  std::vector<ObjectId>& stack = destroying_;  // kept between calls: a removal allocates nothing
+  stack.push_back(id);
   while (!stack.empty()) {
     ObjectId cur = stack.back();
     stack.pop_back();
@@ -118,25 +202,46 @@ void World::destroy(ObjectId id) {
       s.gen = 0;
       freeBehaviours_.push_back(b.index);
     }
-    forgetName(n.name, cur.index);
-    ordered_.erase(std::find(ordered_.begin(), ordered_.end(), cur));
-    n = Node{};  // generation 0: no id matches a free slot
+    n.activeInHierarchy = false;  // gone, not hidden: nobody is told
+    indexCollider(cur);
+    forgetName(n);
+    forgetOrder(n);
+    recycle(n);  // generation 0: no id matches a free slot
     freeNodes_.push_back(cur.index);
     --live_;
     ++version_;
   }
 }
 
+// Back to a fresh node; its lists keep their storage for the next object in the slot.
+void World::recycle(Node& n) {
+  std::vector<ObjectId> children = std::move(n.children);
+  std::vector<BehaviourId> behaviours = std::move(n.behaviours);
+  n = Node{};
+  children.clear();
+  behaviours.clear();
+  n.children = std::move(children);
+  n.behaviours = std::move(behaviours);
+}
+
 void World::clear() {
   nodes_.clear();
   byName_.clear();
   ordered_.clear();
+  orderedSeq_.clear();
+  orderedHoles_ = 0;
   freeNodes_.clear();
   roots_.clear();
+  rootHoles_ = 0;
+  activeColliders_.clear();
   behaviours_.clear();
   freeBehaviours_.clear();
   live_ = 0;
   ++version_;
+}
+
+void World::copyContent(ObjectId to, ObjectId from) {
+  static_cast<NodeContent&>(node(to)) = static_cast<const NodeContent&>(node(from));
 }
 
 BehaviourId World::attach(ObjectId owner, std::unique_ptr<Behaviour> instance) {

@@ -17,17 +17,10 @@
 
 namespace ll {
 
-struct Node {
-  uint32_t gen = 0;    // 0 while the slot is free; otherwise unique among the world's ids
-  uint64_t order = 0;  // creation sequence: the scene file's order, then spawn order
-  std::string name, tag;
+// What a template's copy takes from it: everything but identity, links and lifecycle state.
+struct NodeContent {
+  std::string tag;
   bool activeSelf = true;
-  bool activeInHierarchy = false;
-  bool isTemplate = false;  // template subtrees are data for copies: never run, never found
-  bool removing = false;    // removed this frame; gone at its end
-  bool created = false;     // its behaviours have had their creation call
-  ObjectId parent;
-  std::vector<ObjectId> children;
 
   // local transform
   Vec3 position;
@@ -45,8 +38,23 @@ struct Node {
   std::optional<ButtonData> button;
   std::optional<AudioData> audio;
   std::optional<AnimatorData> animator;
+};
 
+struct Node : NodeContent {
+  uint32_t gen = 0;    // 0 while the slot is free; otherwise unique among the world's ids
+  uint64_t order = 0;  // creation sequence: the scene file's order, then spawn order
+  std::string name;
+  bool activeInHierarchy = false;
+  bool isTemplate = false;  // template subtrees are data for copies: never run, never found
+  bool removing = false;    // removed this frame; gone at its end
+  bool created = false;     // its behaviours have had their creation call
+  ObjectId parent;
+  std::vector<ObjectId> children;
   std::vector<BehaviourId> behaviours;  // in the scene file's order
+
+  // Where the world's indexes hold this node, so that taking it out of them costs the same at any size.
+  uint32_t orderedAt = 0, nameAt = 0, rootAt = 0;
+  int32_t colliderAt = -1;  // in the active colliders, or -1
 };
 
 struct BehaviourSlot {
@@ -68,8 +76,16 @@ class World {
   const Node& node(ObjectId id) const { return *nodes_[id.index]; }
   // Every live object in creation order (slots may be reused, so the order field decides).
   std::vector<ObjectId> objectsInOrder() const;
-  const std::vector<ObjectId>& roots() const { return roots_; }
+  template <class F>
+  void forEachInOrder(F&& visit) const {
+    for (ObjectId id : ordered_)
+      if (!id.none()) visit(id);
+  }
+  const std::vector<ObjectId>& roots() const;
   size_t liveCount() const { return live_; }
+  // Objects with a collider that are active in the hierarchy, in no particular order: kept as objects
+  // are shown, hidden, created and destroyed, so physics never walks the rest of the world.
+  const std::vector<ObjectId>& activeColliders() const { return activeColliders_; }
   // Changes whenever an object is created or destroyed, so systems can cache their object lists.
   uint64_t version() const { return version_; }
   // The creation sequence number of the newest object; with forEachCreatedAfter a system catches up on
@@ -77,9 +93,9 @@ class World {
   uint64_t lastOrder() const { return nextOrder_ - 1; }
   template <class F>
   void forEachCreatedAfter(uint64_t order, F&& visit) const {
-    auto it = std::upper_bound(ordered_.begin(), ordered_.end(), order,
-                               [this](uint64_t o, ObjectId id) { return o < node(id).order; });
-    for (; it != ordered_.end(); ++it) visit(*it);
+    auto first = std::upper_bound(orderedSeq_.begin(), orderedSeq_.end(), order);
+    for (size_t i = static_cast<size_t>(first - orderedSeq_.begin()); i < ordered_.size(); ++i)
+      if (!ordered_[i].none()) visit(ordered_[i]);
   }
 
   void setParent(ObjectId child, ObjectId parent);
@@ -92,6 +108,9 @@ class World {
   // Generations keep rising from where `previous` left them, so no id of an older world (a queued
   // notification's owner, a handle kept by a tool) ever names an object or behaviour of this one.
   void continueIdsAfter(const World& previous);
+
+  // Gives `to` the content of `from` (a template's copy), reusing what storage `to` already holds.
+  void copyContent(ObjectId to, ObjectId from);
 
   BehaviourId attach(ObjectId owner, std::unique_ptr<Behaviour> instance);
   bool alive(BehaviourId id) const;
@@ -114,18 +133,34 @@ class World {
  private:
   uint32_t takeGeneration();
   void propagate(ObjectId id, bool parentActive);
-  void forgetName(const std::string& name, uint32_t index);
+  void indexCollider(ObjectId id);
+  void forgetName(const Node& n);
+  void forgetOrder(const Node& n);
   void unlink(ObjectId id);
+  static void recycle(Node& n);
+  void addRoot(ObjectId id);
+  void compactOrdered();
+  void compactRoots() const;
 
   // Each node lives at a fixed address, so references stay good while objects are created; the table of
   // pointers keeps the id check and lookups, the hottest calls of a frame, a single index away.
   std::vector<std::unique_ptr<Node>> nodes_;
   std::vector<uint32_t> freeNodes_;
-  std::vector<ObjectId> roots_;
+  // Removal leaves a hole (a none id) in the two ordered lists; holes are squeezed out once they are many,
+  // or, for the roots, when someone asks for them.
+  mutable std::vector<ObjectId> roots_;
+  mutable size_t rootHoles_ = 0;
   std::deque<BehaviourSlot> behaviours_;
   std::vector<uint32_t> freeBehaviours_;
-  std::unordered_map<std::string, std::vector<uint32_t>> byName_;  // live node slots by name
-  std::vector<ObjectId> ordered_;                                  // live objects in creation order
+  // Live node slots by name; a name's list stays when it empties, as copies come and go under one name.
+  std::unordered_map<std::string, std::vector<uint32_t>> byName_;
+  std::vector<ObjectId> ordered_;     // live objects in creation order
+  std::vector<uint64_t> orderedSeq_;  // their creation orders, kept for the holes too
+  size_t orderedHoles_ = 0;
+  std::vector<ObjectId> activeColliders_;
+  std::vector<ObjectId> destroying_;   // the subtree still to free, during destroy
+  std::vector<ObjectId> propagating_;  // children being visited, a stack shared by nested propagations
+  int propagationDepth_ = 0;
   // One sequence for objects and behaviours, never reset: an id comes back only after 2^32 creations.
   uint32_t nextGen_ = 1;
   uint64_t nextOrder_ = 1;

@@ -37,6 +37,7 @@
 #include "game/ads/GameLostRewardedAds.h"
 #include "game/ads/InterstitialAdsManager.h"
 #include "game/ads/RewardedAdsManager.h"
+#include "game/hud/ShowWhile.h"
 #include "game/score/CoinCollect.h"
 #include "game/score/HighScoreCount.h"
 #include "game/score/MoneyCount.h"
@@ -105,6 +106,9 @@ void registerGameBehaviours() {
   r.add<RewardedAdsManager>("RewardedAdsManager");
   r.add<InterstitialAdsManager>("InterstitialAdsManager");
   r.add<GameLostRewardedAds>("GameLostRewardedAds");
+
+  // ---- what the screen shows beside the rules
+  r.add<ShowWhile>("ShowWhile");
 
   // ---- shop, settings, prototypes
   r.add<ChooseShopMenu>("ChooseShopMenu");

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "desktop/DesktopFixtures.h"
 
 namespace ll {
@@ -181,6 +184,25 @@ TEST(UiLayoutVisit, DrawsCanvasesByOrderThenParentsBeforeChildren) {
   EXPECT_FLOAT_EQ(icon.y1, 1010);
   s.world.setActive(s.top, false);
   EXPECT_FALSE(layout.boxOf(s.world, s.resumeIcon, icon));
+}
+
+// Clips slide and pop the interface through the transform: the box moves by the position and grows about
+// its centre, and what it holds grows with it.
+TEST(UiLayoutVisit, TransformsMoveAndScaleABoxAndItsChildren) {
+  TwoCanvases s;
+  UiLayout layout;
+  s.world.node(s.resume).position = {30, -20, 0};
+  s.world.node(s.resume).scale = {2, 2, 1};
+  std::map<std::string, UiItem> seen;
+  layout.visit(s.world, [&](const UiItem& item) { seen[item.node->name] = item; });
+  const UiBox& resume = seen["Resume"].box;  // 200×100 about (540, 960) before
+  EXPECT_FLOAT_EQ(resume.x0, 370);
+  EXPECT_FLOAT_EQ(resume.x1, 770);
+  EXPECT_FLOAT_EQ(resume.y0, 840);
+  EXPECT_FLOAT_EQ(resume.y1, 1040);
+  EXPECT_FLOAT_EQ(seen["Icon"].box.x0, 370) << "a stretched child fills the grown box";
+  EXPECT_FLOAT_EQ(seen["Icon"].scale, 2) << "text and corners inside grow too";
+  EXPECT_FLOAT_EQ(seen["Panel"].scale, 1);
 }
 
 TEST(UiLayoutVisit, MarksEverythingInsideAHeldButtonPressed) {

@@ -17,7 +17,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,8 +24,10 @@
 #include <iterator>
 #include <random>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "support/SaveFile.h"
 #include "support/TestSupport.h"
 
 namespace ll {
@@ -34,6 +35,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
+using test::sealedSave;
 using Entries = std::vector<std::pair<std::string, PrefValue>>;
 
 std::string readBytes(const std::string& path) {
@@ -176,12 +178,21 @@ TEST_F(PrefStoreTest, AKeyTakesTheTypeOfItsLastWrite) {
   EXPECT_EQ(store->get("Skin"), PrefValue(std::string("Beaver")));
 }
 
+// Built by appending: GCC 12 at -O3 misreads "literal" + a temporary string as an overlapping copy.
+std::string writerKey(int writer, int i) {
+  std::string key = "t";
+  key += std::to_string(writer);
+  key += '-';
+  key += std::to_string(i);
+  return key;
+}
+
 TEST_F(PrefStoreTest, WritesFromManyThreadsAllArrive) {
   auto store = open();
   std::vector<std::thread> writers;
   for (int t = 0; t < 4; ++t) {
     writers.emplace_back([&store, t] {
-      for (int i = 0; i < 500; ++i) store->setInt("t" + std::to_string(t) + "-" + std::to_string(i), i);
+      for (int i = 0; i < 500; ++i) store->setInt(writerKey(t, i), i);
     });
   }
   for (auto& writer : writers) writer.join();
@@ -190,7 +201,7 @@ TEST_F(PrefStoreTest, WritesFromManyThreadsAllArrive) {
   store = open();
   for (int t = 0; t < 4; ++t) {
     for (int i = 0; i < 500; ++i) {
-      ASSERT_EQ(store->getInt("t" + std::to_string(t) + "-" + std::to_string(i)), i);
+      ASSERT_EQ(store->getInt(writerKey(t, i)), i);
     }
   }
 }
@@ -232,16 +243,6 @@ TEST_F(PrefStoreTest, ReloadSavesWhatIsPendingThenReadsTheFile) {
 
 // ---- damaged files --------------------------------------------------------------------------
 
-// Seals a hand-made body the way the store does, so only the contents are at fault.
-std::string sealed(const std::string& version, const std::string& body) {
-  std::string file = "LLPREFS " + version + "\n" + body;
-  uint64_t hash = 0xcbf29ce484222325ull;
-  for (unsigned char c : file) hash = (hash ^ c) * 0x100000001b3ull;
-  char hex[17];
-  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-  return file + "end " + std::to_string(file.size()) + " " + hex + "\n";
-}
-
 TEST_F(PrefStoreTest, UnreadableFilesAreKeptAsideAndTheStoreStartsEmpty) {
   const std::string valid = savedFile();
   struct Case {
@@ -249,7 +250,7 @@ TEST_F(PrefStoreTest, UnreadableFilesAreKeptAsideAndTheStoreStartsEmpty) {
     std::string bytes;
   };
   const std::string body = "i \"Coins\" 1\n";
-  const std::string good = sealed("1", body);
+  const std::string good = sealedSave(body);
   const Case cases[] = {
       {"empty", ""},
       {"garbage", "not settings at all\n\x01\x02"},
@@ -259,19 +260,19 @@ TEST_F(PrefStoreTest, UnreadableFilesAreKeptAsideAndTheStoreStartsEmpty) {
        valid.substr(0, valid.size() - 2) + (valid[valid.size() - 2] == '0' ? "1\n" : "0\n")},
       {"length altered", "LLPREFS 1\n" + body + "end 99" + good.substr(good.rfind(' '))},
       {"a record added after sealing", good + "i \"Coins\" 2\n"},
-      {"unknown version", sealed("2", body)},
-      {"unknown type", sealed("1", "f \"Coins\" 1.5\n")},
-      {"string where an int belongs", sealed("1", "i \"Coins\" \"many\"\n")},
-      {"int out of range", sealed("1", "i \"Coins\" 2147483648\n")},
-      {"minus zero", sealed("1", "i \"Coins\" -0\n")},
-      {"leading zero", sealed("1", "i \"Coins\" 01\n")},
-      {"unquoted key", sealed("1", "i Coins 1\n")},
-      {"unclosed quote", sealed("1", "s \"Name\" \"Mole\n")},
-      {"unknown escape", sealed("1", "s \"Name\" \"\\q\"\n")},
-      {"short hex escape", sealed("1", "s \"Name\" \"\\x4\"\n")},
-      {"text after a record", sealed("1", "i \"Coins\" 1 2\n")},
-      {"duplicate key", sealed("1", "i \"Coins\" 1\ni \"Coins\" 2\n")},
-      {"too large", sealed("1", "s \"Junk\" \"" + std::string(2 << 20, 'x') + "\"\n")},
+      {"unknown version", sealedSave(body, "2")},
+      {"unknown type", sealedSave("f \"Coins\" 1.5\n")},
+      {"string where an int belongs", sealedSave("i \"Coins\" \"many\"\n")},
+      {"int out of range", sealedSave("i \"Coins\" 2147483648\n")},
+      {"minus zero", sealedSave("i \"Coins\" -0\n")},
+      {"leading zero", sealedSave("i \"Coins\" 01\n")},
+      {"unquoted key", sealedSave("i Coins 1\n")},
+      {"unclosed quote", sealedSave("s \"Name\" \"Mole\n")},
+      {"unknown escape", sealedSave("s \"Name\" \"\\q\"\n")},
+      {"short hex escape", sealedSave("s \"Name\" \"\\x4\"\n")},
+      {"text after a record", sealedSave("i \"Coins\" 1 2\n")},
+      {"duplicate key", sealedSave("i \"Coins\" 1\ni \"Coins\" 2\n")},
+      {"too large", sealedSave("s \"Junk\" \"" + std::string(2 << 20, 'x') + "\"\n")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -294,7 +295,7 @@ TEST_F(PrefStoreTest, UnreadableFilesAreKeptAsideAndTheStoreStartsEmpty) {
 }
 
 TEST_F(PrefStoreTest, AHandMadeFileInTheFormatLoads) {
-  writeBytes(path, sealed("1", "i \"Coins\" -42\ns \"Na\\\"me\" \"a\\nb\\\\\\x00\\x7f\\t\\r ✓\"\n"));
+  writeBytes(path, sealedSave("i \"Coins\" -42\ns \"Na\\\"me\" \"a\\nb\\\\\\x00\\x7f\\t\\r ✓\"\n"));
   auto store = open();
   EXPECT_TRUE(log.empty());
   EXPECT_EQ(store->getInt("Coins"), -42);
@@ -518,6 +519,173 @@ TEST_F(PrefStoreTest, APathThatCannotExistKeepsTheGameRunning) {
   EXPECT_EQ(store->getInt("Coins"), 3);
   store.reset();
   EXPECT_EQ(log.size(), 1u);
+}
+
+// A disk that watches or fails the steps of each save, through the stores' hook.
+struct SaveSteps {
+  std::vector<std::pair<AtomicFile::Step, std::string>> seen;
+  std::optional<AtomicFile::Step> failing;
+  AtomicFile::Hook hook() {
+    return [this](AtomicFile::Step step, const std::string& target) {
+      seen.emplace_back(step, target);
+      return step == failing ? EIO : 0;
+    };
+  }
+  std::vector<std::string> folders() const {
+    std::vector<std::string> synced;
+    for (const auto& [step, target] : seen) {
+      if (step == AtomicFile::Step::kSyncFolder) synced.push_back(target);
+    }
+    return synced;
+  }
+};
+
+// Without the parents synced, a power loss can take the new folders, and the save inside them, away.
+TEST_F(PrefStoreTest, TheFirstSaveSyncsEveryFolderItMade) {
+  SaveSteps steps;
+  hook = steps.hook();
+  path = dir + "/a/b/c/prefs.dat";
+  auto store = open();
+  store->setInt("Coins", 1);
+  store->flush();
+  EXPECT_EQ(steps.folders(), (std::vector<std::string>{dir + "/a/b/c", dir + "/a/b", dir + "/a", dir}));
+
+  steps.seen.clear();
+  store->setInt("Coins", 2);
+  store->flush();
+  EXPECT_EQ(steps.folders(), std::vector<std::string>{dir + "/a/b/c"});
+}
+
+TEST_F(PrefStoreTest, AFailedFolderSyncIsAFailedSave) {
+  SaveSteps steps;
+  steps.failing = AtomicFile::Step::kSyncFolder;
+  hook = steps.hook();
+  path = dir + "/new/prefs.dat";
+  auto store = open();
+  store->setInt("Coins", 1);
+  store->flush();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("could not be saved"), std::string::npos) << log[0];
+  EXPECT_NE(log[0].find("cannot be synced"), std::string::npos) << log[0];
+
+  steps.failing.reset();
+  steps.seen.clear();
+  store->setInt("Coins", 2);
+  store->flush();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[1], "Settings are being saved again.");
+  EXPECT_EQ(steps.folders(), (std::vector<std::string>{dir + "/new", dir})) << "the failed ones again";
+}
+
+// ---- two processes, one save ----------------------------------------------------------------
+
+// Two games quitting at once both save. Sharing one temporary name, each wrote into the other's
+// file and the next start found it torn.
+TEST_F(PrefStoreTest, TwoWritersOfOneFileNeverTearIt) {
+  constexpr int kRounds = 40, kSaves = 20;
+  const auto fileOf = [](char fill) { return PrefCodec::encode({{"Junk", std::string(200000, fill)}}); };
+  const std::string files[] = {fileOf('a'), fileOf('b')};
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    pid_t writers[2];
+    for (int w = 0; w < 2; ++w) {
+      writers[w] = ::fork();
+      ASSERT_GE(writers[w], 0);
+      if (writers[w] > 0) continue;
+      ::close(go[1]);
+      char byte;
+      if (::read(go[0], &byte, 1) != 0) ::_exit(2);  // both start when the pipe closes
+      AtomicFile file(path);
+      std::string error;
+      for (int i = 0; i < kSaves; ++i) {
+        if (!file.replace(files[w], error)) ::_exit(3);
+      }
+      ::_exit(0);
+    }
+    ::close(go[0]);
+    ::close(go[1]);
+    for (pid_t writer : writers) {
+      int status = 0;
+      ::waitpid(writer, &status, 0);
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+    const std::string found = readBytes(path);
+    ASSERT_TRUE(found == files[0] || found == files[1]) << "a torn file of " << found.size() << " bytes";
+  }
+  EXPECT_EQ(listing(dir), (std::vector<std::string>{"prefs.dat"})) << "no temporary left behind";
+}
+
+TEST_F(PrefStoreTest, ASecondStoreOnOneSaveNeverSavesOverTheFirst) {
+  auto first = open();
+  first->setInt("Coins", 10);
+  first->flush();
+  EXPECT_FALSE(first->inUse());
+  {
+    auto second = open();
+    EXPECT_TRUE(second->inUse());
+    EXPECT_EQ(second->getInt("Coins"), 10) << "it still reads the save";
+    second->setInt("Coins", 99);
+    second->setString("Name", "Mole");
+    second->flush();
+  }
+  first->setInt("Best", 5);
+  first.reset();
+  auto again = open();
+  EXPECT_FALSE(again->inUse()) << "the lock goes with its store";
+  EXPECT_EQ(again->getInt("Coins"), 10);
+  EXPECT_EQ(again->getInt("Best"), 5);
+  EXPECT_EQ(again->getString("Name"), "");
+  EXPECT_TRUE(log.empty());
+}
+
+// A writer killed mid-save leaves its temporary; the next holder of the save clears it away.
+TEST_F(PrefStoreTest, TheHolderOfASaveSweepsAwayTemporariesOfDeadWriters) {
+  writeBytes(path + ".tmp-dead01", "half a save");
+  writeBytes(dir + "/other.dat.tmp-alive1", "another file's");
+  open()->setInt("Coins", 1);
+  EXPECT_EQ(listing(dir), (std::vector<std::string>{"other.dat.tmp-alive1", "prefs.dat", "prefs.dat.lock"}));
+}
+
+// ---- a store on the host's timer ------------------------------------------------------------
+
+// A browser's loop: tasks wait until the test runs them.
+struct ManualTimer {
+  std::vector<std::pair<double, std::function<void()>>> tasks;
+  HostTimer timer() {
+    return
+        [this](double seconds, std::function<void()> task) { tasks.emplace_back(seconds, std::move(task)); };
+  }
+  void runAll() {
+    auto due = std::exchange(tasks, {});
+    for (auto& [seconds, task] : due) task();
+  }
+};
+
+TEST_F(PrefStoreTest, AStoreOnTheHostsTimerSavesOnlyFromIt) {
+  ManualTimer loop;
+  PrefStoreDesc desc;
+  desc.path = path;
+  desc.timer = loop.timer();
+  auto store = std::make_unique<PrefStore>(desc);
+  store->setInt("Coins", 1);
+  store->setInt("Coins", 2);
+  EXPECT_EQ(store->getInt("Coins"), 2);
+  ASSERT_EQ(loop.tasks.size(), 1u) << "a burst of changes makes one save";
+  EXPECT_GT(loop.tasks[0].first, 0.0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(fs::exists(path)) << "no thread saves behind the host's back";
+  loop.runAll();
+  EXPECT_EQ(PrefStore(path).getInt("Coins"), 2);
+
+  store->setInt("Coins", 3);
+  store->flush();
+  EXPECT_EQ(PrefStore(path).getInt("Coins"), 3);
+  store->setInt("Coins", 4);
+  store.reset();
+  EXPECT_EQ(PrefStore(path).getInt("Coins"), 4);
+  loop.runAll();  // tasks of a store that has gone do nothing
 }
 
 // ---- where the file lives -------------------------------------------------------------------

@@ -173,5 +173,45 @@ TEST(CoinDoubling, AWatchedVideoAddsTwiceTheGamesCoinsAndHidesTheOffer) {
   EXPECT_TRUE(latest(game, "test-rewarded-game-over").childDirected);
 }
 
+// The real scene's x2 control is bound to every character. The Duck shows at load, so its video is
+// prepared too; here the Cat is chosen and the Duck put away before the game.
+const char* kTwoCharactersScene = R"({"scene":"Game","objects":[
+  {"name":"Main Camera"},
+  {"name":"Duck","behaviours":[{"type":"GameLost","fields":{"x2CoinsForAds":"LostCanvas/X2Button"}}]},
+  {"name":"Cat","active":false,
+   "behaviours":[{"type":"GameLost","fields":{"x2CoinsForAds":"LostCanvas/X2Button"}}]},
+  {"name":"LostCanvas","canvas":{},"children":[{"name":"CoinsLost","text":{"text":"?"}},
+    {"name":"X2Button","active":false,"button":{"onPress":[
+      {"target":"Duck","behaviour":"GameLost","op":"OnRewardedVideoShow"},
+      {"target":"Cat","behaviour":"GameLost","op":"OnRewardedVideoShow"}]}}]}]})";
+
+TEST(CoinDoubling, OneGameIsDoubledOnceWhateverTheAdClientDoes) {
+  GameFixture game(kTwoCharactersScene);
+  game.prefs().setInt("CurMoney", 12);
+  game.prefs().setInt("Money", 100);
+  game.start();
+  game.object("Duck").setActive(false);
+  game.object("Cat").setActive(true);
+  game.frames(1);
+  for (const SimAdInfo& ad : game.host().ads().ads()) game.host().ads().resolveLoad(ad.id, true, "");
+  game.frames(1);
+  ASSERT_EQ(count(game, "test-rewarded-game-over"), 2) << "both characters have met the player";
+
+  game.object("X2Button").setActive(true);
+  game.press("X2Button");
+  game.frames(1);
+  EXPECT_EQ(game.host().ads().showing(), latest(game, "test-rewarded-game-over").id) << "the Cat's video";
+  EXPECT_FALSE(
+      game.logged("HandleRewardedAdFailedToShow event received with message: Another ad is "
+                  "already showing"));
+
+  // A client that reports the reward a second time, after the video has closed.
+  auto rewardAgain = game.get<GameLost>("Cat").rewardedAd->onUserEarnedReward;
+  game.host().ads().watch();
+  game.frames(1);
+  rewardAgain(Reward{"coins", 1});
+  EXPECT_EQ(game.prefs().getInt("Money"), 124);
+  EXPECT_EQ(game.object("CoinsLost").text().text(), "24");
+}
 }  // namespace
 }  // namespace ll::test

@@ -28,7 +28,7 @@ std::string livesScene(const std::string& objects, const std::string& templates)
          audioSource("CoinDestroyAudio") + "," + audioSource("HeartAudio") + R"(,
     {"name":"UICanvas","canvas":{},"behaviours":[{"type":"Lifes","fields":{
       "heart1":"./Heart1","heart2":"./Heart2","heart3":"./Heart3","LostCanvas":"LostCanvas",
-      "PlayerCntrlCanvas":"LaneButtons","Characters":["Duck","Cat"],"PlusLifeImage":"./PlusLife",
+      "PlayerCntrlCanvas":"LaneButtons","BonusCanvas":"Bonuses","Characters":["Duck","Cat"],"PlusLifeImage":"./PlusLife",
       "ImmortalityImage":"./Immortal","ImmortalityTimer":"./ImmortalTimer","NoMoneyText":"./NoMoney",
       "MinusLifeImage":"./MinusLife"}}],
      "children":[{"name":"Heart1"},{"name":"Heart2"},{"name":"Heart3"},{"name":"PlusLife"},{"name":"Immortal"},
@@ -38,6 +38,7 @@ std::string livesScene(const std::string& objects, const std::string& templates)
     {"name":"LostCanvas","canvas":{},"children":[{"name":"CoinsLost","text":{"text":""}},
       {"name":"ScoreLost","text":{"text":""}},{"name":"x2CoinsForAds","active":false}]},
     {"name":"LaneButtons","canvas":{}},
+    {"name":"Bonuses","canvas":{}},
     )" + character("Duck", true) +
          "," + character("Cat", false) + R"(],
   "templates":[)" +

@@ -201,15 +201,20 @@ TEST_F(LivesTest, ExtraLivesRestoreTheSecondLifeThenTheThird) {
   EXPECT_EQ(h.prefs().getInt("Money"), 0);
 }
 
-TEST_F(LivesTest, AnExtraLifeAfterTheLastOneDoesNotStopTheDeath) {
-  h.prefs().setInt("Money", 200);
+// The death animation still runs after the last life, but the game is over: no bonus is for sale.
+TEST_F(LivesTest, AfterTheLastLifeTheBonusesNeitherShowNorCharge) {
+  h.prefs().setInt("Money", 1000);
   setLives(h, 1);
   lifes().loseLife();
-  bonus("OnPlusLifeBonus");
-  EXPECT_TRUE(lifes().life2);
-  EXPECT_FALSE(lifes().life1);
-  EXPECT_TRUE(h.shown("Heart2"));
-  EXPECT_EQ(h.prefs().getInt("Money"), 0);
+  EXPECT_FALSE(h.shown("Bonuses"));
+  for (const char* op : {"OnPlusLifeBonus", "OnImmortalityActive"}) {
+    bonus(op);
+    EXPECT_EQ(h.prefs().getInt("Money"), 1000) << op;
+  }
+  EXPECT_EQ(flags(), (std::vector<bool>{false, false, false}));
+  EXPECT_FALSE(lifes().immortality);
+  for (const char* hidden : {"Heart2", "PlusLife", "Immortal", "NoMoney"})
+    EXPECT_FALSE(h.shown(hidden)) << hidden;
   h.seconds(1.1);
   EXPECT_TRUE(h.shown("LostCanvas"));
 }

@@ -1,6 +1,8 @@
 // The settings switches and the sounds they govern.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "GameFixture.h"
 #include "game/settings/ClickAudio.h"
 #include "game/settings/SettingsButtons.h"
@@ -21,6 +23,14 @@ const char* kSettingsScene = R"({"scene":"Game",
   {"name":"PlayButton","audio":{"sound":"beep"},"behaviours":[{"type":"ClickAudio"}],
    "button":{"onPress":[{"target":".","behaviour":"ClickAudio","op":"OnClickAudio"}]}}]})";
 
+// The switch images on show, as "MusicOn SoundOff".
+std::string shownSwitches(GameFixture& game) {
+  std::string out;
+  for (const char* n : {"MusicOn", "MusicOff", "SoundOn", "SoundOff"})
+    if (game.object(n).activeSelf()) out += std::string(out.empty() ? "" : " ") + n;
+  return out;
+}
+
 class Settings : public ::testing::Test {
  protected:
   void open() {
@@ -30,25 +40,30 @@ class Settings : public ::testing::Test {
     game.host().takeSounds();
   }
   SettingsButtons& screen() { return game.get<SettingsButtons>("SettingsCanvas"); }
-  std::string images() {
-    std::string out;
-    for (const char* n : {"MusicOn", "MusicOff", "SoundOn", "SoundOff"})
-      if (game.object(n).activeSelf()) out += std::string(out.empty() ? "" : " ") + n;
-    return out;
-  }
+  std::string images() { return shownSwitches(game); }
   GameFixture game{kSettingsScene};
 };
 
-TEST_F(Settings, AFirstLaunchShowsBothSwitchesOn) {
-  open();
-  EXPECT_EQ(images(), "MusicOn SoundOn");
-}
-
-TEST_F(Settings, StoredOffStatesShowOff) {
-  game.prefs().setString("Music", "No");
-  game.prefs().setString("Sound", "No");
-  open();
-  EXPECT_EQ(images(), "MusicOff SoundOff");
+// Each switch reads its own key, and anything but "No" (a first launch included) means on.
+TEST(SettingsStart, EachSwitchShowsItsOwnStoredState) {
+  struct Case {
+    const char* music;  // nullptr: never stored
+    const char* sound;
+    const char* shown;
+  };
+  for (const Case& c : {Case{nullptr, nullptr, "MusicOn SoundOn"}, Case{"No", "No", "MusicOff SoundOff"},
+                        Case{"No", nullptr, "MusicOff SoundOn"}, Case{"Yes", "No", "MusicOn SoundOff"},
+                        Case{"no", "Off", "MusicOn SoundOn"}}) {
+    SCOPED_TRACE(std::string("Music ") + (c.music ? c.music : "unset") + ", Sound " +
+                 (c.sound ? c.sound : "unset"));
+    GameFixture game{kSettingsScene};
+    if (c.music) game.prefs().setString("Music", c.music);
+    if (c.sound) game.prefs().setString("Sound", c.sound);
+    game.start();
+    game.object("SettingsCanvas").setActive(true);
+    game.frames(1);
+    EXPECT_EQ(shownSwitches(game), c.shown);
+  }
 }
 
 TEST_F(Settings, TheMusicSwitchStopsAndStartsTheMenuSong) {

@@ -1,6 +1,9 @@
 // The shop: its screens, the carousel and its focus trigger, buying and choosing.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 #include "GameFixture.h"
 #include "game/shop/BuyObjects.h"
 #include "game/shop/ChooseShopMenu.h"
@@ -15,9 +18,12 @@ namespace {
 std::string row(const std::string& name, std::vector<std::string> items) {
   const float stops[] = {-1.18f, 12.48f, 26.4f, 39.15f, 52.55f};
   std::string out = R"({"name":")" + name + R"(","active":false,"position":[-1.18,0,20],"children":[)";
-  for (size_t k = 0; k < items.size(); ++k)
-    out += (k ? "," : "") + std::string(R"({"name":")") + items[k] + R"(","position":[)" +
-           std::to_string(-stops[k]) + R"(,0,0],"collider":{"size":[2,2,2]}})";
+  for (size_t k = 0; k < items.size(); ++k) {
+    if (k) out += ',';
+    out += R"({"name":")" + items[k] + R"(","position":[)";
+    out += std::to_string(-stops[k]);
+    out += R"(,0,0],"collider":{"size":[2,2,2]}})";
+  }
   return out + "]}";
 }
 
@@ -176,6 +182,18 @@ TEST_F(Shop, BackHidesThePageAndExitShowsTheBalanceInTheMenu) {
   press("ExitButton");
   EXPECT_FALSE(shown("ShopCanvas"));
   EXPECT_EQ(game.object("MoneyTextMenu").text().text(), "777");
+}
+
+// Whatever the store holds, the shop's label shows it as it is: a tampered -1 is a number like any other.
+TEST_F(Shop, TheBalanceLabelShowsEveryStoredValue) {
+  game.prefs().setInt("Money", -1);
+  game.start();
+  EXPECT_EQ(game.object("Money").text().text(), "-1");
+  for (int32_t money : {0, 1500, -1, INT32_MIN, INT32_MAX}) {
+    game.prefs().setInt("Money", money);
+    game.frames(1);
+    EXPECT_EQ(game.object("Money").text().text(), std::to_string(money));
+  }
 }
 
 TEST(ShopDefaults, RepairUnknownChoicesAndKeepValidOnes) {

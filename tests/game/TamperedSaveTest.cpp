@@ -10,10 +10,10 @@
 #include <iterator>
 #include <optional>
 #include <ostream>
-#include <sstream>
 
 #include "GameScene.h"
 #include "app/BotPlayer.h"
+#include "support/SaveFile.h"
 #include "support/TestSupport.h"
 
 namespace ll::test {
@@ -60,20 +60,6 @@ void appendQuoted(std::string& out, const std::string& bytes) {
   out += '"';
 }
 
-// Records closed the way the store closes a file: the end line with the length and the FNV-1a 64 of
-// everything before it. Whatever the records hold, the file passes the store's check of its end.
-std::string sealed(const std::string& records) {
-  const std::string out = "LLPREFS 1\n" + records;
-  uint64_t hash = 0xcbf29ce484222325ull;
-  for (unsigned char c : out) hash = (hash ^ c) * 0x100000001b3ull;
-  std::ostringstream end;
-  end << "end " << out.size() << ' ' << std::hex;
-  end.width(16);
-  end.fill('0');
-  end << hash << '\n';
-  return out + end.str();
-}
-
 // A file the store accepts: one line a record, as the store writes them.
 std::string saveFile(const std::vector<Record>& records) {
   std::string out;
@@ -88,7 +74,7 @@ std::string saveFile(const std::vector<Record>& records) {
       appendQuoted(out, std::get<std::string>(r.value));
     out += '\n';
   }
-  return sealed(out);
+  return sealedSave(out);
 }
 
 std::string replaced(std::string file, const std::string& from, const std::string& to) {
@@ -184,7 +170,7 @@ std::vector<Tampered> cases() {
        replaced(saveFile(kEarlierGame), "\"Money\" 2300", "\"Money\" 9300"), true, 0, "Duck"},
       {"a file cut short", saveFile(kEarlierGame).substr(0, 60), true, 0, "Duck"},
       {"a key twice", saveFile({{"Money", 10}, {"Money", 20}}), true, 0, "Duck"},
-      {"a balance beyond 32 bits", sealed("i \"Money\" 99999999999\n"), true, 0, "Duck"},
+      {"a balance beyond 32 bits", sealedSave("i \"Money\" 99999999999\n"), true, 0, "Duck"},
   };
 }
 

@@ -36,12 +36,17 @@ void GameLost::OnDeathAnimComplete() {
   i = 0;
 }
 
+// The x2 control is bound to every character, and a character met earlier (the menu's Duck) holds a
+// video of its own: only the one in play offers its video, so one game shows one.
 void GameLost::OnRewardedVideoShow() {
-  UserChoseToWatchAd();
+  if (object().activeInHierarchy()) UserChoseToWatchAd();
 }
 
-// The game's coins are already in the balance; the video adds twice as many on top.
+// The game's coins are already in the balance; the video adds twice as many on top. The paid reward
+// takes the offer away, and a reward that comes after that (a client that rewards twice or plays a
+// queued show) pays nothing: one game's coins are doubled once.
 void GameLost::HandleUserEarnedReward(const Reward&) {
+  if (!x2CoinsForAds.activeSelf()) return;
   curMoney = saturatingSum(prefs().getInt("CurMoney"), prefs().getInt("CurMoney"));
   addSaturating(prefs(), "Money", curMoney);
   CoinsLost = find("CoinsLost");

@@ -96,6 +96,8 @@ void Lifes::updateUpperHeart(bool& life, Object& heart) {
 void Lifes::lastLifeLost() {
   heart1.setActive(false);
   PlayerCntrlCanvas.setActive(false);
+  BonusCanvas.setActive(false);
+  lastLifeGone_ = true;
   // Every shown character hears of it; GameLost ignores the calls after the first.
   for (const Object& character : Characters)
     if (character.activeSelf())
@@ -105,6 +107,7 @@ void Lifes::lastLifeLost() {
 // ---- the bonuses
 
 void Lifes::OnPlusLifeBonus() {
+  if (lastLifeGone_) return;
   if (prefs().getInt("Money") < kExtraLifePrice) {
     showNoMoney();
     return;
@@ -117,7 +120,7 @@ void Lifes::OnPlusLifeBonus() {
 }
 
 void Lifes::OnImmortalityActive() {
-  if (ImmortalityImage.activeSelf()) return;
+  if (lastLifeGone_ || ImmortalityImage.activeSelf()) return;
   if (!spend(kImmortalityPrice)) {
     showNoMoney();
     return;
@@ -168,6 +171,7 @@ void Lifes::bind(Binder<Lifes>& b) {
   b.field("heart3", &Lifes::heart3);
   b.field("LostCanvas", &Lifes::LostCanvas);
   b.field("PlayerCntrlCanvas", &Lifes::PlayerCntrlCanvas);
+  b.field("BonusCanvas", &Lifes::BonusCanvas);
   b.field("Characters", &Lifes::Characters);
   b.field("PlusLifeImage", &Lifes::PlusLifeImage);
   b.field("ImmortalityImage", &Lifes::ImmortalityImage);

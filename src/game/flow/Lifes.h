@@ -17,6 +17,7 @@ class Lifes : public Behaviour {
   Object heart1, heart2, heart3;
   Object LostCanvas;
   Object PlayerCntrlCanvas;
+  Object BonusCanvas;  // the bonus buttons, put away with the last life
   std::vector<Object> Characters;
   Object PlusLifeImage;
   Object ImmortalityImage;
@@ -48,6 +49,9 @@ class Lifes : public Behaviour {
   void showNoMoney();
   // Reads the balance afresh and spends `price` only when it is covered; false leaves it as it was.
   bool spend(int price);
+
+  // Once the last life is gone the game is over: a bonus bought then would take coins for nothing.
+  bool lastLifeGone_ = false;
 };
 
 }  // namespace ll

@@ -9,16 +9,13 @@
 namespace ll {
 
 // Nothing tells the label when the balance moves (purchases, rewards), so it follows the store while
-// it is on screen; the text is rewritten only on a change.
+// it is on screen. The label itself says what it shows, so no stored value can pass for "not yet shown".
 void ShopBalance::onFrame() {
-  const int32_t money = prefs().getInt("Money");
-  if (money == shown) return;
-  shown = money;
-  object().text().setText(std::to_string(money));
+  const std::string money = std::to_string(prefs().getInt("Money"));
+  TextLabel label = object().text();
+  if (label.text() != money) label.setText(money);
 }
 
-void ShopBalance::bind(Binder<ShopBalance>& b) {
-  b.state("shown", &ShopBalance::shown);
-}
+void ShopBalance::bind(Binder<ShopBalance>&) {}
 
 }  // namespace ll

@@ -44,13 +44,12 @@ void OptionParser::text(const std::string& name, std::string& out) {
 }
 
 void OptionParser::number(const std::string& name, double& out, double min, double max) {
-  value(name, "a number from " + shown(min) + " to " + shown(max),
-        [&out, min, max](const std::string& v) {
-          double n = 0;
-          if (!readNumber(v, n) || n < min || n > max) return false;
-          out = n;
-          return true;
-        });
+  value(name, "a number from " + shown(min) + " to " + shown(max), [&out, min, max](const std::string& v) {
+    double n = 0;
+    if (!readNumber(v, n) || n < min || n > max) return false;
+    out = n;
+    return true;
+  });
 }
 
 void OptionParser::whole(const std::string& name, int& out, int min, int max) {

@@ -13,17 +13,13 @@
 #include "engine/Engine.h"
 #include "platform/common/DefaultScene.h"
 #include "platform/common/HostAssembly.h"
-#include "platform/desktop/CameraView.h"
 #include "platform/desktop/DesktopInput.h"
+#include "platform/desktop/GameView.h"
 #include "platform/desktop/OpenAlAudio.h"
 #include "platform/desktop/PresentationFeed.h"
-#include "platform/desktop/Renderer.h"
 #include "platform/desktop/Screenshot.h"
 #include "platform/desktop/Script.h"
-#include "platform/desktop/SimScreens.h"
 #include "platform/desktop/StartupProbe.h"
-#include "platform/desktop/UiLayout.h"
-#include "platform/desktop/UiRenderer.h"
 
 namespace ll {
 
@@ -31,7 +27,6 @@ namespace {
 
 constexpr const char* kFont = LL_FONT_ATLAS;  // baked by the build from the DejaVu font
 constexpr double kMaxFrame = 0.1;  // a longer stall (a dragged window) is not played as one big frame
-constexpr Color kFocus{1, 0.85f, 0.2f, 1};
 
 using Clock = std::chrono::steady_clock;
 
@@ -117,11 +112,8 @@ struct DesktopApp::State {
   std::unique_ptr<PresentationFeed> feed;  // hears the plays on their way to the audio
   std::unique_ptr<HostAssembly> host;
   Engine* engine = nullptr;
-  UiLayout layout;
-  std::unique_ptr<Renderer> renderer;
-  std::unique_ptr<UiRenderer> ui;
-  std::unique_ptr<SimScreens> screens;
-  std::unique_ptr<DesktopInput> input;
+  std::unique_ptr<GameView> game;
+  DesktopInput* input = nullptr;
   Script script;
   bool hasScript = false;
 
@@ -134,7 +126,6 @@ struct DesktopApp::State {
   void onKey(int key, int mods);
   void runScript();
   void runCommand(const ScriptCommand& cmd);
-  void draw();
   ObjectId findButton(const std::string& pathOrName) const;
   void fail(const std::string& line) {
     printLine(line);
@@ -149,14 +140,11 @@ DesktopApp::DesktopApp(DesktopOptions options) : s_(std::make_unique<State>()) {
 }
 
 DesktopApp::~DesktopApp() {
-  // The host goes before the GL objects' context and the window.
-  s_->input.reset();
-  s_->screens.reset();
+  // The view (GL objects, input feeding the host) goes while its context and host live; the window last.
+  s_->game.reset();
   s_->host.reset();
   s_->feed.reset();
   s_->audio.reset();
-  s_->ui.reset();
-  s_->renderer.reset();
   if (s_->window) glfwDestroyWindow(s_->window);
   if (s_->glfwUp) glfwTerminate();
 }
@@ -195,21 +183,6 @@ std::string DesktopApp::open() {
   });
 
   s.probe.mark("window", StartupProbe::Share::Platform);
-  const std::string scene = s.options.scene.empty() ? defaultScenePath() : s.options.scene;
-  if (scene.empty()) return "The game's scene data/scenes/Game.json was not found; name one with --scene.";
-  Looks looks;
-  if (std::string error = Looks::load(Looks::besideScene(scene), looks); !error.empty()) {
-    printLine(error + " (drawn with the default looks)");
-    looks = Looks{};
-  }
-  s.renderer = std::make_unique<Renderer>();
-  if (std::string error = s.renderer->init(looks); !error.empty()) return "The renderer failed: " + error;
-  s.probe.mark("renderer", StartupProbe::Share::Ours);
-  s.ui = std::make_unique<UiRenderer>();
-  if (std::string error = s.ui->init(kFont); !error.empty())
-    printLine("Text is not drawn: " + error + " (install fonts-dejavu-core).");
-  s.probe.mark("text", StartupProbe::Share::Ours);
-
   s.audio = std::make_unique<OpenAlAudio>(printLine);
   s.probe.mark("audio", StartupProbe::Share::Platform);
   s.feed = std::make_unique<PresentationFeed>(s.audio.get());
@@ -220,11 +193,25 @@ std::string DesktopApp::open() {
   desc.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   desc.threaded = true;
   s.host = std::make_unique<HostAssembly>(std::move(desc));
+  if (std::string refusal = s.host->refusal(); !refusal.empty()) return refusal;
   s.engine = &s.host->engine();
   s.audio->setAssets(&s.engine->assets());
-  s.screens = std::make_unique<SimScreens>(s.host->ads(), s.host->services());
-  s.input = std::make_unique<DesktopInput>(*s.engine, s.layout, *s.screens);
   s.probe.mark("host", StartupProbe::Share::Ours);
+  const std::string scene = s.options.scene.empty() ? defaultScenePath() : s.options.scene;
+  if (scene.empty()) return "The game's scene data/scenes/Game.json was not found; name one with --scene.";
+  Looks looks;
+  if (std::string error = Looks::load(Looks::besideScene(scene), looks); !error.empty()) {
+    printLine(error + " (drawn with the default looks)");
+    looks = Looks{};
+  }
+  s.game = std::make_unique<GameView>(*s.host);
+  if (std::string error = s.game->init(
+          kFont, [](const std::string& line) { printLine(line + " (install fonts-dejavu-core)."); }, looks);
+      !error.empty())
+    return error;
+  s.input = &s.game->input();
+  s.game->setFeed(s.feed.get());
+  s.probe.mark("renderer and text", StartupProbe::Share::Ours);
 
   if (!s.options.script.empty()) {
     if (std::string error = Script::load(s.options.script, s.script); !error.empty()) return error;
@@ -280,7 +267,7 @@ void DesktopApp::State::runCommand(const ScriptCommand& cmd) {
       return;
     }
     case ScriptCommand::Click: {
-      const UiScreen& screen = layout.screen();
+      const UiScreen& screen = game->layout().screen();
       input->pointerDown(cmd.x * screen.scale, (screen.height - cmd.y) * screen.scale);
       input->pointerUp();
       return;
@@ -307,27 +294,6 @@ void DesktopApp::State::runScript() {
 
 // ---- frames
 
-void DesktopApp::State::draw() {
-  glfwGetFramebufferSize(window, &fbWidth, &fbHeight);
-  layout.setScreen(UiLayout::screenFor(fbWidth, fbHeight, true));
-  screens->setScreen(layout.screen());
-  const World& world = engine->world();
-  CameraView camera = CameraView::of(world, CameraView::findCamera(world),
-                                     static_cast<float>(fbWidth) / static_cast<float>(std::max(fbHeight, 1)));
-  input->setCamera(camera);
-  renderer->draw(world, engine->assets(), camera, fbWidth, fbHeight, {0, 0, fbWidth, fbHeight});
-  ui->begin(layout.screen(), fbWidth, fbHeight);
-  ui->drawCanvases(layout, world);
-  UiBox focus;
-  if (ObjectId f = input->focused(); !f.none() && layout.boxOf(world, f, focus)) {
-    const float grow = 14;
-    ui->shape({focus.x0 - grow, focus.y0 - grow - 12, focus.x1 + grow, focus.y1 + grow}, kFocus,
-              UiRenderer::kOutline, 40);
-  }
-  screens->draw(*ui);
-  ui->end();
-}
-
 void DesktopApp::frame() {
   State& s = *s_;
   glfwPollEvents();
@@ -337,17 +303,17 @@ void DesktopApp::frame() {
   s.clock += dt;
 
   auto start = Clock::now();
-  s.input->update(dt);
-  s.screens->update(dt);
-  s.engine->frame(dt);
+  s.game->step(dt);
   s.feed->observe(s.engine->world());
   s.times.engine = since(start);
+  if (s.firstFrame) s.probe.mark("frame", StartupProbe::Share::Ours);
   start = Clock::now();
-  s.renderer->advance(static_cast<float>(dt));
-  s.draw();
+  glfwGetFramebufferSize(s.window, &s.fbWidth, &s.fbHeight);
+  s.game->draw(UiLayout::screenFor(s.fbWidth, s.fbHeight, true), s.fbWidth, s.fbHeight);
   s.times.render = since(start);
-  s.times.drawCalls = s.renderer->stats().drawCalls;
-  if (s.firstFrame) s.probe.mark("first frame", StartupProbe::Share::Ours);
+  s.times.drawCalls = s.game->renderStats().drawCalls;
+  // On first use of each shader the driver compiles it (nine parts in ten of this frame's drawing).
+  if (s.firstFrame) s.probe.mark("first draw", StartupProbe::Share::Platform);
 
   s.script.advance(dt);
   s.runScript();
@@ -377,6 +343,9 @@ Engine& DesktopApp::engine() {
 }
 DesktopInput& DesktopApp::input() {
   return *s_->input;
+}
+const HudPops& DesktopApp::pops() const {
+  return s_->game->pops();
 }
 const PresentationFeed& DesktopApp::feed() const {
   return *s_->feed;

@@ -17,6 +17,10 @@ void DesktopInput::setPressed(ObjectId button, bool on) {
   if (world.alive(button) && world.node(button).button) world.node(button).button->pressed = on;
 }
 
+bool DesktopInput::held(ObjectId button) const {
+  return std::any_of(held_.begin(), held_.end(), [&](const auto& h) { return h.second == button; });
+}
+
 bool DesktopInput::shown(ObjectId button) {
   const World& world = engine_.world();
   return world.alive(button) && world.node(button).button && world.node(button).activeInHierarchy;
@@ -26,20 +30,21 @@ void DesktopInput::pressButton(ObjectId button) {
   if (!shown(button)) return;
   Engine* engine = &engine_;
   engine_.queueInput([engine, button] { engine->press(button); });
-  if (flash_ != held_) setPressed(flash_, false);
+  if (!held(flash_)) setPressed(flash_, false);
   flash_ = button;
   flashLeft_ = kFlashSeconds;
   setPressed(button, true);
 }
 
-void DesktopInput::pointerDown(float windowX, float windowY) {
+void DesktopInput::pointerDown(float windowX, float windowY, int pointer) {
+  pointerUp(pointer);  // a finger that went down again without a lift lets go of the old button
   const Vec2 point = layout_.toReference(windowX, windowY);
   if (!layout_.screen().box().contains(point) || screens_.press(point)) return;
   bool overUi = false;
   ObjectId button = layout_.hitTest(engine_.world(), point, &overUi);
   if (!button.none()) {
     pressButton(button);
-    held_ = button;
+    held_.emplace_back(pointer, button);
     flashLeft_ = 0;  // stays pressed until the pointer lets go
     return;
   }
@@ -53,10 +58,18 @@ void DesktopInput::pointerDown(float windowX, float windowY) {
   });
 }
 
-void DesktopInput::pointerUp() {
-  setPressed(held_, false);
-  if (flash_ == held_) flash_ = {};
-  held_ = {};
+void DesktopInput::pointerUp(int pointer) {
+  auto it = std::find_if(held_.begin(), held_.end(), [&](const auto& h) { return h.first == pointer; });
+  if (it == held_.end()) return;
+  const ObjectId button = it->second;
+  held_.erase(it);
+  if (held(button)) return;  // another finger still holds it
+  setPressed(button, false);
+  if (flash_ == button) flash_ = {};
+}
+
+void DesktopInput::releaseAll() {
+  while (!held_.empty()) pointerUp(held_.front().first);
 }
 
 void DesktopInput::key(KeyAction action) {
@@ -92,7 +105,7 @@ void DesktopInput::activate() {
 }
 
 void DesktopInput::focusLost() {
-  pointerUp();
+  releaseAll();
   if (screens_.shown()) return;
   pressButton(KeyControls::find(layout_, engine_.world(), KeyAction::PauseOnly));
 }
@@ -100,7 +113,7 @@ void DesktopInput::focusLost() {
 void DesktopInput::update(double realDt) {
   if (flashLeft_ <= 0) return;
   flashLeft_ -= realDt;
-  if (flashLeft_ <= 0 && flash_ != held_) {
+  if (flashLeft_ <= 0 && !held(flash_)) {
     setPressed(flash_, false);
     flash_ = {};
   }

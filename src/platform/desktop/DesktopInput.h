@@ -3,6 +3,9 @@
 // it, keys press the buttons they stand for, Tab moves a keyboard focus over the shown buttons, and a
 // lost focus presses the pause control. Knows no window library: the window feeds it.
 #pragma once
+#include <utility>
+#include <vector>
+
 #include "engine/Engine.h"
 #include "platform/desktop/CameraView.h"
 #include "platform/desktop/KeyControls.h"
@@ -19,8 +22,9 @@ class DesktopInput {
 
   // The scene the pointer taps this frame (the layout knows the screen).
   void setCamera(const CameraView& camera);
-  void pointerDown(float windowX, float windowY);
-  void pointerUp();
+  // Each finger (or the mouse, pointer 0) holds the button it went down on until it lets go.
+  void pointerDown(float windowX, float windowY, int pointer = 0);
+  void pointerUp(int pointer = 0);
   void key(KeyAction action);
   void focusNext(bool backwards);
   void activate();  // Enter: the focused button, else the play control
@@ -35,12 +39,15 @@ class DesktopInput {
  private:
   void setPressed(ObjectId button, bool on);
   bool shown(ObjectId button);
+  bool held(ObjectId button) const;
+  void releaseAll();
 
   Engine& engine_;
   UiLayout& layout_;
   SimScreens& screens_;
   CameraView camera_;
-  ObjectId held_, flash_, focus_;
+  std::vector<std::pair<int, ObjectId>> held_;  // by pointer, in the order they went down
+  ObjectId flash_, focus_;
   double flashLeft_ = 0;
 };
 

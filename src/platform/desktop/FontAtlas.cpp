@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "platform/desktop/FontBaker.h"
 
@@ -61,6 +60,11 @@ class Reader {
   std::span<const uint8_t> in_;
   size_t at_ = 0;
 };
+
+// Undoes the row filter; rows are apart, so this vectorises.
+void addRow(uint8_t* __restrict row, const uint8_t* __restrict above, size_t width) {
+  for (size_t x = 0; x < width; ++x) row[x] = static_cast<uint8_t>(row[x] + above[x]);
+}
 
 bool finite(const Glyph& g) {
   return std::isfinite(g.advance) && std::isfinite(g.x) && std::isfinite(g.y);
@@ -127,10 +131,10 @@ std::string FontAtlas::decode(std::span<const uint8_t> bytes) {
     atlas.add(cp, g);
   }
   if (!atlas.find('?')) return "lacks basic Latin letters";
-  atlas.pixels_.resize(size_t{width} * height);
-  const uint8_t* in = bytes.data() + r.at() + 4;
-  for (size_t i = 0; i < atlas.pixels_.size(); ++i)
-    atlas.pixels_[i] = static_cast<uint8_t>(in[i] + (i >= width ? atlas.pixels_[i - width] : 0));
+  const uint8_t* in = bytes.data() + 4 + r.at();
+  atlas.pixels_.assign(in, in + size_t{width} * height);
+  for (size_t i = width; i < atlas.pixels_.size(); i += width)
+    addRow(&atlas.pixels_[i], &atlas.pixels_[i - width], width);
   *this = std::move(atlas);
   return "";
 }
@@ -138,9 +142,12 @@ std::string FontAtlas::decode(std::span<const uint8_t> bytes) {
 // ---- loading
 
 std::string FontAtlas::load(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return "the font " + path + " cannot be read";
-  std::vector<uint8_t> data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  // One read of the whole file: the atlas is most of a megabyte and this is on the way to the first frame.
+  std::ifstream file(path, std::ios::binary | std::ios::ate);
+  const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : -1;
+  std::vector<uint8_t> data(static_cast<size_t>(std::max<std::streamoff>(size, 0)));
+  if (size < 0 || !file.seekg(0).read(reinterpret_cast<char*>(data.data()), size))
+    return "the font " + path + " cannot be read";
   if (data.size() >= 4 && std::memcmp(data.data(), kMagic, 4) == 0) {
     std::string error = decode(data);
     return error.empty() ? "" : "the font atlas " + path + " " + error;

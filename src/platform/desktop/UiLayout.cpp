@@ -73,14 +73,24 @@ UiBox UiLayout::place(const UiBox& parent, const UiPlacement& rect) {
           parent.y0 + rect.anchorMax.y * h + rect.offsetMax.y};
 }
 
-UiBox UiLayout::placeIn(const UiBox& parent, const UiRect& rect) const {
+UiBox UiLayout::placeIn(const UiBox& parent, const UiRect& rect, float scale) const {
   UiBox within = parent;
   if (rect.safe) {
     const UiBox& safe = screen_.safe;
     within = {std::max(parent.x0, safe.x0), std::max(parent.y0, safe.y0), std::min(parent.x1, safe.x1),
               std::min(parent.y1, safe.y1)};
   }
-  return place(within, screen_.landscape() && rect.landscape ? *rect.landscape : rect);
+  UiPlacement p = screen_.landscape() && rect.landscape ? *rect.landscape : rect;
+  p.offsetMin = {p.offsetMin.x * scale, p.offsetMin.y * scale};
+  p.offsetMax = {p.offsetMax.x * scale, p.offsetMax.y * scale};
+  return place(within, p);
+}
+
+UiBox UiLayout::transformed(const UiBox& box, const Node& n, float parentScale) {
+  const float cx = (box.x0 + box.x1) / 2 + n.position.x * parentScale;
+  const float cy = (box.y0 + box.y1) / 2 + n.position.y * parentScale;
+  const float hw = box.width() / 2 * n.scale.x, hh = box.height() / 2 * n.scale.y;
+  return {cx - hw, cy - hh, cx + hw, cy + hh};
 }
 
 void UiLayout::refresh(const World& world) {

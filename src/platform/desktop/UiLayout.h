@@ -43,6 +43,7 @@ struct UiItem {
   UiBox box;
   ObjectId button;  // the nearest button at or above it on its canvas, none outside buttons
   bool pressed = false;
+  float scale = 1;  // its own and its parents' transform scale: sizes of text, corners and edges follow
 };
 
 class UiLayout {
@@ -59,8 +60,12 @@ class UiLayout {
   Vec2 toReference(float windowX, float windowY) const;
   // A reference point as a fraction of the screen: 0..1, x right, y up.
   Vec2 toUnit(Vec2 reference) const { return {reference.x / screen_.width, reference.y / screen_.height}; }
-  // Where a rectangle falls in its parent's box on this screen (its landscape placement, its safe area).
-  UiBox placeIn(const UiBox& parent, const UiRect& rect) const;
+  // Where a rectangle falls in its parent's box on this screen (its landscape placement, its safe area),
+  // its offsets at `scale`.
+  UiBox placeIn(const UiBox& parent, const UiRect& rect, float scale = 1) const;
+  // An object's box moved by its transform's position (reference pixels, at the parents' scale) and
+  // scaled about its centre: how clips slide and pop the interface.
+  static UiBox transformed(const UiBox& box, const Node& n, float parentScale);
   bool shows(const UiRect& rect) const { return (rect.only & ~screen_.conditions()) == 0; }
 
   // Rebuilds the canvas list when objects were created or destroyed since the last call.
@@ -73,7 +78,7 @@ class UiLayout {
     refresh(world);
     for (ObjectId canvas : canvases_)
       if (world.alive(canvas) && world.node(canvas).activeInHierarchy)
-        visitNode(world, canvas, screen_.box(), {}, false, visitor);
+        visitNode(world, canvas, UiItem{{}, nullptr, screen_.box(), {}, false, 1}, visitor);
   }
   // The button that a press at a reference point reaches: the topmost visible image, text or button
   // under it decides; an image outside any button blocks what lies below it. `overUi` tells whether
@@ -84,17 +89,23 @@ class UiLayout {
 
  private:
   template <class Visitor>
-  void visitNode(const World& world, ObjectId id, const UiBox& parent, ObjectId button, bool pressed,
-                 Visitor& visitor) const {
+  void visitNode(const World& world, ObjectId id, const UiItem& parent, Visitor& visitor) const {
     const Node& n = world.node(id);
     if (!n.activeInHierarchy || n.isTemplate || (n.ui && !shows(*n.ui))) return;
-    UiItem item{id, &n, n.canvas ? screen_.box() : (n.ui ? placeIn(parent, *n.ui) : parent), button, pressed};
+    const UiBox placed =
+        n.canvas ? screen_.box() : (n.ui ? placeIn(parent.box, *n.ui, parent.scale) : parent.box);
+    UiItem item{id,
+                &n,
+                transformed(placed, n, parent.scale),
+                parent.button,
+                parent.pressed,
+                parent.scale * n.scale.x};
     if (n.button) {
       item.button = id;
-      item.pressed = pressed || n.button->pressed;
+      item.pressed = parent.pressed || n.button->pressed;
     }
     visitor(static_cast<const UiItem&>(item));
-    for (ObjectId child : n.children) visitNode(world, child, item.box, item.button, item.pressed, visitor);
+    for (ObjectId child : n.children) visitNode(world, child, item, visitor);
   }
 
   UiScreen screen_;

@@ -137,6 +137,7 @@ vec2 icon(int code, vec2 q) {
     float d = min(tri(q, vec2(-0.42, 0.02), vec2(0.0, 0.4), vec2(0.42, 0.02)), box(q - vec2(0.0, -0.18), vec2(0.27, 0.22)));
     return vec2(max(d, -box(q - vec2(0.0, -0.26), vec2(0.07, 0.15))), 1.0);
   }
+  if (code == 28) return vec2(min(seg(q, vec2(-0.3, -0.13), vec2(0.0, 0.17)), seg(q, vec2(0.0, 0.17), vec2(0.3, -0.13))) - 0.09, 1.0);
   return vec2(ring(q, vec2(0.0), 0.4, 0.06), 1.0);
 }
 
@@ -188,6 +189,7 @@ constexpr NamedShape kShapes[] = {
     {"music", UiRenderer::kMusic}, {"sound", UiRenderer::kSound},     {"trophy", UiRenderer::kTrophy},
     {"cart", UiRenderer::kCart},   {"check", UiRenderer::kCheck},     {"lock", UiRenderer::kLock},
     {"plus", UiRenderer::kPlus},   {"home", UiRenderer::kHome},       {"ring", UiRenderer::kRing},
+    {"up", UiRenderer::kUp},       {"outline", UiRenderer::kOutline},
 };
 
 constexpr size_t kMaxQuads = 16384;  // uint16 indices reach 65536 vertices
@@ -253,6 +255,7 @@ std::string UiRenderer::init(const std::string& fontPath) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_.loaded() ? font_.width() : 1,
                font_.loaded() ? font_.height() : 1, 0, GL_RED, GL_UNSIGNED_BYTE,
                font_.loaded() ? font_.pixels().data() : &blank);
+  font_.releasePixels();
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -292,12 +295,12 @@ void UiRenderer::drawImage(const UiItem& item, float sink) {
     UiBox lip = face;
     lip.y0 -= kEdge;
     lip.y1 -= kEdge;
-    shape(lip, scaled(image.color, 0.68f, alpha), code, image.radius);
+    shape(lip, scaled(image.color, 0.68f, alpha), code, image.radius * item.scale);
   }
   face.y0 -= sink;
   face.y1 -= sink;
   const Color held = image.pressColor ? *image.pressColor : scaled(image.color, 0.9f, 1);
-  shape(face, scaled(item.pressed ? held : image.color, 1, alpha), code, image.radius);
+  shape(face, scaled(item.pressed ? held : image.color, 1, alpha), code, image.radius * item.scale);
 }
 
 float UiRenderer::wrap(std::string_view text, float width) {
@@ -381,7 +384,7 @@ void UiRenderer::drawText(const UiItem& item, float sink) {
   box.y1 -= sink;
   Color c = t.color;
   c.a *= std::clamp(t.alpha, 0.0f, 1.0f);
-  text(box, t.text, t.size, c, align);
+  text(box, t.text, t.size * item.scale, c, align);
 }
 
 void UiRenderer::drawCanvases(UiLayout& layout, const World& world) {

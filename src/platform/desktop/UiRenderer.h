@@ -44,6 +44,7 @@ class UiRenderer {
     kPlus,
     kHome,
     kRing,
+    kUp,
   };
   // The code of an image's shape name; an unknown name draws as a rounded rectangle.
   static int shapeCode(const std::string& name);

@@ -150,7 +150,7 @@ struct SimAdNetwork::Core {
       queue->post(slot->owner, std::move(note));
       return;
     }
-    if (!worker) worker = std::make_unique<TimedWorker>();
+    if (!worker) worker = std::make_unique<TimedWorker>(options.timer);
     worker->schedule(options.latency,
                      [target = queue, owner = slot->owner, note = std::move(note)]() mutable {
                        target->post(owner, std::move(note));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/HostTimer.h"
 #include "engine/NotificationQueue.h"
 #include "host/AdClient.h"
 
@@ -24,7 +25,8 @@ struct SimAdInfo {
 
 // Declared outside the network so that `SimAdNetwork(Options = {})` can use its defaults.
 struct SimAdNetworkOptions {
-  bool threaded = false;  // desktop: outcomes come from a worker thread after `latency`
+  bool threaded = false;  // a window: outcomes come from a worker after `latency`
+  HostTimer timer = {};   // threaded without threads (a browser): the worker runs on the host's timer
   bool autoFill = false;  // headless auto mode: each load succeeds, notification on the next frame
   double latency = 0.5;   // seconds (threaded)
   double fillRate = 1.0;  // threaded / auto: chance a load fills

@@ -1,9 +1,11 @@
-// TimedWorker — one background thread that runs tasks once their delay has passed, in due order.
+// TimedWorker — runs tasks once their delay has passed, in due order.
 #include "platform/sim/TimedWorker.h"
 
 #include <algorithm>
 
 namespace ll {
+
+TimedWorker::TimedWorker(HostTimer timer) : timer_(std::move(timer)) {}
 
 TimedWorker::~TimedWorker() {
   stop();
@@ -11,13 +13,22 @@ TimedWorker::~TimedWorker() {
 
 void TimedWorker::schedule(double delaySeconds, std::function<void()> task) {
   if (!task) return;
+  if (timer_) {
+    if (*live_)
+      timer_(delaySeconds, [live = live_, task = std::move(task)] {
+        if (*live) task();
+      });
+    return;
+  }
   auto delay =
       std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(std::max(0.0, delaySeconds)));
   std::lock_guard<std::mutex> lock(mutex_);
   if (stopping_) return;
-  tasks_.emplace(Clock::now() + delay, std::move(task));
+  const auto added = tasks_.emplace(Clock::now() + delay, std::move(task));
+  const bool first = added == tasks_.begin();
   if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
-  wake_.notify_one();
+  // The worker already wakes for an earlier task; waking it for a later one only costs a thread switch.
+  if (first) wake_.notify_one();
 }
 
 void TimedWorker::stop() {
@@ -25,6 +36,7 @@ void TimedWorker::stop() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
+    *live_ = false;
     dropped.swap(tasks_);
   }
   wake_.notify_one();

@@ -1,27 +1,33 @@
-// TimedWorker — one background thread that runs tasks once their delay has passed, in due order.
+// TimedWorker — runs tasks once their delay has passed, in due order: on one background thread of its
+// own, or through the host's timer where there are no threads.
 #pragma once
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
+
+#include "engine/HostTimer.h"
 
 namespace ll {
 
 class TimedWorker {
  public:
-  TimedWorker() = default;
+  // An empty timer: a thread of its own.
+  explicit TimedWorker(HostTimer timer = {});
   ~TimedWorker();
   TimedWorker(const TimedWorker&) = delete;
   TimedWorker& operator=(const TimedWorker&) = delete;
 
   // Any thread. The thread starts with the first task; tasks due at the same moment run in the order
-  // they were scheduled. Ignored once stopped.
+  // they were scheduled. Ignored once stopped. With a host timer, tasks run on the host's loop.
   void schedule(double delaySeconds, std::function<void()> task);
-  // Drops the tasks not yet run and joins the thread; a task already running finishes first.
+  // Drops the tasks not yet run and joins the thread; a task already running finishes first. A host
+  // timer may still call back later: those calls find the worker stopped and do nothing.
   void stop();
 
  private:
@@ -33,6 +39,8 @@ class TimedWorker {
   std::multimap<Clock::time_point, std::function<void()>> tasks_;
   bool stopping_ = false;
   std::thread thread_;
+  HostTimer timer_;
+  std::shared_ptr<bool> live_ = std::make_shared<bool>(true);  // host timer: false once stopped
 };
 
 }  // namespace ll

@@ -1,0 +1,142 @@
+// The Game scene's controls on a 412-dp phone held upright: every control shown on each screen is big
+// enough for a thumb (48 dp in its smaller side), inside the safe area, clear of every other control, and
+// the in-game display's pills and icons do not run into each other.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/GameBehaviours.h"
+#include "platform/desktop/UiLayout.h"
+#include "platform/headless/HeadlessHost.h"
+#include "support/TestSupport.h"
+
+namespace ll {
+namespace {
+
+constexpr float kMinDp = 48;
+
+struct Shown {
+  ObjectId id;
+  std::string name;
+  UiBox box;
+};
+
+bool overlap(const UiBox& a, const UiBox& b) {
+  return a.x0 < b.x1 - 0.5f && b.x0 < a.x1 - 0.5f && a.y0 < b.y1 - 0.5f && b.y0 < a.y1 - 0.5f;
+}
+bool inside(const UiBox& inner, const UiBox& outer) {
+  return inner.x0 >= outer.x0 - 0.5f && inner.y0 >= outer.y0 - 0.5f && inner.x1 <= outer.x1 + 0.5f &&
+         inner.y1 <= outer.y1 + 0.5f;
+}
+
+class TouchTargets : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    registerGameBehaviours();
+    HeadlessDesc desc;
+    desc.scenePath = test::sourcePath("data/scenes/Game.json");
+    desc.prefsPath = test::tempDir("touch") + "/prefs";
+    host_ = std::make_unique<HeadlessHost>(desc);
+    SceneLoadResult loaded = host_->load();
+    ASSERT_TRUE(loaded.ok) << loaded.message();
+    host_->frames(120);  // the fade from black is over
+    layout_.setScreen(UiLayout::screenFor(412, 915));
+  }
+
+  Engine& engine() { return host_->engine(); }
+  void press(const std::string& name) {
+    ObjectId button = engine().find(name);
+    ASSERT_FALSE(button.none()) << name << " is shown";
+    engine().press(button);
+    host_->frames(90);
+  }
+  void show(const std::string& name) {
+    for (ObjectId id : engine().world().objectsInOrder())
+      if (engine().world().node(id).name == name) engine().setActive(id, true);
+    host_->frames(1);
+  }
+
+  // What the screen shows now: the buttons a press can reach, and the topmost images of the display (an
+  // image whose parent has none) that no dimmed screen covers.
+  void collect(std::vector<Shown>& buttons, std::vector<Shown>& pills) {
+    const World& world = engine().world();
+    const UiBox screen = layout_.screen().box();
+    layout_.visit(world, [&](const UiItem& item) {
+      const Node& n = *item.node;
+      const Vec2 centre{(item.box.x0 + item.box.x1) / 2, (item.box.y0 + item.box.y1) / 2};
+      if (n.button && layout_.hitTest(world, centre) == item.id)
+        buttons.push_back({item.id, n.name, item.box});
+      const bool topImage = n.image && !n.button && item.button.none() &&
+                            !(world.alive(n.parent) && world.node(n.parent).image);
+      if (!topImage) return;
+      if (!inside(screen, item.box))
+        pills.push_back({item.id, n.name, item.box});
+      else if (n.image->color.a * n.image->alpha > 0.01f)
+        pills.clear();  // a screen over the display hides what lies below it
+    });
+  }
+  bool within(ObjectId id, ObjectId ancestor) const {
+    const World& world = host_->engine().world();
+    for (; world.alive(id); id = world.node(id).parent)
+      if (id == ancestor) return true;
+    return false;
+  }
+
+  void expectControlsFit(const std::string& where) {
+    std::vector<Shown> buttons, pills;
+    collect(buttons, pills);
+    EXPECT_FALSE(buttons.empty()) << where;
+    const float dpPerReference = layout_.screen().scale;  // the window is 412×915 dp
+    for (size_t i = 0; i < buttons.size(); ++i) {
+      const Shown& b = buttons[i];
+      const float side = std::min(b.box.width(), b.box.height()) * dpPerReference;
+      EXPECT_GE(side, kMinDp) << where << ": " << b.name << " is " << side << " dp";
+      EXPECT_TRUE(inside(b.box, layout_.screen().safe)) << where << ": " << b.name << " leaves the safe area";
+      for (size_t j = i + 1; j < buttons.size(); ++j)
+        EXPECT_FALSE(overlap(b.box, buttons[j].box))
+            << where << ": " << b.name << " overlaps " << buttons[j].name;
+      for (const Shown& p : pills)
+        if (!within(b.id, p.id)) {
+          EXPECT_FALSE(overlap(b.box, p.box)) << where << ": " << b.name << " overlaps " << p.name;
+        }
+    }
+    for (size_t i = 0; i < pills.size(); ++i)
+      for (size_t j = i + 1; j < pills.size(); ++j)
+        EXPECT_FALSE(overlap(pills[i].box, pills[j].box))
+            << where << ": " << pills[i].name << " overlaps " << pills[j].name;
+  }
+
+  std::unique_ptr<HeadlessHost> host_;
+  UiLayout layout_;
+};
+
+TEST_F(TouchTargets, MenuShopAndSettings) {
+  expectControlsFit("menu");
+  press("ShopButton");
+  expectControlsFit("shop");
+  press("CharactersButton");
+  expectControlsFit("shop's characters");
+  press("BackButton");
+  press("ExitButton");
+  press("SettingsButton");
+  expectControlsFit("settings");
+}
+
+TEST_F(TouchTargets, PlayWithEveryIndicatorShownThenPauseAndGameOver) {
+  press("PlayButton");
+  host_->frames(240);
+  // Every indicator the game can show at once: both timers, and the notices.
+  for (const char* name : {"x2BonusImage", "x2BonusTimer", "ImmortalityImage", "ImmortalityTimer"})
+    show(name);
+  expectControlsFit("play");
+  press("PauseButton");
+  expectControlsFit("pause");
+  press("ResumeButton");
+  show("LostCanvas");
+  show("x2CoinsForAds");
+  expectControlsFit("game over");
+}
+
+}  // namespace
+}  // namespace ll
