@@ -76,6 +76,7 @@ class BotRun {
 
   GameRecord play();
   size_t peakLive() const { return peakLive_; }
+  uint64_t frames() { return engine().frameCount(); }
 
  private:
   static HeadlessDesc describe(const BotOptions& options, const std::string& prefsPath) {
@@ -317,6 +318,8 @@ int runBot(const BotOptions& options, std::ostream& out, std::ostream& err) {
                   {"meanScore", round2(totalScore / options.games)},
                   {"meanSeconds", round2(totalSeconds / options.games)},
                   {"simSpeed", std::round(totalSeconds / std::max(wall, 1e-9))},
+                  {"usPerFrame",
+                   round2(wall * 1e6 / static_cast<double>(std::max<uint64_t>(run.frames(), 1)))},
                   {"peakLiveObjects", run.peakLive()},
                   {"peakRssMB", round2(peakRssMB())}}
                  .dump()

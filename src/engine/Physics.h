@@ -32,7 +32,8 @@ class Physics {
   // World-space box of an object's collider.
   static Aabb worldBox(const World& world, ObjectId id);
 
-  void clear();  // forget every pair (scene reload)
+  void clear();                                             // forget every pair (scene reload)
+  size_t overlapCount() const { return previous_.size(); }  // pairs overlapping at the last step
 
  private:
   // A participant of this step.

@@ -242,6 +242,8 @@ TEST_F(SimGameServicesFile, ADamagedFileIsKeptAsideAndAFreshOneSaved) {
       header + "trophy achievement-a\n",
       header + "achievement achievement-a\nachievement achievement-a\n",
       std::string("\0\0\0\n", 4),
+      whole.substr(0, whole.find("score")),  // whole lines lost
+      whole.substr(0, whole.find("board")) + "boars" + whole.substr(whole.find("board") + 5),
   };
   for (const std::string& text : damaged) {
     SCOPED_TRACE(testing::PrintToString(text));
@@ -262,6 +264,21 @@ TEST_F(SimGameServicesFile, ADamagedFileIsKeptAsideAndAFreshOneSaved) {
     EXPECT_EQ(log.size(), 1u);
     std::filesystem::remove(kept);
   }
+}
+
+TEST_F(SimGameServicesFile, AFileOfTheFirstVersionIsReadAndSavedInTheNewOne) {
+  std::ofstream(path, std::ios::binary)
+      << "lumberlanes-services 1\nachievement achievement-a\nscore 5 board\n";
+  {
+    auto services = open();
+    EXPECT_EQ(services->unlocked(), std::vector<std::string>{"achievement-a"});
+    services->reportScore(h.owner(1), 6, "board", nullptr);
+  }
+  EXPECT_EQ(readText(path).find("lumberlanes-services 2\n"), 0u);
+  auto again = open();
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(again->unlocked(), std::vector<std::string>{"achievement-a"});
+  EXPECT_EQ(again->bestScores(), (std::vector<std::pair<std::string, int64_t>>{{"board", 6}}));
 }
 
 TEST_F(SimGameServicesFile, ASecondClientOnOneFileNeverSavesOverTheFirst) {

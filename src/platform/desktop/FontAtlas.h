@@ -26,7 +26,7 @@ class FontAtlas {
   // A baked atlas file or a TrueType font (baked now, which takes a tenth of a second). Empty on
   // success, else what went wrong.
   std::string load(const std::string& path);
-  bool loaded() const { return !pixels_.empty(); }
+  bool loaded() const { return !table_.empty(); }
 
   // The baked file's bytes, and back; decode refuses damaged or foreign data with a message.
   std::vector<uint8_t> encode() const;
@@ -44,6 +44,8 @@ class FontAtlas {
   int width() const { return width_; }
   int height() const { return height_; }
   const std::vector<uint8_t>& pixels() const { return pixels_; }  // one byte per texel, 128 on the edge
+  // Once a texture holds the texels they are only memory; the glyphs and metrics stay.
+  void releasePixels() { std::vector<uint8_t>().swap(pixels_); }
 
  private:
   friend class FontBaker;

@@ -268,6 +268,7 @@ std::string UiRenderer::init(const std::string& fontPath) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_.loaded() ? font_.width() : 1,
                font_.loaded() ? font_.height() : 1, 0, GL_RED, GL_UNSIGNED_BYTE,
                font_.loaded() ? font_.pixels().data() : &blank);
+  font_.releasePixels();
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <sstream>
 
+#include "engine/PrefCodec.h"
 #include "platform/sim/TimedWorker.h"
 
 namespace ll {
@@ -12,8 +13,11 @@ namespace ll {
 namespace {
 
 // The data file: this header, then one line per unlocked achievement ("achievement ID") and per
-// leaderboard ("score BEST ID"); the identifier comes last so it may hold spaces.
-const std::string kHeader = "lumberlanes-services 1";
+// leaderboard ("score BEST ID"), the identifier last so it may hold spaces, then the settings file's
+// end line, which catches a cut or a changed byte. Files of the first version have no end line; they
+// are still read, and saved in the new one.
+const std::string kHeader = "lumberlanes-services 2";
+const std::string kFirstHeader = "lumberlanes-services 1";
 
 bool parseLine(const std::string& line, std::set<std::string>& unlocked,
                std::map<std::string, int64_t>& best) {
@@ -33,11 +37,16 @@ bool parseLine(const std::string& line, std::set<std::string>& unlocked,
 // "" when the text is whole, else what is wrong with it; nothing is kept from a damaged text.
 std::string parse(const std::string& text, std::set<std::string>& unlocked,
                   std::map<std::string, int64_t>& best) {
-  if (text.empty() || text.back() != '\n') return "it is empty or cut short";
-  std::istringstream in(text);
+  const bool first = text.starts_with(kFirstHeader + "\n");
+  std::string error;
+  const std::string_view body = first ? std::string_view(text) : PrefCodec::unseal(text, error);
+  if (!error.empty()) return error;
+  if (body.empty() || body.back() != '\n') return "it is empty or cut short";
+  std::istringstream in{std::string(body)};
   std::string line;
   std::getline(in, line);
-  if (line != kHeader) return "it does not start with \"" + kHeader + "\"";
+  const std::string& header = first ? kFirstHeader : kHeader;
+  if (line != header) return "it does not start with \"" + header + "\"";
   for (int number = 2; std::getline(in, line); ++number) {
     if (parseLine(line, unlocked, best)) continue;
     unlocked.clear();
@@ -211,7 +220,7 @@ bool SimGameServices::saveData(std::string& error) {
     for (const std::string& id : unlocked_) text += "achievement " + id + "\n";
     for (const auto& [id, score] : best_) text += "score " + std::to_string(score) + " " + id + "\n";
   }
-  return file_->replace(text, error);
+  return file_->replace(PrefCodec::seal(std::move(text)), error);
 }
 
 }  // namespace ll
