@@ -127,4 +127,8 @@ void registerGameBehaviours() {
   r.add<SlimeMoveTest>("SlimeMoveTest");
 }
 
+void resetGameProcessState() {
+  StartGame::Auth = 0;
+}
+
 }  // namespace ll

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <stdexcept>
 #include <utility>
 
 #include "game/GameBehaviours.h"
@@ -45,6 +46,11 @@ void GameFixture::touch(const std::string& a, const std::string& b) {
 
 void GameFixture::press(const std::string& name) {
   engine().press(object(name).id());
+}
+
+// Thrown from a helper that returns a reference: the test framework reports it as the test's failure.
+void GameFixture::stop(const std::string& why) {
+  throw std::runtime_error(why);
 }
 
 bool GameFixture::logged(const std::string& line) {

@@ -25,10 +25,12 @@ class GameFixture {
 
   // The first object with that name, active or not.
   Object object(const std::string& name);
+  // The behaviour of kind T on that object. Without one the test stops there, failed (a typo in a
+  // name must not take the whole test binary down).
   template <class T>
   T& get(const std::string& name) {
     T* b = object(name).behaviour<T>();
-    if (!b) ADD_FAILURE() << name << " lacks the behaviour";
+    if (!b) stop(name + " lacks the behaviour");
     return *b;
   }
   // Every behaviour on `a` hears that a contact with `b` began, as the physics step reports it.
@@ -38,6 +40,7 @@ class GameFixture {
   bool logged(const std::string& line);
 
  private:
+  [[noreturn]] static void stop(const std::string& why);
   static HeadlessDesc describe(const std::string& sceneJson);
   HeadlessHost host_;
   std::vector<std::string> seen_;
