@@ -19,7 +19,7 @@
 namespace ll {
 namespace {
 
-constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr const char* kFont = LL_FONT_ATLAS;
 
 struct Image {
   int width = 0, height = 0;

@@ -6,6 +6,7 @@
 
 #include "platform/desktop/CameraView.h"
 #include "platform/desktop/FontAtlas.h"
+#include "platform/desktop/FontBaker.h"
 #include "platform/desktop/ShapeMesh.h"
 #include "platform/desktop/SoundSynth.h"
 
@@ -123,7 +124,9 @@ TEST(CameraView, SeesAlongPlusZWithXToTheRightAndRaysThroughWhatItProjects) {
 
 TEST(FontAtlas, BakesLatinAndCyrillicAndDecodesUtf8Safely) {
   FontAtlas font;
-  ASSERT_EQ(font.load("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"), "");
+  ASSERT_EQ(FontBaker::bakeFile("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                                FontBaker::defaultCodepoints(), font),
+            "");
   const Glyph& a = font.glyph('A');
   EXPECT_GT(a.width, 10);
   EXPECT_GT(a.advance, 20);

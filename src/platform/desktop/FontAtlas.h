@@ -1,5 +1,5 @@
 // FontAtlas — one texture of signed-distance glyphs (Latin and Cyrillic), so text stays sharp at any size
-// and can carry a soft shadow; read from the file the build bakes, or baked from a TrueType font.
+// and can carry a soft shadow; read from the file the build bakes (FontBaker makes it).
 #pragma once
 #include <cstdint>
 #include <span>
@@ -23,8 +23,7 @@ class FontAtlas {
   static constexpr int kPadding = 6;                  // distance field margin around each glyph, pixels
   static constexpr uint32_t kLastCodepoint = 0xFFFF;  // the multilingual plane
 
-  // A baked atlas file or a TrueType font (baked now, which takes a tenth of a second). Empty on
-  // success, else what went wrong.
+  // A baked atlas file. Empty on success, else what went wrong.
   std::string load(const std::string& path);
   bool loaded() const { return !table_.empty(); }
 
