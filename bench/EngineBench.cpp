@@ -1,28 +1,13 @@
 // EngineBench — the cost of one frame: 200 active objects, 30 moving colliders, 20 per-frame behaviours.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "engine/Engine.h"
-#include "host/AdClient.h"
-#include "host/GameServices.h"
-#include "host/Prefs.h"
+#include "BenchEngine.h"
 #include "host/Registry.h"
-#include "platform/sim/OfflineAds.h"
-#include "platform/sim/OfflineServices.h"
 
 namespace ll {
 namespace {
-
-class BenchPrefs : public Prefs {
- public:
-  int32_t getInt(const std::string&) const override { return 0; }
-  void setInt(const std::string&, int32_t) override {}
-  std::string getString(const std::string&) const override { return {}; }
-  void setString(const std::string&, const std::string&) override {}
-};
 
 // Shuttles its object back and forth along z each physics step, like a lane object that never leaves.
 class Shuttle : public Behaviour {
@@ -61,20 +46,12 @@ std::string benchScene() {
 void BM_Frame(benchmark::State& state) {
   Registry::global().add<Shuttle>("Shuttle");
   Registry::global().add<Spinner>("Spinner");
-  std::string path = (std::filesystem::temp_directory_path() / "ll-bench-scene.json").string();
-  std::ofstream(path) << benchScene();
-  BenchPrefs prefs;
-  OfflineAds ads;
-  OfflineServices services;
-  EngineDesc desc;
-  desc.prefs = &prefs;
-  desc.ads = &ads;
-  desc.services = &services;
-  Engine engine(desc);
-  if (!engine.loadFile(path).ok) {
+  bench::BenchEngine bench(benchScene());
+  if (!bench.ok()) {
     state.SkipWithError("bench scene failed to load");
     return;
   }
+  Engine& engine = bench.engine();
   engine.frame();
   for (auto _ : state) engine.frame();
   state.counters["objects"] = static_cast<double>(engine.world().liveCount());

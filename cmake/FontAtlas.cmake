@@ -1,25 +1,28 @@
-# The font atlas, baked at build time so that the game does not spend a tenth of a second baking it at
-# every start. ll_font (the atlas and its baker, no GL) serves the game and the baking tool.
+# The font atlas, baked at build time so that the game neither spends a tenth of a second baking it at
+# every start nor carries the TrueType code. ll_font reads the atlas; ll_font_baking (FontBaker, stb)
+# makes it, for the ll_font_baker tool and the tests.
 set(LL_FONT_FILE "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" CACHE FILEPATH "The font text is drawn in")
 set(LL_FONT_CODEPOINTS "" CACHE STRING "Code point ranges to bake, e.g. 32-126 (empty: ASCII, Latin-1, Cyrillic)")
-set(LL_FONT_BAKER "" CACHE FILEPATH "A host-built ll_font_baker to run instead of this tree's (cross builds)")
+set(LL_FONT_BAKER "" CACHE FILEPATH "A host-built ll_font_baker (build/release/tools/), which a cross build needs")
 
-if(EMSCRIPTEN)
-  set(LL_STB_TARGET ll_stb)  # see WebDeps.cmake
-else()
-  pkg_check_modules(LL_STB REQUIRED IMPORTED_TARGET stb)
-  set(LL_STB_TARGET PkgConfig::LL_STB)
-endif()
-add_library(ll_font STATIC ${CMAKE_SOURCE_DIR}/src/platform/desktop/FontAtlas.cpp
-                           ${CMAKE_SOURCE_DIR}/src/platform/desktop/FontBaker.cpp)
+add_library(ll_font STATIC ${CMAKE_SOURCE_DIR}/src/platform/desktop/FontAtlas.cpp)
 target_include_directories(ll_font PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(ll_font PUBLIC ${LL_STB_TARGET} PRIVATE ll_warnings)
+target_link_libraries(ll_font PRIVATE ll_warnings)
 
-add_executable(ll_font_baker ${CMAKE_SOURCE_DIR}/tools/font_baker/main.cpp)
-target_link_libraries(ll_font_baker PRIVATE ll_font ll_warnings)
-if(EMSCRIPTEN)  # run under node, reading and writing the build machine's files
-  # One file: the node of newer Debian releases would fetch() a separate .wasm by its path and fail.
-  target_link_options(ll_font_baker PRIVATE -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sSINGLE_FILE=1)
+if(LL_FONT_BAKER)
+  set(LL_FONT_BAKER_COMMAND ${LL_FONT_BAKER})
+elseif(CMAKE_CROSSCOMPILING)
+  message(FATAL_ERROR "A cross build bakes the font atlas with a host-built tool: build the release preset's "
+                      "ll_font_baker and pass -DLL_FONT_BAKER=<build/release/tools/ll_font_baker>")
+else()
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(LL_STB REQUIRED IMPORTED_TARGET stb)
+  add_library(ll_font_baking STATIC ${CMAKE_SOURCE_DIR}/src/platform/desktop/FontBaker.cpp)
+  target_link_libraries(ll_font_baking PUBLIC ll_font PkgConfig::LL_STB PRIVATE ll_warnings)
+  add_executable(ll_font_baker ${CMAKE_SOURCE_DIR}/tools/font_baker/main.cpp)
+  target_link_libraries(ll_font_baker PRIVATE ll_font_baking ll_warnings)
+  set_target_properties(ll_font_baker PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+  set(LL_FONT_BAKER_COMMAND ll_font_baker)
 endif()
 
 get_filename_component(LL_FONT_NAME ${LL_FONT_FILE} NAME_WE)
@@ -31,11 +34,6 @@ endif()
 # Whatever the scene's texts show is baked too, whichever base set was chosen.
 file(GLOB LL_FONT_TEXTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/scenes/*.json ${CMAKE_SOURCE_DIR}/data/prefabs/*.json)
 list(APPEND LL_FONT_BAKER_ARGS --texts ${LL_FONT_TEXTS})
-if(LL_FONT_BAKER)
-  set(LL_FONT_BAKER_COMMAND ${LL_FONT_BAKER})
-else()
-  set(LL_FONT_BAKER_COMMAND ll_font_baker)
-endif()
 add_custom_command(OUTPUT ${LL_FONT_ATLAS_FILE}
                    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fonts
                    COMMAND ${LL_FONT_BAKER_COMMAND} ${LL_FONT_BAKER_ARGS}

@@ -19,7 +19,10 @@ command -v npm >/dev/null || web_pkgs+=(npm)
 figures_pkgs=(godot3 heaptrack valgrind)
 
 pkgs=("${build_pkgs[@]}")
-if [ "$want" = desktop ] || [ "$want" = all ] || [ "$want" = figures ]; then pkgs+=("${desktop_pkgs[@]}"); fi
+# The page's font atlas is baked by the desktop build's tool, so the web needs the desktop's packages too.
+if [ "$want" = desktop ] || [ "$want" = all ] || [ "$want" = figures ] || [ "$want" = web ]; then
+  pkgs+=("${desktop_pkgs[@]}")
+fi
 if [ "$want" = web ] || [ "$want" = all ]; then pkgs+=("${web_pkgs[@]}"); fi
 if [ "$want" = all ]; then pkgs+=("${check_pkgs[@]}"); fi
 if [ "$want" = figures ]; then pkgs+=("${figures_pkgs[@]}"); fi

@@ -3,13 +3,15 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/desktop/FontAtlas.h"
+#include "platform/desktop/FontBaker.h"
 
 namespace {
 
-void load(benchmark::State& state, const char* path) {
+template <typename Load>
+void time(benchmark::State& state, Load load) {
   for (auto _ : state) {
     ll::FontAtlas atlas;
-    if (std::string error = atlas.load(path); !error.empty()) {
+    if (std::string error = load(atlas); !error.empty()) {
       state.SkipWithError(error.c_str());
       return;
     }
@@ -18,12 +20,14 @@ void load(benchmark::State& state, const char* path) {
 }
 
 void BM_FontAtlasReadBaked(benchmark::State& state) {
-  load(state, LL_FONT_ATLAS);
+  time(state, [](ll::FontAtlas& atlas) { return atlas.load(LL_FONT_ATLAS); });
 }
 BENCHMARK(BM_FontAtlasReadBaked)->Unit(benchmark::kMillisecond);
 
 void BM_FontAtlasBakeFromFont(benchmark::State& state) {
-  load(state, LL_FONT_FILE);
+  time(state, [](ll::FontAtlas& atlas) {
+    return ll::FontBaker::bakeFile(LL_FONT_FILE, ll::FontBaker::defaultCodepoints(), atlas);
+  });
 }
 BENCHMARK(BM_FontAtlasBakeFromFont)->Unit(benchmark::kMillisecond);
 

@@ -65,7 +65,10 @@ class BotRun {
         player_(host_.engine(), options.reaction),
         err_(err) {}
 
+  // The bot's games spend and earn as a player's do: it keeps off a save a game is playing on.
   bool load(std::string& error) {
+    error = host_.refusal();
+    if (!error.empty()) return false;
     SceneLoadResult result = host_.load();
     if (!result.ok) error = result.message();
     return result.ok;
@@ -73,6 +76,7 @@ class BotRun {
 
   GameRecord play();
   size_t peakLive() const { return peakLive_; }
+  uint64_t frames() { return engine().frameCount(); }
 
  private:
   static HeadlessDesc describe(const BotOptions& options, const std::string& prefsPath) {
@@ -314,6 +318,8 @@ int runBot(const BotOptions& options, std::ostream& out, std::ostream& err) {
                   {"meanScore", round2(totalScore / options.games)},
                   {"meanSeconds", round2(totalSeconds / options.games)},
                   {"simSpeed", std::round(totalSeconds / std::max(wall, 1e-9))},
+                  {"usPerFrame",
+                   round2(wall * 1e6 / static_cast<double>(std::max<uint64_t>(run.frames(), 1)))},
                   {"peakLiveObjects", run.peakLive()},
                   {"peakRssMB", round2(peakRssMB())}}
                  .dump()

@@ -8,7 +8,6 @@
 
 #include "app/Console.h"
 #include "game/GameBehaviours.h"
-#include "game/flow/StartGame.h"
 #include "platform/common/DefaultScene.h"
 #include "platform/common/OptionParser.h"
 #include "platform/headless/HeadlessHost.h"
@@ -21,11 +20,6 @@ struct SimOptions {
   std::string scene, prefs, script;
   uint64_t seed = 1;
 };
-
-// The game's process-wide state, as a fresh process starts with it.
-void resetGameProcessState() {
-  StartGame::Auth = 0;
-}
 
 // The options, or nothing after telling `err` what is wrong with them.
 std::optional<SimOptions> parseOptions(const std::vector<std::string>& args, std::ostream& err) {
@@ -91,6 +85,11 @@ int runSim(const std::vector<std::string>& args, std::istream& in, std::ostream&
   desc.echoLog = true;
   desc.resetProcessState = resetGameProcessState;
   HeadlessHost host(desc);
+  // A console script changes the save as a game does, so it keeps off a save a game is playing on.
+  if (const std::string refusal = host.refusal(); !refusal.empty()) {
+    err << refusal << '\n';
+    return 2;
+  }
   SceneLoadResult loaded = host.load();
   if (!loaded.ok) {
     err << loaded.message() << '\n';

@@ -63,9 +63,9 @@ int syncFolder(const std::string& folder) {
   if (fd < 0) return errno;
   int err = lastError(::fsync(fd));
   ::close(fd);
-  // A file system that cannot sync a folder at all says so with EINVAL; there the rename is as safe
-  // as it will ever be.
-  return err == EINVAL ? 0 : err;
+  // A file system that cannot sync a folder at all (some network and browser ones) says so with one
+  // of these; there the rename is as safe as it will ever be. Any other error is a failed save.
+  return err == EINVAL || err == EBADF || err == ENOTSUP ? 0 : err;
 }
 
 }  // namespace

@@ -84,8 +84,9 @@ void Engine::onActivation(ObjectId id, bool active) {
 
 void Engine::createBehaviours(ObjectId id) {
   world_.node(id).created = true;
-  const std::vector<BehaviourId> behaviours = world_.node(id).behaviours;
-  for (BehaviourId b : behaviours) {
+  // By index: a creation call may create objects, never behaviours on this one.
+  for (size_t i = 0; i < world_.node(id).behaviours.size(); ++i) {
+    const BehaviourId b = world_.node(id).behaviours[i];
     if (!world_.alive(b)) continue;
     BehaviourSlot& s = world_.slot(b);
     if (s.created) continue;
@@ -124,15 +125,26 @@ void Engine::runStarts() {
 }
 
 void Engine::runFrameCallbacks() {
-  const size_t count = frameList_.size();
-  for (size_t i = 0; i < count; ++i)
-    if (canRun(frameList_[i])) world_.behaviour(frameList_[i])->onFrame();
+  runEach(frameList_, &Behaviour::onFrame);
+}
+
+// Behaviours removed since the last pass leave the list as it is walked, so a removal never pays for
+// the length of the list.
+void Engine::runEach(std::vector<BehaviourId>& list, void (Behaviour::*callback)()) {
+  const size_t count = list.size();
+  size_t kept = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const BehaviourId b = list[i];
+    if (!world_.alive(b)) continue;
+    list[kept++] = b;
+    if (canRun(b)) (world_.behaviour(b)->*callback)();
+  }
+  list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept),
+             list.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 void Engine::runStep() {
-  const size_t count = stepList_.size();
-  for (size_t i = 0; i < count; ++i)
-    if (canRun(stepList_[i])) world_.behaviour(stepList_[i])->onStep();
+  runEach(stepList_, &Behaviour::onStep);
   events_.clear();
   physics_.step(world_, assets_.gravity, static_cast<float>(kStep), events_);
   for (const ContactEvent& event : events_) dispatch(event);
@@ -177,9 +189,6 @@ void Engine::finishRemovals() {
   if (removals_.empty()) return;
   for (ObjectId id : removals_) world_.destroy(id);
   removals_.clear();
-  auto dead = [this](BehaviourId b) { return !world_.alive(b); };
-  frameList_.erase(std::remove_if(frameList_.begin(), frameList_.end(), dead), frameList_.end());
-  stepList_.erase(std::remove_if(stepList_.begin(), stepList_.end(), dead), stepList_.end());
 }
 
 // ---- the frame
@@ -221,7 +230,12 @@ void Engine::frame(double realDt) {
 
 void Engine::callBinding(const OpBinding& binding, ObjectId self) {
   ObjectId target = binding.target.none() ? self : binding.target;
-  if (!binding.op || !world_.alive(target)) return;
+  if (!binding.op) return;
+  if (!world_.alive(target)) {
+    const std::string caller = world_.alive(self) ? world_.path(self) : std::string("A binding");
+    warnOnce(caller + " calls " + binding.kind->name + "." + binding.op->name + " on an object that is gone");
+    return;
+  }
   Behaviour* instance = behaviour(target, binding.kind);
   if (!instance) {
     warnOnce("No " + binding.kind->name + " on " + world_.path(target) + " for " + binding.op->name);
@@ -269,8 +283,8 @@ ObjectId Engine::cloneTree(ObjectId source, ObjectId parent,
     BehaviourId id = world_.attach(copy, kind->clone(original));
     world_.behaviour(id)->attachToHost(this, copy, id, kind);
   }
-  const std::vector<ObjectId> kids = world_.node(source).children;
-  for (ObjectId child : kids) cloneTree(child, copy, map);
+  // Nodes never move and copying adds children only to the copy, so the template's list stays valid.
+  for (ObjectId child : world_.node(source).children) cloneTree(child, copy, map);
   return copy;
 }
 
@@ -282,7 +296,8 @@ void Engine::remapReferences(ObjectId root, const std::vector<std::pair<ObjectId
         return;
       }
   };
-  std::vector<ObjectId> stack{root};
+  std::vector<ObjectId>& stack = remapping_;  // kept between spawns: no allocation per copy
+  stack.push_back(root);
   while (!stack.empty()) {
     ObjectId id = stack.back();
     stack.pop_back();
@@ -321,7 +336,9 @@ ObjectId Engine::spawn(ObjectId templ, Vec3 position, Vec3 eulerDegrees) {
     warnOnce("A spawn asked for a template that does not exist");
     return {};
   }
-  std::vector<std::pair<ObjectId, ObjectId>> map;
+  // Reused between spawns; done with before any behaviour code runs, so a nested spawn may reuse it.
+  std::vector<std::pair<ObjectId, ObjectId>>& map = cloneMap_;
+  map.clear();
   ObjectId copy = cloneTree(templ, {}, map);
   remapReferences(copy, map);
   Node& n = world_.node(copy);
@@ -333,14 +350,14 @@ ObjectId Engine::spawn(ObjectId templ, Vec3 position, Vec3 eulerDegrees) {
 
 void Engine::remove(ObjectId id) {
   if (!world_.alive(id) || world_.node(id).removing || world_.node(id).isTemplate) return;
-  std::vector<ObjectId> stack{id};
-  while (!stack.empty()) {
-    ObjectId cur = stack.back();
-    stack.pop_back();
-    world_.node(cur).removing = true;
-    for (ObjectId child : world_.node(cur).children) stack.push_back(child);
-  }
+  markRemoving(id);
   removals_.push_back(id);
+}
+
+void Engine::markRemoving(ObjectId id) {
+  Node& n = world_.node(id);
+  n.removing = true;
+  for (ObjectId child : n.children) markRemoving(child);
 }
 
 // ---- Runtime: objects

@@ -119,6 +119,8 @@ class Engine final : public Runtime {
   void createBehaviours(ObjectId id);
   void runStarts();
   void runFrameCallbacks();
+  void runEach(std::vector<BehaviourId>& list, void (Behaviour::*callback)());
+  void markRemoving(ObjectId id);
   void runStep();
   void dispatch(const ContactEvent& event);
   void advanceAnimators();
@@ -151,6 +153,8 @@ class Engine final : public Runtime {
   std::vector<ContactEvent> events_;
   std::vector<AnimationEvent> animEvents_;
   std::vector<std::string> warned_;
+  std::vector<std::pair<ObjectId, ObjectId>> cloneMap_;  // template object -> its copy, during a spawn
+  std::vector<ObjectId> remapping_;                      // the copy's objects still to remap
 
   std::string sceneName_, scenePath_, pendingScene_;
   double playTime_ = 0, accumulator_ = 0;

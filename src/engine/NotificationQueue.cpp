@@ -18,18 +18,20 @@ size_t NotificationQueue::deliver(const std::function<bool(BehaviourId)>& ownerA
   if (!queued_.load(std::memory_order_acquire)) return 0;
   // Taking the batch first lets a notification post more (a show from a loaded handler) without
   // deadlocking, and keeps those for the next delivery.
+  // The two lists trade their storage back and forth, so a steady trickle of notifications allocates
+  // nothing for the lists themselves.
   std::unique_lock<std::mutex> lock(mutex_);
-  std::deque<Item> due;
-  due.swap(items_);
+  batch_.swap(items_);
   queued_.store(false, std::memory_order_relaxed);
   lock.unlock();
   size_t ran = 0;
-  for (Item& item : due) {
+  for (Item& item : batch_) {
     // Asked at the moment of running: an earlier notification of this batch may have ended the owner.
     if (!ownerAlive(item.owner)) continue;
     item.run();
     ++ran;
   }
+  batch_.clear();
   return ran;
 }
 

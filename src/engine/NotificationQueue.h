@@ -1,9 +1,9 @@
 // NotificationQueue — hands ad and services notifications from any thread to the game thread.
 #pragma once
 #include <atomic>
-#include <deque>
 #include <functional>
 #include <mutex>
+#include <vector>
 
 #include "host/Ids.h"
 
@@ -24,7 +24,8 @@ class NotificationQueue {
     std::function<void()> run;
   };
   mutable std::mutex mutex_;
-  std::deque<Item> items_;
+  std::vector<Item> items_;
+  std::vector<Item> batch_;          // game thread only: the batch being delivered
   std::atomic<bool> queued_{false};  // items_ is not empty, readable without the lock
 };
 

@@ -211,8 +211,22 @@ std::string PrefCodec::encode(const PrefValues& values) {
     }
     out += '\n';
   }
-  out += std::string(kEndTag) + std::to_string(out.size()) + ' ' + hex16(fnv1a64(out)) + '\n';
-  return out;
+  return seal(std::move(out));
+}
+
+std::string PrefCodec::seal(std::string body) {
+  body += std::string(kEndTag) + std::to_string(body.size()) + ' ' + hex16(fnv1a64(body)) + '\n';
+  return body;
+}
+
+std::string_view PrefCodec::unseal(std::string_view file, std::string& error) {
+  if (file.empty() || file.back() != '\n') {
+    error = kBadEnd;
+    return {};
+  }
+  const size_t endLine = file.size() < 2 ? 0 : file.rfind('\n', file.size() - 2) + 1;
+  error = checkEnd(file.substr(0, endLine), file.substr(endLine));
+  return error.empty() ? file.substr(0, endLine) : std::string_view();
 }
 
 PrefCodec::Decoded PrefCodec::decode(std::string_view file) {
@@ -221,12 +235,10 @@ PrefCodec::Decoded PrefCodec::decode(std::string_view file) {
     return rejected(file.starts_with(kTag) ? "it was written in a format this version does not know"
                                            : "it is not a settings file");
   }
-  if (file.back() != '\n') return rejected(kBadEnd);
-  const size_t endLine = file.rfind('\n', file.size() - 2) + 1;
+  std::string error;
+  const size_t endLine = unseal(file, error).size();
+  if (!error.empty()) return rejected(std::move(error));
   if (endLine < kHeader.size()) return rejected(kBadEnd);
-  if (std::string error = checkEnd(file.substr(0, endLine), file.substr(endLine)); !error.empty()) {
-    return rejected(std::move(error));
-  }
   Decoded out;
   for (size_t at = kHeader.size(); at < endLine;) {
     const size_t lineEnd = file.find('\n', at);

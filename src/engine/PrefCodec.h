@@ -21,6 +21,11 @@ class PrefCodec {
 
   static std::string encode(const PrefValues& values);
   static Decoded decode(std::string_view file);
+
+  // The end line that catches a cut or any changed byte, for other files of ours too: added after
+  // `body`, or checked and taken off (what it covers; empty with `error` set when it does not match).
+  static std::string seal(std::string body);
+  static std::string_view unseal(std::string_view file, std::string& error);
 };
 
 }  // namespace ll

@@ -16,7 +16,7 @@ struct PrefStore::Impl {
   template <typename T>
   T read(const std::string& key) const;
   bool save(std::string& error);
-  SaveWriter::Desc writerDesc(SaveWriter::Mode mode);
+  SaveWriter::Desc writerDesc(HostTimer timer);
 
   const std::function<void(const std::string&)> log;
   std::mutex logMutex;  // the callback hears one line at a time, from whichever thread
@@ -33,11 +33,11 @@ PrefStore::Impl::Impl(PrefStoreDesc& desc)
     : log(std::move(desc.log)),
       file(desc.path, std::move(desc.hook)),
       inUse(!file.lock()),
-      writer(writerDesc(desc.writer)) {}
+      writer(writerDesc(std::move(desc.timer))) {}
 
-SaveWriter::Desc PrefStore::Impl::writerDesc(SaveWriter::Mode mode) {
+SaveWriter::Desc PrefStore::Impl::writerDesc(HostTimer timer) {
   SaveWriter::Desc out;
-  out.mode = mode;
+  out.timer = std::move(timer);
   out.save = [this](std::string& error) { return save(error); };
   out.log = [this](const std::string& line) { say(line); };
   out.what = "Settings";
@@ -121,7 +121,7 @@ PrefStore::PrefStore(PrefStoreDesc desc) : path_(desc.path), impl_(std::make_uni
 }
 
 PrefStore::PrefStore(std::string path, std::function<void(const std::string&)> log)
-    : PrefStore(PrefStoreDesc{std::move(path), std::move(log), SaveWriter::Mode::kThread, {}}) {}
+    : PrefStore(PrefStoreDesc{std::move(path), std::move(log), {}, {}}) {}
 
 PrefStore::~PrefStore() = default;
 
@@ -146,10 +146,6 @@ std::optional<PrefValue> PrefStore::get(const std::string& key) const {
   auto it = impl_->values.find(key);
   if (it == impl_->values.end()) return std::nullopt;
   return it->second;
-}
-
-void PrefStore::pump() {
-  impl_->writer.pump();
 }
 
 void PrefStore::flush() {

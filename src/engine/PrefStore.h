@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/AtomicFile.h"
+#include "engine/HostTimer.h"
 #include "engine/PrefCodec.h"
 #include "engine/SaveWriter.h"
 #include "host/Prefs.h"
@@ -18,8 +19,7 @@ struct PrefStoreDesc {
   // Hears what went wrong with the file; a failed save is heard from the writer's thread, so it must
   // be safe to call from there.
   std::function<void(const std::string&)> log;
-  // kPumped: the host calls pump() on a timer, at least every few tens of milliseconds.
-  SaveWriter::Mode writer = SaveWriter::Mode::kThread;
+  HostTimer timer;        // empty: saves come from a thread of the store's own; else from the host's loop
   AtomicFile::Hook hook;  // runs before each step of a save (tests: a failing or watched disk)
 };
 
@@ -40,7 +40,6 @@ class PrefStore : public Prefs {
   void setString(const std::string& key, const std::string& value) override;
 
   std::optional<PrefValue> get(const std::string& key) const;  // nothing when never written
-  void pump();    // a pumped store saves here once a change is due; never blocks for long
   void flush();   // blocks until everything written so far is on disk (or the save failed)
   void reload();  // flushes, then reads the file again
   const std::string& path() const { return path_; }

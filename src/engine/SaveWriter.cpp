@@ -1,5 +1,5 @@
 // SaveWriter — puts a file's newest contents on disk soon after each change, on a thread of its own
-// or whenever the host pumps it, so that a change never waits for the disk.
+// or on the host's timer, so that a change never waits for the disk.
 #include "engine/SaveWriter.h"
 
 #include <algorithm>
@@ -8,13 +8,13 @@
 namespace ll {
 
 SaveWriter::SaveWriter(Desc desc) : desc_(std::move(desc)) {
-  if (desc_.mode == Mode::kThread) thread_ = std::thread([this] { run(); });
+  if (!desc_.timer) thread_ = std::thread([this] { run(); });
 }
 
 SaveWriter::~SaveWriter() {
   std::unique_lock<std::mutex> lock(mutex_);
   stopping_ = true;
-  if (desc_.mode == Mode::kPumped) {
+  if (desc_.timer) {
     saveOnce(lock);
     return;
   }
@@ -24,27 +24,40 @@ SaveWriter::~SaveWriter() {
 }
 
 void SaveWriter::changed() {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!pending()) firstChange_ = Clock::now();
-    ++version_;
-  }
-  wake_.notify_one();
+  std::unique_lock<std::mutex> lock(mutex_);
+  const bool first = !pending();
+  if (first) firstChange_ = Clock::now();
+  ++version_;
+  if (first && desc_.timer) return schedule(due());
+  lock.unlock();
+  // Only the first change wakes the thread; later ones would wake it just to wait on (the game writes
+  // a key at every coin and every log).
+  if (first) wake_.notify_one();
 }
 
 SaveWriter::Clock::time_point SaveWriter::due() const {
   return std::max(firstChange_ + desc_.delay, lastSave_ + desc_.spacing);
 }
 
-void SaveWriter::pump() {
+void SaveWriter::schedule(Clock::time_point when) {
+  const double seconds = std::chrono::duration<double>(when - Clock::now()).count();
+  desc_.timer(std::max(seconds, 0.0), [alive = std::weak_ptr<int>(alive_), this] {
+    if (!alive.expired()) onTimer();
+  });
+}
+
+void SaveWriter::onTimer() {
   std::unique_lock<std::mutex> lock(mutex_);
-  if (pending() && Clock::now() >= due()) saveOnce(lock);
+  if (!pending()) return;
+  if (Clock::now() < due()) return schedule(due());
+  saveOnce(lock);
+  if (pending()) schedule(due());
 }
 
 void SaveWriter::flush() {
   std::unique_lock<std::mutex> lock(mutex_);
   if (version_ == savedVersion_) return;
-  if (desc_.mode == Mode::kPumped) {
+  if (desc_.timer) {
     saveOnce(lock);
     return;
   }

@@ -1,32 +1,31 @@
 // SaveWriter — puts a file's newest contents on disk soon after each change, on a thread of its own
-// or whenever the host pumps it, so that a change never waits for the disk.
+// or on the host's timer, so that a change never waits for the disk.
 #pragma once
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
+
+#include "engine/HostTimer.h"
 
 namespace ll {
 
 class SaveWriter {
  public:
-  enum class Mode {
-    kThread,  // desktop and headless: a thread of its own saves
-    kPumped,  // the browser, which has no threads to spare: the host calls pump() on a timer
-  };
   using Clock = std::chrono::steady_clock;
 
   struct Desc {
-    Mode mode = Mode::kThread;
+    HostTimer timer;  // empty: a thread of its own saves (desktop, headless); else the host's loop
     // How long after a change the save waits, so that a burst of changes makes one save.
     Clock::duration delay = std::chrono::milliseconds(50);
     // How long after one save the next may start.
     Clock::duration spacing = Clock::duration::zero();
     // Writes the newest contents: true when they are on disk (or are not to be saved), false with
-    // `error` set. Called with no lock of the writer held, from the writer's thread or pump().
+    // `error` set. Called with no lock of the writer held, from the writer's thread or timer.
     std::function<bool(std::string& error)> save;
     // Hears a failure, once until a save works again; from the writer's thread too.
     std::function<void(const std::string&)> log;
@@ -40,7 +39,6 @@ class SaveWriter {
   SaveWriter& operator=(const SaveWriter&) = delete;
 
   void changed();  // from any thread, once the change is visible to `save`
-  void pump();     // saves when a change has waited long enough; only what kPumped needs
   void flush();    // returns once everything changed so far is on disk, or its save failed
   void settle();   // everything changed so far is already on disk (it was just read from there)
 
@@ -49,6 +47,8 @@ class SaveWriter {
   bool pending() const { return version_ != attemptedVersion_; }
   Clock::time_point due() const;
   void run();
+  void schedule(Clock::time_point when);
+  void onTimer();
   void saveOnce(std::unique_lock<std::mutex>& lock);
   bool attempt();
 
@@ -65,6 +65,7 @@ class SaveWriter {
   bool stopping_ = false;
   bool failing_ = false;  // the saver's own: a failure was logged and no save has worked since
   std::thread thread_;
+  std::shared_ptr<int> alive_ = std::make_shared<int>();  // timer tasks that outlive us find it gone
 };
 
 }  // namespace ll

@@ -14,8 +14,7 @@ ObjectId World::create(const std::string& name, ObjectId parent) {
     index = static_cast<uint32_t>(nodes_.size());
     nodes_.push_back(std::make_unique<Node>());
   }
-  Node& n = *nodes_[index];
-  n = Node{};
+  Node& n = *nodes_[index];  // fresh, or recycled when its last object was destroyed
   n.gen = takeGeneration();
   n.order = nextOrder_++;
   n.name = name;
@@ -190,7 +189,8 @@ void World::indexCollider(ObjectId id) {
 void World::destroy(ObjectId id) {
   if (!alive(id)) return;
   unlink(id);
-  std::vector<ObjectId> stack{id};
+  std::vector<ObjectId>& stack = destroying_;  // kept between calls: a removal allocates nothing
+  stack.push_back(id);
   while (!stack.empty()) {
     ObjectId cur = stack.back();
     stack.pop_back();
@@ -206,11 +206,22 @@ void World::destroy(ObjectId id) {
     indexCollider(cur);
     forgetName(n);
     forgetOrder(n);
-    n = Node{};  // generation 0: no id matches a free slot
+    recycle(n);  // generation 0: no id matches a free slot
     freeNodes_.push_back(cur.index);
     --live_;
     ++version_;
   }
+}
+
+// Back to a fresh node; its lists keep their storage for the next object in the slot.
+void World::recycle(Node& n) {
+  std::vector<ObjectId> children = std::move(n.children);
+  std::vector<BehaviourId> behaviours = std::move(n.behaviours);
+  n = Node{};
+  children.clear();
+  behaviours.clear();
+  n.children = std::move(children);
+  n.behaviours = std::move(behaviours);
 }
 
 void World::clear() {

@@ -137,6 +137,7 @@ class World {
   void forgetName(const Node& n);
   void forgetOrder(const Node& n);
   void unlink(ObjectId id);
+  static void recycle(Node& n);
   void addRoot(ObjectId id);
   void compactOrdered();
   void compactRoots() const;
@@ -157,6 +158,7 @@ class World {
   std::vector<uint64_t> orderedSeq_;  // their creation orders, kept for the holes too
   size_t orderedHoles_ = 0;
   std::vector<ObjectId> activeColliders_;
+  std::vector<ObjectId> destroying_;   // the subtree still to free, during destroy
   std::vector<ObjectId> propagating_;  // children being visited, a stack shared by nested propagations
   int propagationDepth_ = 0;
   // One sequence for objects and behaviours, never reset: an id comes back only after 2^32 creations.

@@ -37,6 +37,7 @@
 #include "game/ads/GameLostRewardedAds.h"
 #include "game/ads/InterstitialAdsManager.h"
 #include "game/ads/RewardedAdsManager.h"
+#include "game/hud/FirstRunHelp.h"
 #include "game/hud/ShowWhile.h"
 #include "game/score/CoinCollect.h"
 #include "game/score/HighScoreCount.h"
@@ -109,6 +110,7 @@ void registerGameBehaviours() {
 
   // ---- what the screen shows beside the rules
   r.add<ShowWhile>("ShowWhile");
+  r.add<FirstRunHelp>("FirstRunHelp");
 
   // ---- shop, settings, prototypes
   r.add<ChooseShopMenu>("ChooseShopMenu");
@@ -125,6 +127,10 @@ void registerGameBehaviours() {
   r.add<PlayerJumpTest>("PlayerJumpTest");
   r.add<RotateScript>("RotateScript");
   r.add<SlimeMoveTest>("SlimeMoveTest");
+}
+
+void resetGameProcessState() {
+  StartGame::Auth = 0;
 }
 
 }  // namespace ll

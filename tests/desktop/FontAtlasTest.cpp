@@ -1,4 +1,4 @@
-// The font atlas the build bakes: the same texels and metrics as baking at load, and damaged or foreign
+// The font atlas the build bakes: the same texels and metrics as baking the font, and damaged or foreign
 // files refused with a message instead of drawing garbage.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -48,9 +48,9 @@ std::vector<uint8_t> texels(const FontAtlas& atlas, const Glyph& g) {
   return out;
 }
 
-TEST(FontAtlas, TheBuildsAtlasHoldsTheFontBakedAtLoadAndEveryCharacterOfTheScene) {
+TEST(FontAtlas, TheBuildsAtlasHoldsTheFontsGlyphsAndEveryCharacterOfTheScene) {
   FontAtlas baked, built;
-  ASSERT_EQ(baked.load(kFontFile), "");
+  ASSERT_EQ(FontBaker::bakeFile(kFontFile, FontBaker::defaultCodepoints(), baked), "");
   ASSERT_EQ(built.load(LL_FONT_ATLAS), "");
   EXPECT_LT(built.height(), built.width()) << "only the rows the glyphs fill";
   for (uint32_t cp : FontBaker::defaultCodepoints()) {

@@ -14,6 +14,7 @@
 #include "platform/desktop/CameraView.h"
 #include "platform/desktop/DesktopApp.h"
 #include "platform/desktop/DesktopInput.h"
+#include "platform/desktop/HudPops.h"
 #include "platform/desktop/KeyControls.h"
 #include "platform/desktop/UiLayout.h"
 #include "support/TestSupport.h"
@@ -82,8 +83,13 @@ class ScreenshotTest : public ::testing::Test {
   }
 
   // Opens the window on a scene with a script; the script's screenshots land in the test's folder.
-  std::unique_ptr<DesktopApp> open(const std::string& scene, const std::string& script) {
+  std::unique_ptr<DesktopApp> open(const std::string& scene, const std::string& script, int width = 0,
+                                   int height = 0) {
     DesktopOptions o;
+    if (width > 0) {
+      o.width = width;
+      o.height = height;
+    }
     o.scene = scene;
     o.prefs = dir_ + "/prefs";
     o.script = dir_ + "/run.script";
@@ -210,6 +216,65 @@ TEST_F(ScreenshotTest, TheShopTheSettingsAndTheGameOverScreenShow) {
     ObjectId shown = app->engine().find(screen.name);
     ASSERT_FALSE(shown.none()) << "the screen is up when the picture is taken";
     expectButtonsDrawn(png, app->engine().world(), shown);
+  }
+}
+
+// A log struck in the middle lane: a "+1" in the score's colour is drawn where the pop stands.
+TEST_F(ScreenshotTest, AStrikeThatBreaksALogShowsItsPointsPopping) {
+  auto app = open(test::sourcePath("data/scenes/Game.json"),
+                  "wait 1\nkey enter\nwait 3\nkey down\nwait 0.3\nscreenshot " + shot("pop.png") + "\n");
+  ASSERT_TRUE(app);
+  Engine& engine = app->engine();
+  ObjectId lane = engine.find("MiddleLaneButton");
+  bool spawned = false;
+  for (int i = 0; i < 5000 && !std::filesystem::exists(shot("pop.png")); ++i) {
+    app->frame();
+    if (lane.none()) lane = engine.find("MiddleLaneButton");
+    // The moment the key is pressed, a log lies just ahead of the weapon.
+    if (!spawned && !lane.none() && engine.world().node(lane).button->pressed) {
+      for (ObjectId id : engine.world().objectsInOrder())
+        if (engine.world().path(id) == "templates/Wood1") engine.spawn(id, {-0.85f, 34.4f, -16}, {0, 90, 0});
+      spawned = true;
+    }
+  }
+  ASSERT_TRUE(spawned);
+  Png png(shot("pop.png"));
+  ASSERT_TRUE(png.pixels);
+  ASSERT_EQ(app->pops().pops().size(), 1u) << "the strike's points pop up";
+  const HudPops::Pop& pop = app->pops().pops().front();
+  EXPECT_EQ(pop.text, "+1");
+  float size = 1;
+  const Vec2 at = HudPops::placeOf(pop, size);
+  const float h = 84 * size;
+  EXPECT_GT(png.share({at.x - h * 1.2f, at.y - h / 2, at.x + h * 1.2f, at.y + h / 2}, pop.color, 0.12f), 0.04)
+      << "the pop is drawn where it stands";
+}
+
+// A 16:9 desktop window: the 3D view reaches every edge (no bars), and the display's counters sit in its
+// corners rather than in a 9:16 strip in the middle.
+TEST_F(ScreenshotTest, AWideWindowIsCoveredToItsEdges) {
+  auto app = open(test::sourcePath("data/scenes/Game.json"),
+                  "wait 1\nkey enter\nwait 3\nscreenshot " + shot("wide.png") + "\nquit\n", 1920, 1080);
+  ASSERT_TRUE(app);
+  EXPECT_EQ(app->run(), 0);
+  Png png(shot("wide.png"));
+  ASSERT_TRUE(png.pixels);
+  ASSERT_EQ(png.width, 1920);
+  const UiScreen screen = png.screen();
+  const float strip = screen.width / 10;  // the outer tenth on each side, all the way up
+  for (const UiBox& side :
+       {UiBox{0, 0, strip, screen.height}, UiBox{screen.width - strip, 0, screen.width, screen.height}}) {
+    EXPECT_LT(png.share(side, {0, 0, 0, 1}, 0.05f), 0.02) << "no black bars";
+    EXPECT_LT(png.share(side, {0.55f, 0.8f, 0.95f, 1}, 0.02f), 0.5) << "more than the camera's clear colour";
+  }
+  UiLayout layout;
+  layout.setScreen(screen);
+  World& world = app->engine().world();
+  for (const char* name : {"heart1", "PauseButton"}) {
+    UiBox box;
+    ASSERT_TRUE(layout.boxOf(world, app->engine().find(name), box)) << name;
+    const float toEdge = std::min(box.x0, screen.width - box.x1);
+    EXPECT_LT(toEdge, 200) << name << " sits at an edge of the window";
   }
 }
 

@@ -24,6 +24,7 @@
 #include <iterator>
 #include <random>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/SaveFile.h"
@@ -518,6 +519,173 @@ TEST_F(PrefStoreTest, APathThatCannotExistKeepsTheGameRunning) {
   EXPECT_EQ(store->getInt("Coins"), 3);
   store.reset();
   EXPECT_EQ(log.size(), 1u);
+}
+
+// A disk that watches or fails the steps of each save, through the stores' hook.
+struct SaveSteps {
+  std::vector<std::pair<AtomicFile::Step, std::string>> seen;
+  std::optional<AtomicFile::Step> failing;
+  AtomicFile::Hook hook() {
+    return [this](AtomicFile::Step step, const std::string& target) {
+      seen.emplace_back(step, target);
+      return step == failing ? EIO : 0;
+    };
+  }
+  std::vector<std::string> folders() const {
+    std::vector<std::string> synced;
+    for (const auto& [step, target] : seen) {
+      if (step == AtomicFile::Step::kSyncFolder) synced.push_back(target);
+    }
+    return synced;
+  }
+};
+
+// Without the parents synced, a power loss can take the new folders, and the save inside them, away.
+TEST_F(PrefStoreTest, TheFirstSaveSyncsEveryFolderItMade) {
+  SaveSteps steps;
+  hook = steps.hook();
+  path = dir + "/a/b/c/prefs.dat";
+  auto store = open();
+  store->setInt("Coins", 1);
+  store->flush();
+  EXPECT_EQ(steps.folders(), (std::vector<std::string>{dir + "/a/b/c", dir + "/a/b", dir + "/a", dir}));
+
+  steps.seen.clear();
+  store->setInt("Coins", 2);
+  store->flush();
+  EXPECT_EQ(steps.folders(), std::vector<std::string>{dir + "/a/b/c"});
+}
+
+TEST_F(PrefStoreTest, AFailedFolderSyncIsAFailedSave) {
+  SaveSteps steps;
+  steps.failing = AtomicFile::Step::kSyncFolder;
+  hook = steps.hook();
+  path = dir + "/new/prefs.dat";
+  auto store = open();
+  store->setInt("Coins", 1);
+  store->flush();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("could not be saved"), std::string::npos) << log[0];
+  EXPECT_NE(log[0].find("cannot be synced"), std::string::npos) << log[0];
+
+  steps.failing.reset();
+  steps.seen.clear();
+  store->setInt("Coins", 2);
+  store->flush();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[1], "Settings are being saved again.");
+  EXPECT_EQ(steps.folders(), (std::vector<std::string>{dir + "/new", dir})) << "the failed ones again";
+}
+
+// ---- two processes, one save ----------------------------------------------------------------
+
+// Two games quitting at once both save. Sharing one temporary name, each wrote into the other's
+// file and the next start found it torn.
+TEST_F(PrefStoreTest, TwoWritersOfOneFileNeverTearIt) {
+  constexpr int kRounds = 40, kSaves = 20;
+  const auto fileOf = [](char fill) { return PrefCodec::encode({{"Junk", std::string(200000, fill)}}); };
+  const std::string files[] = {fileOf('a'), fileOf('b')};
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    pid_t writers[2];
+    for (int w = 0; w < 2; ++w) {
+      writers[w] = ::fork();
+      ASSERT_GE(writers[w], 0);
+      if (writers[w] > 0) continue;
+      ::close(go[1]);
+      char byte;
+      if (::read(go[0], &byte, 1) != 0) ::_exit(2);  // both start when the pipe closes
+      AtomicFile file(path);
+      std::string error;
+      for (int i = 0; i < kSaves; ++i) {
+        if (!file.replace(files[w], error)) ::_exit(3);
+      }
+      ::_exit(0);
+    }
+    ::close(go[0]);
+    ::close(go[1]);
+    for (pid_t writer : writers) {
+      int status = 0;
+      ::waitpid(writer, &status, 0);
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+    const std::string found = readBytes(path);
+    ASSERT_TRUE(found == files[0] || found == files[1]) << "a torn file of " << found.size() << " bytes";
+  }
+  EXPECT_EQ(listing(dir), (std::vector<std::string>{"prefs.dat"})) << "no temporary left behind";
+}
+
+TEST_F(PrefStoreTest, ASecondStoreOnOneSaveNeverSavesOverTheFirst) {
+  auto first = open();
+  first->setInt("Coins", 10);
+  first->flush();
+  EXPECT_FALSE(first->inUse());
+  {
+    auto second = open();
+    EXPECT_TRUE(second->inUse());
+    EXPECT_EQ(second->getInt("Coins"), 10) << "it still reads the save";
+    second->setInt("Coins", 99);
+    second->setString("Name", "Mole");
+    second->flush();
+  }
+  first->setInt("Best", 5);
+  first.reset();
+  auto again = open();
+  EXPECT_FALSE(again->inUse()) << "the lock goes with its store";
+  EXPECT_EQ(again->getInt("Coins"), 10);
+  EXPECT_EQ(again->getInt("Best"), 5);
+  EXPECT_EQ(again->getString("Name"), "");
+  EXPECT_TRUE(log.empty());
+}
+
+// A writer killed mid-save leaves its temporary; the next holder of the save clears it away.
+TEST_F(PrefStoreTest, TheHolderOfASaveSweepsAwayTemporariesOfDeadWriters) {
+  writeBytes(path + ".tmp-dead01", "half a save");
+  writeBytes(dir + "/other.dat.tmp-alive1", "another file's");
+  open()->setInt("Coins", 1);
+  EXPECT_EQ(listing(dir), (std::vector<std::string>{"other.dat.tmp-alive1", "prefs.dat", "prefs.dat.lock"}));
+}
+
+// ---- a store on the host's timer ------------------------------------------------------------
+
+// A browser's loop: tasks wait until the test runs them.
+struct ManualTimer {
+  std::vector<std::pair<double, std::function<void()>>> tasks;
+  HostTimer timer() {
+    return
+        [this](double seconds, std::function<void()> task) { tasks.emplace_back(seconds, std::move(task)); };
+  }
+  void runAll() {
+    auto due = std::exchange(tasks, {});
+    for (auto& [seconds, task] : due) task();
+  }
+};
+
+TEST_F(PrefStoreTest, AStoreOnTheHostsTimerSavesOnlyFromIt) {
+  ManualTimer loop;
+  PrefStoreDesc desc;
+  desc.path = path;
+  desc.timer = loop.timer();
+  auto store = std::make_unique<PrefStore>(desc);
+  store->setInt("Coins", 1);
+  store->setInt("Coins", 2);
+  EXPECT_EQ(store->getInt("Coins"), 2);
+  ASSERT_EQ(loop.tasks.size(), 1u) << "a burst of changes makes one save";
+  EXPECT_GT(loop.tasks[0].first, 0.0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_FALSE(fs::exists(path)) << "no thread saves behind the host's back";
+  loop.runAll();
+  EXPECT_EQ(PrefStore(path).getInt("Coins"), 2);
+
+  store->setInt("Coins", 3);
+  store->flush();
+  EXPECT_EQ(PrefStore(path).getInt("Coins"), 3);
+  store->setInt("Coins", 4);
+  store.reset();
+  EXPECT_EQ(PrefStore(path).getInt("Coins"), 4);
+  loop.runAll();  // tasks of a store that has gone do nothing
 }
 
 // ---- where the file lives -------------------------------------------------------------------

@@ -5,18 +5,17 @@
 
 #include "app/ObjectPath.h"
 #include "game/GameBehaviours.h"
-#include "game/flow/StartGame.h"
 #include "support/TestSupport.h"
 
 namespace ll::test {
 
 HeadlessDesc GameScene::describe(const std::string& prefsPath) {
   registerGameBehaviours();
-  StartGame::Auth = 0;  // the sign-in flag of a process that has just started
+  resetGameProcessState();  // a process that has just started
   HeadlessDesc desc;
   desc.scenePath = sourcePath("data/scenes/Game.json");
   desc.prefsPath = prefsPath;
-  desc.resetProcessState = [] { StartGame::Auth = 0; };
+  desc.resetProcessState = resetGameProcessState;
   return desc;
 }
 

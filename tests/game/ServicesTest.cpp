@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "GameFixture.h"
-#include "game/flow/StartGame.h"
+#include "game/GameBehaviours.h"
 #include "game/services/GoogleServices.h"
 #include "platform/sim/SimGameServices.h"
 
@@ -14,7 +14,7 @@ const char* kMenuScene = R"({"scene":"Game","objects":[
   {"name":"StartStopGame","behaviours":[{"type":"StartGame"}]}]})";
 
 TEST(SignIn, OncePerProcessAcrossSceneLoads) {
-  StartGame::Auth = 0;  // a new process
+  resetGameProcessState();  // a new process
   GameFixture game(kMenuScene);
   game.start();
   game.frames(1);
@@ -29,7 +29,7 @@ TEST(SignIn, OncePerProcessAcrossSceneLoads) {
 }
 
 TEST(SignIn, AFailureIsLoggedAndNeverRetried) {
-  StartGame::Auth = 0;
+  resetGameProcessState();
   GameFixture game(kMenuScene);
   game.host().services().setSignInResult(false);
   game.start();

@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "NotificationHarness.h"
 #include "support/TestSupport.h"
@@ -136,17 +140,38 @@ TEST_F(SimGameServicesTest, CountsLeaderboardScreens) {
 
 // ---- the service's own data
 
+std::string readText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
 class SimGameServicesFile : public ::testing::Test {
  protected:
-  std::string path = tempDir("services") + "/prefs.services";
+  std::string dir = tempDir("services");
+  std::string path = dir + "/prefs.services";
   NotificationHarness h;
+  std::vector<std::string> log;
+  AtomicFile::Hook hook;
 
   std::unique_ptr<SimGameServices> open() {
-    auto services = std::make_unique<SimGameServices>(SimGameServices::Options{path});
+    SimGameServices::Options options;
+    options.dataPath = path;
+    options.log = [this](const std::string& line) { log.push_back(line); };
+    options.hook = hook;
+    auto services = std::make_unique<SimGameServices>(options);
     services->connect(h.queue);
     services->activate();
     services->authenticate(h.owner(1), nullptr);
     return services;
+  }
+
+  std::vector<std::string> files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
   }
 };
 
@@ -164,24 +189,47 @@ TEST_F(SimGameServicesFile, UnlocksAndBestScoresOutliveTheClient) {
     services->reportScore(h.owner(1), 99, "board", nullptr);
   }
   auto again = open();
-  EXPECT_EQ(again->dataError(), "");
+  EXPECT_TRUE(log.empty());
   EXPECT_EQ(again->unlocked(), (std::vector<std::string>{"achievement c", "achievement-a"}));
   EXPECT_EQ(again->bestScores(),
             (std::vector<std::pair<std::string, int64_t>>{{"board", 30}, {"other board", -5}}));
-  EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+  EXPECT_EQ(files(), (std::vector<std::string>{"prefs.services", "prefs.services.lock"}));
 }
 
-TEST_F(SimGameServicesFile, ADamagedFileIsReadAsEmptyAndThenReplacedWhole) {
-  std::string whole;
+// A power loss keeps only what was synced: the file's bytes before it takes the name, the name after.
+TEST_F(SimGameServicesFile, ASaveIsSyncedBeforeItsRenameAndItsFolderAfter) {
+  std::vector<AtomicFile::Step> steps;
+  hook = [&steps](AtomicFile::Step step, const std::string&) {
+    steps.push_back(step);
+    return 0;
+  };
+  auto services = open();
+  services->reportScore(h.owner(1), 30, "board", nullptr);
+  services->flush();
+  using Step = AtomicFile::Step;
+  EXPECT_EQ(steps, (std::vector<Step>{Step::kSyncFile, Step::kRename, Step::kSyncFolder}));
+}
+
+// A kill after the report and before the next one (or the exit) used to lose it.
+TEST_F(SimGameServicesFile, AReportInsideTheSaveThrottleIsSavedWhenItEnds) {
+  auto services = open();
+  services->reportScore(h.owner(1), 30, "board", nullptr);
+  services->flush();  // the throttle's second starts
+  services->reportScore(h.owner(1), 40, "board", nullptr);
+  // No flush and no exit: only the writer can put it there. The bound is generous on purpose.
+  for (int polls = 0; polls < 10000 && readText(path).find("score 40") == std::string::npos; ++polls) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_NE(readText(path).find("score 40 board"), std::string::npos) << readText(path);
+}
+
+TEST_F(SimGameServicesFile, ADamagedFileIsKeptAsideAndAFreshOneSaved) {
   {
     auto services = open();
     services->reportProgress(h.owner(1), "achievement-a", 100.0, nullptr);
     services->reportScore(h.owner(1), 1234567, "board", nullptr);
   }
-  {
-    std::ifstream in(path);
-    whole.assign(std::istreambuf_iterator<char>(in), {});
-  }
+  const std::string whole = readText(path);
   const std::string header = whole.substr(0, whole.find('\n') + 1);
   const std::string damaged[] = {
       "",
@@ -194,33 +242,82 @@ TEST_F(SimGameServicesFile, ADamagedFileIsReadAsEmptyAndThenReplacedWhole) {
       header + "trophy achievement-a\n",
       header + "achievement achievement-a\nachievement achievement-a\n",
       std::string("\0\0\0\n", 4),
+      whole.substr(0, whole.find("score")),  // whole lines lost
+      whole.substr(0, whole.find("board")) + "boars" + whole.substr(whole.find("board") + 5),
   };
   for (const std::string& text : damaged) {
     SCOPED_TRACE(testing::PrintToString(text));
+    log.clear();
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
     auto services = open();
-    EXPECT_NE(services->dataError(), "");
+    ASSERT_EQ(log.size(), 1u);
+    const std::string mark = "kept aside as ";
+    const size_t at = log[0].find(mark);
+    ASSERT_NE(at, std::string::npos) << log[0];
+    const std::string kept = log[0].substr(at + mark.size(), log[0].find(';', at) - at - mark.size());
+    EXPECT_EQ(readText(kept), text);
     EXPECT_TRUE(services->unlocked().empty());
     EXPECT_TRUE(services->bestScores().empty());
     services->reportScore(h.owner(1), 5, "board", nullptr);
-    EXPECT_EQ(services->dataError(), "");
     services.reset();
     EXPECT_EQ(open()->bestScores(), (std::vector<std::pair<std::string, int64_t>>{{"board", 5}}));
+    EXPECT_EQ(log.size(), 1u);
+    std::filesystem::remove(kept);
   }
 }
 
+TEST_F(SimGameServicesFile, AFileOfTheFirstVersionIsReadAndSavedInTheNewOne) {
+  std::ofstream(path, std::ios::binary)
+      << "lumberlanes-services 1\nachievement achievement-a\nscore 5 board\n";
+  {
+    auto services = open();
+    EXPECT_EQ(services->unlocked(), std::vector<std::string>{"achievement-a"});
+    services->reportScore(h.owner(1), 6, "board", nullptr);
+  }
+  EXPECT_EQ(readText(path).find("lumberlanes-services 2\n"), 0u);
+  auto again = open();
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(again->unlocked(), std::vector<std::string>{"achievement-a"});
+  EXPECT_EQ(again->bestScores(), (std::vector<std::pair<std::string, int64_t>>{{"board", 6}}));
+}
+
+TEST_F(SimGameServicesFile, ASecondClientOnOneFileNeverSavesOverTheFirst) {
+  auto first = open();
+  first->reportScore(h.owner(1), 30, "board", nullptr);
+  first->flush();
+  {
+    auto second = open();
+    EXPECT_TRUE(second->inUse());
+    EXPECT_EQ(second->bestScores(), (std::vector<std::pair<std::string, int64_t>>{{"board", 30}}));
+    second->reportProgress(h.owner(1), "achievement-a", 100.0, nullptr);
+    second->reportScore(h.owner(1), 90, "board", nullptr);
+  }
+  first.reset();
+  auto again = open();
+  EXPECT_FALSE(again->inUse());
+  EXPECT_TRUE(again->unlocked().empty());
+  EXPECT_EQ(again->bestScores(), (std::vector<std::pair<std::string, int64_t>>{{"board", 30}}));
+}
+
 // ---- the worker thread
+
+SimGameServices::Options threadedOptions(double latency) {
+  SimGameServices::Options options;
+  options.threaded = true;
+  options.latency = latency;
+  return options;
+}
 
 TEST(SimGameServicesThreaded, ResultsComeFromTheWorkerAndAClientGoneEarlyDropsThem) {
   NotificationHarness h;
   Result delivered, abandoned;
   {
-    SimGameServices services({"", true, 0.01});
+    SimGameServices services(threadedOptions(0.01));
     services.connect(h.queue);
     services.activate();
     services.authenticate(h.owner(1), delivered.done());
     ASSERT_TRUE(h.waitForPending());
-    SimGameServices slow({"", true, 60});
+    SimGameServices slow(threadedOptions(60));
     slow.connect(h.queue);
     slow.activate();
     slow.authenticate(h.owner(1), abandoned.done());

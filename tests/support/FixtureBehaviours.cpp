@@ -45,6 +45,9 @@ class Probe : public Behaviour {
   void Chime() { target.audio().play(); }
   void Hush() { target.audio().stop(); }
   void Wave() { anim.setTrigger("Wave"); }
+  void Raise() { anim.setBool("Raised", true); }
+  void Later() { invoke(note, 0.1f); }
+  void Load() { rt().loadScene(note); }
   void Save() { prefs().setInt("Hits", hits); }
   void Pause() { rt().setTimeScale(0); }
   void Spawn() { spawn(target, offset, {}); }
@@ -92,6 +95,9 @@ class Probe : public Behaviour {
     b.op("Chime", &Probe::Chime);
     b.op("Hush", &Probe::Hush);
     b.op("Wave", &Probe::Wave);
+    b.op("Raise", &Probe::Raise);
+    b.op("Later", &Probe::Later);
+    b.op("Load", &Probe::Load);
     b.op("Save", &Probe::Save);
     b.op("Pause", &Probe::Pause);
     b.op("Spawn", &Probe::Spawn);

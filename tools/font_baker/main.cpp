@@ -89,12 +89,9 @@ int main(int argc, char** argv) {
       return fail("unknown option " + arg);
     }
   }
-  std::string font;
-  if (!readFile(fontPath, font)) return fail("cannot read the font " + fontPath);
   ll::FontAtlas atlas;
-  const auto* bytes = reinterpret_cast<const uint8_t*>(font.data());
-  if (std::string error = ll::FontBaker::bake({bytes, font.size()}, codepoints, atlas); !error.empty())
-    return fail("the font " + fontPath + " " + error);
+  if (std::string error = ll::FontBaker::bakeFile(fontPath, codepoints, atlas); !error.empty())
+    return fail(error);
   if (!writeAtomically(outPath, atlas.encode())) return fail("cannot write " + outPath);
   return 0;
 }

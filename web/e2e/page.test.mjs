@@ -143,11 +143,21 @@ test("on a phone the menu is drawn, a tap on play starts a game and lane taps mo
   const playing = await tapUntil(page, "PlayButton", "the lane buttons", (s) => s.buttons.filter((b) => /Lane/.test(b.name)).length >= 3);
   const lanes = playing.buttons.filter((b) => /Lane/.test(b.name)).sort((a, b) => a.box[0] - b.box[0]);
   const [who] = Object.keys(playing.characters);
-  const start = playing.characters[who];
+  let start = playing.characters[who];
+  // The character walks from the menu's place to the middle lane: wait until it stands still.
+  for (let moved = true; moved; ) {
+    await new Promise((r) => setTimeout(r, 1500));
+    const now = (await probe(page)).characters[who];
+    moved = Math.abs(now - start) > 0.01;
+    start = now;
+  }
+  // The lane buttons slide in with the game; a tap before they stand where they are drawn goes by.
+  const right = (await tapUntil(page, lanes[2].name, "the character in the right lane", (s) => s.characters[who] > start + 0.5)).characters[who];
+  await tapTogether(page, [lanes[0].name, lanes[1].name]);  // left, then middle: the middle one is last
+  const middle = (await until(page, "the character off the right lane", (s) => s.characters[who] < right - 0.5)).characters[who];
   await tap(page, lanes[0].name);
-  const left = await until(page, "the character in the left lane", (s) => s.characters[who] < start - 0.5);
-  await tapTogether(page, [lanes[1].name, lanes[2].name]);  // middle, then right: the right one wins
-  await until(page, "the character in the right lane", (s) => s.characters[who] > left.characters[who] + 1.5);
+  const left = (await until(page, "the character in the left lane", (s) => s.characters[who] < middle - 0.5)).characters[who];
+  assert.ok(middle > left + 0.5, "two fingers together ended in the lane of the later one");
   await look(page, "phone-play.png");
   noProblems(page);
 });

@@ -11,17 +11,18 @@ namespace ll {
 
 HostAssembly::HostAssembly(HostDesc desc) {
   const std::string prefsPath = desc.prefsPath.empty() ? PrefStore::defaultPath() : desc.prefsPath;
-  PrefStoreDesc store;
-  store.path = prefsPath;
-  store.log = desc.log;
-  store.writer = desc.storeWriter;
-  prefs_ = std::make_unique<PrefStore>(std::move(store));
+  PrefStoreDesc prefs;
+  prefs.path = prefsPath;
+  prefs.log = desc.log;
+  prefs.timer = desc.timer;
+  prefs_ = std::make_unique<PrefStore>(std::move(prefs));
   desc.ads.threaded = desc.threaded;
   desc.ads.timer = desc.timer;
   ads_ = std::make_unique<SimAdNetwork>(desc.ads);
   SimGameServices::Options servicesOptions;
   servicesOptions.dataPath = servicesPath(prefsPath);
   servicesOptions.threaded = desc.threaded;
+  servicesOptions.log = desc.log;
   servicesOptions.timer = desc.timer;
   services_ = std::make_unique<SimGameServices>(servicesOptions);
 
@@ -35,6 +36,12 @@ HostAssembly::HostAssembly(HostDesc desc) {
   engine_ = std::make_unique<Engine>(engineDesc);
   ads_->connect(engine_->notifications());
   services_->connect(engine_->notifications());
+}
+
+std::string HostAssembly::refusal() const {
+  if (!prefs_->inUse()) return "";
+  return "Another Lumber Lanes is already playing on the save " + prefs_->path() +
+         "; close it first, or pass --prefs with another file.";
 }
 
 HostAssembly::~HostAssembly() {

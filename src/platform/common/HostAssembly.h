@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/SaveWriter.h"
 #include "platform/sim/SimAdNetwork.h"
 
 namespace ll {
@@ -24,9 +23,9 @@ struct HostDesc {
   std::function<void(const std::string&)> log;
   SimAdNetwork::Options ads;  // `threaded` is set from the field below
   bool threaded = false;      // the clients answer from their own timers rather than in the next frame
-  HostTimer timer;            // with `threaded` where there are no threads: the host's loop runs them
-  // kPumped where there are no threads: the host calls prefs().pump() every few tens of milliseconds.
-  SaveWriter::Mode storeWriter = SaveWriter::Mode::kThread;
+  // Where there are no threads: the host's loop runs the clients' timers (with `threaded`) and the
+  // saves of the store and of the services file.
+  HostTimer timer;
 };
 
 class HostAssembly {
@@ -40,6 +39,10 @@ class HostAssembly {
   PrefStore& prefs() { return *prefs_; }
   SimAdNetwork& ads() { return *ads_; }
   SimGameServices& services() { return *services_; }
+
+  // Empty, or in one plain sentence why no game may run here: another process is playing on this save,
+  // and two games on one save would each save over the other's coins and items.
+  std::string refusal() const;
 
   // The services client keeps its own small file beside the preference store's.
   static std::string servicesPath(const std::string& prefsPath) { return prefsPath + ".services"; }

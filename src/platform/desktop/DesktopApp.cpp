@@ -193,23 +193,30 @@ std::string DesktopApp::open() {
   desc.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   desc.threaded = true;
   s.host = std::make_unique<HostAssembly>(std::move(desc));
+  if (std::string refusal = s.host->refusal(); !refusal.empty()) return refusal;
   s.engine = &s.host->engine();
   s.audio->setAssets(&s.engine->assets());
   s.probe.mark("host", StartupProbe::Share::Ours);
+  const std::string scene = s.options.scene.empty() ? defaultScenePath() : s.options.scene;
+  if (scene.empty()) return "The game's scene data/scenes/Game.json was not found; name one with --scene.";
+  Looks looks;
+  if (std::string error = Looks::load(Looks::besideScene(scene), looks); !error.empty()) {
+    printLine(error + " (drawn with the default looks)");
+    looks = Looks{};
+  }
   s.game = std::make_unique<GameView>(*s.host);
   if (std::string error = s.game->init(
-          kFont, [](const std::string& line) { printLine(line + " (install fonts-dejavu-core)."); });
+          kFont, [](const std::string& line) { printLine(line + " (install fonts-dejavu-core)."); }, looks);
       !error.empty())
     return error;
   s.input = &s.game->input();
+  s.game->setFeed(s.feed.get());
   s.probe.mark("renderer and text", StartupProbe::Share::Ours);
 
   if (!s.options.script.empty()) {
     if (std::string error = Script::load(s.options.script, s.script); !error.empty()) return error;
     s.hasScript = true;
   }
-  const std::string scene = s.options.scene.empty() ? defaultScenePath() : s.options.scene;
-  if (scene.empty()) return "The game's scene data/scenes/Game.json was not found; name one with --scene.";
   SceneLoadResult loaded = s.engine->loadFile(scene);
   if (!loaded.ok) return loaded.message();
   s.probe.mark("scene", StartupProbe::Share::Ours);
@@ -304,6 +311,7 @@ void DesktopApp::frame() {
   glfwGetFramebufferSize(s.window, &s.fbWidth, &s.fbHeight);
   s.game->draw(UiLayout::screenFor(s.fbWidth, s.fbHeight, true), s.fbWidth, s.fbHeight);
   s.times.render = since(start);
+  s.times.drawCalls = s.game->renderStats().drawCalls;
   // On first use of each shader the driver compiles it (nine parts in ten of this frame's drawing).
   if (s.firstFrame) s.probe.mark("first draw", StartupProbe::Share::Platform);
 
@@ -335,6 +343,9 @@ Engine& DesktopApp::engine() {
 }
 DesktopInput& DesktopApp::input() {
   return *s_->input;
+}
+const HudPops& DesktopApp::pops() const {
+  return s_->game->pops();
 }
 const PresentationFeed& DesktopApp::feed() const {
   return *s_->feed;

@@ -12,6 +12,7 @@ namespace ll {
 
 class Engine;
 class DesktopInput;
+class HudPops;
 class PresentationFeed;
 
 // `lumberlanes play`: the options after "play". With no display it says so in one sentence and returns 1.
@@ -21,6 +22,7 @@ class DesktopApp {
  public:
   struct Times {
     double engine = 0, render = 0;  // CPU seconds of the last frame: engine frame, drawing submitted
+    int drawCalls = 0;              // of the 3D view in the last frame
   };
 
   explicit DesktopApp(DesktopOptions options);
@@ -38,6 +40,7 @@ class DesktopApp {
 
   Engine& engine();
   DesktopInput& input();
+  const HudPops& pops() const;           // the "+N" pops shown at the last frame
   const PresentationFeed& feed() const;  // what the last frame brought, for the screen to answer
   const Times& times() const;
   double startupSeconds() const;  // from construction to the end of the first frame

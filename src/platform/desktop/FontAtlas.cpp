@@ -1,12 +1,10 @@
-// FontAtlas — one texture of signed-distance glyphs, read from the baked file or baked from a font.
+// FontAtlas — one texture of signed-distance glyphs, read from the file the build baked.
 #include "platform/desktop/FontAtlas.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
-
-#include "platform/desktop/FontBaker.h"
 
 namespace ll {
 
@@ -155,13 +153,9 @@ std::string FontAtlas::load(const std::string& path) {
   const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : -1;
   std::vector<uint8_t> data(static_cast<size_t>(std::max<std::streamoff>(size, 0)));
   if (size < 0 || !file.seekg(0).read(reinterpret_cast<char*>(data.data()), size))
-    return "the font " + path + " cannot be read";
-  if (data.size() >= 4 && std::memcmp(data.data(), kMagic, 4) == 0) {
-    std::string error = decode(data);
-    return error.empty() ? "" : "the font atlas " + path + " " + error;
-  }
-  std::string error = FontBaker::bake(data, FontBaker::defaultCodepoints(), *this);
-  return error.empty() ? "" : "the font " + path + " " + error;
+    return "the font atlas " + path + " cannot be read";
+  std::string error = decode(data);
+  return error.empty() ? "" : "the font atlas " + path + " " + error;
 }
 
 void FontAtlas::place(Glyph& g, int px, int py, int w, int h, int atlasWidth, int atlasHeight) {

@@ -1,5 +1,5 @@
 // FontAtlas — one texture of signed-distance glyphs (Latin and Cyrillic), so text stays sharp at any size
-// and can carry a soft shadow; read from the file the build bakes, or baked from a TrueType font.
+// and can carry a soft shadow; read from the file the build bakes (FontBaker makes it).
 #pragma once
 #include <cstdint>
 #include <span>
@@ -23,10 +23,9 @@ class FontAtlas {
   static constexpr int kPadding = 6;                  // distance field margin around each glyph, pixels
   static constexpr uint32_t kLastCodepoint = 0xFFFF;  // the multilingual plane
 
-  // A baked atlas file or a TrueType font (baked now, which takes a tenth of a second). Empty on
-  // success, else what went wrong.
+  // A baked atlas file. Empty on success, else what went wrong.
   std::string load(const std::string& path);
-  bool loaded() const { return !pixels_.empty(); }
+  bool loaded() const { return !table_.empty(); }
 
   // The baked file's bytes, and back; decode refuses damaged or foreign data with a message.
   std::vector<uint8_t> encode() const;
@@ -44,6 +43,8 @@ class FontAtlas {
   int width() const { return width_; }
   int height() const { return height_; }
   const std::vector<uint8_t>& pixels() const { return pixels_; }  // one byte per texel, 128 on the edge
+  // Once a texture holds the texels they are only memory; the glyphs and metrics stay.
+  void releasePixels() { std::vector<uint8_t>().swap(pixels_); }
 
  private:
   friend class FontBaker;

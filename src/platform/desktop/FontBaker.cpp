@@ -4,6 +4,8 @@
 #include <stb_truetype.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 namespace ll {
 
@@ -100,6 +102,15 @@ std::string FontBaker::bake(std::span<const uint8_t> font, std::vector<uint32_t>
   out.ascent_ = static_cast<float>(ascent) * scale;
   out.descent_ = static_cast<float>(-descent) * scale;
   return "";
+}
+
+std::string FontBaker::bakeFile(const std::string& fontPath, std::vector<uint32_t> codepoints,
+                                FontAtlas& out) {
+  std::ifstream file(fontPath, std::ios::binary);
+  const std::vector<uint8_t> font((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (!file && font.empty()) return "the font " + fontPath + " cannot be read";
+  const std::string error = bake(font, std::move(codepoints), out);
+  return error.empty() ? "" : "the font " + fontPath + " " + error;
 }
 
 }  // namespace ll

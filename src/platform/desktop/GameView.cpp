@@ -22,18 +22,22 @@ GameView::GameView(HostAssembly& host)
 
 GameView::~GameView() = default;
 
-std::string GameView::init(const std::string& fontPath, const std::function<void(const std::string&)>& log) {
+std::string GameView::init(const std::string& fontPath, const std::function<void(const std::string&)>& log,
+                           const Looks& looks) {
   renderer_ = std::make_unique<Renderer>();
-  if (std::string error = renderer_->init(); !error.empty()) return "The renderer failed: " + error;
+  if (std::string error = renderer_->init(looks); !error.empty()) return "The renderer failed: " + error;
+  effects_ = std::make_unique<PlayEffects>(looks);
   ui_ = std::make_unique<UiRenderer>();
   if (std::string error = ui_->init(fontPath); !error.empty() && log) log("Text is not drawn: " + error);
   return "";
 }
 
 void GameView::step(double realDt) {
+  realDt_ = realDt;
   input_.update(realDt);
   screens_.update(realDt);
   engine_.frame(realDt);
+  renderer_->advance(static_cast<float>(realDt));
 }
 
 void GameView::draw(const UiScreen& screen, int framebufferWidth, int framebufferHeight) {
@@ -44,8 +48,12 @@ void GameView::draw(const UiScreen& screen, int framebufferWidth, int framebuffe
       world, CameraView::findCamera(world),
       static_cast<float>(framebufferWidth) / static_cast<float>(std::max(framebufferHeight, 1)));
   input_.setCamera(camera);
+  if (feed_) pops_.take(feed_->events(), world, camera, layout_);
+  pops_.update(realDt_, engine_.world());
+  effects_->update(static_cast<float>(realDt_));
+  if (feed_) effects_->take(feed_->events(), world);
   renderer_->draw(world, engine_.assets(), camera, framebufferWidth, framebufferHeight,
-                  {0, 0, framebufferWidth, framebufferHeight});
+                  {0, 0, framebufferWidth, framebufferHeight}, effects_.get());
   ui_->begin(screen, framebufferWidth, framebufferHeight);
   ui_->drawCanvases(layout_, world);
   UiBox focus;
@@ -54,6 +62,7 @@ void GameView::draw(const UiScreen& screen, int framebufferWidth, int framebuffe
     ui_->shape({focus.x0 - grow, focus.y0 - grow - 12, focus.x1 + grow, focus.y1 + grow}, kFocus,
                UiRenderer::kOutline, 40);
   }
+  pops_.draw(*ui_);
   screens_.draw(*ui_);
   ui_->end();
 }

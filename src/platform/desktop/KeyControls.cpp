@@ -24,13 +24,14 @@ std::vector<Candidate> candidates(KeyAction action) {
     case KeyAction::Pause:
       return {{"Resume", "OnGameResume"}, {"Pause", "OnGamePause"}};
     case KeyAction::Back:
-      return {{"Resume", "OnGameResume"},
-              {"Pause", "OnGamePause"},
-              {"SettingsButtons", "OnExitButtonClick"},
-              {"ChooseShopMenu", "OnBackClick"},
-              {"ChooseShopMenu", "OnExitClick"}};
+      return {{"FirstRunHelp", "OnHelpClosed"},  {"Resume", "OnGameResume"},
+              {"Pause", "OnGamePause"},          {"SettingsButtons", "OnExitButtonClick"},
+              {"ChooseShopMenu", "OnBackClick"}, {"ChooseShopMenu", "OnExitClick"}};
     case KeyAction::Play:
-      return {{"StartGame", "OnGameStart"}, {"StartGame", "OnGameStop"}, {"Resume", "OnGameResume"}};
+      return {{"StartGame", "OnGameStart"},
+              {"StartGame", "OnGameStop"},
+              {"Resume", "OnGameResume"},
+              {"FirstRunHelp", "OnHelpClosed"}};
     case KeyAction::PauseOnly:
       return {{"Pause", "OnGamePause"}};
   }

@@ -138,6 +138,18 @@ vec2 icon(int code, vec2 q) {
     return vec2(max(d, -box(q - vec2(0.0, -0.26), vec2(0.07, 0.15))), 1.0);
   }
   if (code == 28) return vec2(min(seg(q, vec2(-0.3, -0.13), vec2(0.0, 0.17)), seg(q, vec2(0.0, 0.17), vec2(0.3, -0.13))) - 0.09, 1.0);
+  if (code == 29) {  // a log lying sideways, its cut end towards the viewer
+    float body = box(q - vec2(0.06, 0.0), vec2(0.3, 0.17)) - 0.04;
+    float end = length((q - vec2(-0.26, 0.0)) * vec2(1.6, 1.0)) - 0.21;
+    float rings = abs(length((q - vec2(-0.26, 0.0)) * vec2(1.6, 1.0)) - 0.11) - 0.015;
+    float shade = end < 0.0 ? (rings < 0.0 ? 0.8 : 1.3) : 1.0 - 0.15 * step(0.0, sin(q.y * 40.0) - 0.7);
+    return vec2(min(body, end), shade);
+  }
+  if (code == 30) {  // a boulder
+    float a = atan(q.y, q.x);
+    float d = length(q * vec2(0.9, 1.1)) - (0.36 + 0.035 * sin(a * 5.0) + 0.02 * sin(a * 11.0));
+    return vec2(max(d, -q.y - 0.3), 1.0 + 0.35 * spot - 0.25 * smoothstep(0.0, -0.3, q.y));
+  }
   return vec2(ring(q, vec2(0.0), 0.4, 0.06), 1.0);
 }
 
@@ -189,7 +201,8 @@ constexpr NamedShape kShapes[] = {
     {"music", UiRenderer::kMusic}, {"sound", UiRenderer::kSound},     {"trophy", UiRenderer::kTrophy},
     {"cart", UiRenderer::kCart},   {"check", UiRenderer::kCheck},     {"lock", UiRenderer::kLock},
     {"plus", UiRenderer::kPlus},   {"home", UiRenderer::kHome},       {"ring", UiRenderer::kRing},
-    {"up", UiRenderer::kUp},       {"outline", UiRenderer::kOutline},
+    {"up", UiRenderer::kUp},       {"outline", UiRenderer::kOutline}, {"log", UiRenderer::kLog},
+    {"rock", UiRenderer::kRock},
 };
 
 constexpr size_t kMaxQuads = 16384;  // uint16 indices reach 65536 vertices
@@ -255,6 +268,7 @@ std::string UiRenderer::init(const std::string& fontPath) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_.loaded() ? font_.width() : 1,
                font_.loaded() ? font_.height() : 1, 0, GL_RED, GL_UNSIGNED_BYTE,
                font_.loaded() ? font_.pixels().data() : &blank);
+  font_.releasePixels();
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

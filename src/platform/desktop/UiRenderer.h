@@ -45,6 +45,8 @@ class UiRenderer {
     kHome,
     kRing,
     kUp,
+    kLog,
+    kRock,
   };
   // The code of an image's shape name; an unknown name draws as a rounded rectangle.
   static int shapeCode(const std::string& name);

@@ -39,6 +39,7 @@ class HeadlessHost {
   PrefStore& prefs() { return host_->prefs(); }
   SimAdNetwork& ads() { return host_->ads(); }
   SimGameServices& services() { return host_->services(); }
+  std::string refusal() const { return host_->refusal(); }  // see HostAssembly
 
   // Log lines and audio plays/stops since the last take.
   std::vector<std::string> takeLog();

@@ -1,13 +1,11 @@
 // SimGameServices — the stand-in game-services client: sign-in, achievements and a leaderboard kept in
 // a small file of its own, with switches that make sign-in and reports fail.
 #include "platform/sim/SimGameServices.h"
-#include <chrono>
 
 #include <charconv>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
+#include "engine/PrefCodec.h"
 #include "platform/sim/TimedWorker.h"
 
 namespace ll {
@@ -15,8 +13,11 @@ namespace ll {
 namespace {
 
 // The data file: this header, then one line per unlocked achievement ("achievement ID") and per
-// leaderboard ("score BEST ID"); the identifier comes last so it may hold spaces.
-const std::string kHeader = "lumberlanes-services 1";
+// leaderboard ("score BEST ID"), the identifier last so it may hold spaces, then the settings file's
+// end line, which catches a cut or a changed byte. Files of the first version have no end line; they
+// are still read, and saved in the new one.
+const std::string kHeader = "lumberlanes-services 2";
+const std::string kFirstHeader = "lumberlanes-services 1";
 
 bool parseLine(const std::string& line, std::set<std::string>& unlocked,
                std::map<std::string, int64_t>& best) {
@@ -36,11 +37,16 @@ bool parseLine(const std::string& line, std::set<std::string>& unlocked,
 // "" when the text is whole, else what is wrong with it; nothing is kept from a damaged text.
 std::string parse(const std::string& text, std::set<std::string>& unlocked,
                   std::map<std::string, int64_t>& best) {
-  if (text.empty() || text.back() != '\n') return "it is empty or cut short";
-  std::istringstream in(text);
+  const bool first = text.starts_with(kFirstHeader + "\n");
+  std::string error;
+  const std::string_view body = first ? std::string_view(text) : PrefCodec::unseal(text, error);
+  if (!error.empty()) return error;
+  if (body.empty() || body.back() != '\n') return "it is empty or cut short";
+  std::istringstream in{std::string(body)};
   std::string line;
   std::getline(in, line);
-  if (line != kHeader) return "it does not start with \"" + kHeader + "\"";
+  const std::string& header = first ? kFirstHeader : kHeader;
+  if (line != header) return "it does not start with \"" + header + "\"";
   for (int number = 2; std::getline(in, line); ++number) {
     if (parseLine(line, unlocked, best)) continue;
     unlocked.clear();
@@ -50,36 +56,28 @@ std::string parse(const std::string& text, std::set<std::string>& unlocked,
   return "";
 }
 
-// A temporary beside the file, renamed over it: a crash leaves the old file or the new, never half.
-std::string writeAtomically(const std::filesystem::path& path, const std::string& text) {
-  std::error_code ec;
-  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-  std::filesystem::path temp = path;
-  temp += ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
-      std::filesystem::remove(temp, ec);
-      return "could not write " + temp.string();
-    }
-  }
-  std::filesystem::rename(temp, path, ec);
-  if (!ec) return "";
-  std::filesystem::remove(temp, ec);
-  return "could not replace " + path.string();
-}
-
 }  // namespace
 
 SimGameServices::SimGameServices(Options options) : options_(std::move(options)) {
+  if (options_.dataPath.empty()) return;
+  file_ = std::make_unique<AtomicFile>(options_.dataPath, options_.hook);
+  inUse_ = !file_->lock();
   loadData();
+  SaveWriter::Desc save;
+  save.timer = options_.timer;
+  // A record game beats its best at every log: the file follows at most once a second, and a change
+  // inside that second is saved when it ends.
+  save.delay = SaveWriter::Clock::duration::zero();
+  save.spacing = std::chrono::seconds(1);
+  save.save = [this](std::string& error) { return saveData(error); };
+  save.log = options_.log;
+  save.what = "Achievements and best scores";
+  save.where = options_.dataPath;
+  writer_ = std::make_unique<SaveWriter>(std::move(save));
 }
 
 SimGameServices::~SimGameServices() {
   disconnect();
-  if (dirty_) saveData();
 }
 
 void SimGameServices::connect(NotificationQueue& queue) {
@@ -105,7 +103,12 @@ void SimGameServices::reportProgress(BehaviourId owner, const std::string& achie
                                      Done done) {
   record({"achievement", achievement, percent});
   const bool ok = accepts(achievement);
-  if (ok && percent >= 100 && unlocked_.insert(achievement).second) saveSoon();
+  if (ok && percent >= 100) {
+    std::unique_lock<std::mutex> lock(dataMutex_);
+    const bool fresh = unlocked_.insert(achievement).second;
+    lock.unlock();
+    if (fresh) changed();
+  }
   answer(owner, std::move(done), ok);
 }
 
@@ -114,11 +117,12 @@ void SimGameServices::reportScore(BehaviourId owner, int64_t score, const std::s
   record({"score", leaderboard, static_cast<double>(score)});
   const bool ok = accepts(leaderboard);
   if (ok) {
+    std::unique_lock<std::mutex> lock(dataMutex_);
     auto [entry, fresh] = best_.try_emplace(leaderboard, score);
-    if (fresh || score > entry->second) {
-      entry->second = score;
-      saveSoon();
-    }
+    const bool better = fresh || score > entry->second;
+    if (better) entry->second = score;
+    lock.unlock();
+    if (better) changed();
   }
   answer(owner, std::move(done), ok);
 }
@@ -164,24 +168,42 @@ void SimGameServices::answer(BehaviourId owner, Done done, bool ok) {
   });
 }
 
-void SimGameServices::loadData() {
-  if (options_.dataPath.empty()) return;
-  std::error_code ec;
-  if (!std::filesystem::exists(options_.dataPath, ec)) return;
-  std::ifstream in(options_.dataPath, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  const std::string fault = in ? parse(text.str(), unlocked_, best_) : "it cannot be read";
-  if (!fault.empty()) dataError_ = "The services file " + options_.dataPath + " was ignored: " + fault;
+void SimGameServices::flush() {
+  if (writer_) writer_->flush();
 }
 
-// A record game beats its best at every log: the file follows at most once a second, and at the end.
-void SimGameServices::saveSoon() {
-  const auto now = std::chrono::steady_clock::now();
-  dirty_ = true;
-  if (now - lastSave_ < std::chrono::seconds(1)) return;
-  lastSave_ = now;
-  saveData();
+void SimGameServices::changed() {
+  if (writer_) writer_->changed();
+}
+
+void SimGameServices::say(const std::string& line) const {
+  if (options_.log) options_.log(line);
+}
+
+void SimGameServices::loadData() {
+  AtomicFile::Read read = file_->read();
+  savingAllowed_ = !inUse_ && read.status != AtomicFile::Read::kUnreadable;
+  if (read.status == AtomicFile::Read::kUnreadable) {
+    say("The services file " + options_.dataPath + " could not be opened (" + read.error +
+        "); starting without its achievements and best scores, and without saving over it.");
+  } else if (read.status == AtomicFile::Read::kRejected) {
+    keepAside(read.error);
+  } else if (read.status == AtomicFile::Read::kRead) {
+    if (std::string fault = parse(read.bytes, unlocked_, best_); !fault.empty()) keepAside(fault);
+  }
+}
+
+// The damaged file's bytes are kept for a look, never saved over; another process's file is not ours
+// to move.
+void SimGameServices::keepAside(const std::string& why) {
+  std::string error = "another process has it";
+  const std::string kept = inUse_ ? "" : file_->keepAside(error);
+  savingAllowed_ = !kept.empty();
+  say(savingAllowed_
+          ? "The services file could not be read (" + why + ") and was kept aside as " + kept +
+                "; starting without its achievements and best scores."
+          : "The services file could not be read (" + why + ") and could not be kept aside (" + error +
+                "); starting without its achievements and best scores, and without saving over it.");
 }
 
 // Nobody may be reading the reports (a long unattended run): the oldest half goes once there are many.
@@ -190,14 +212,15 @@ void SimGameServices::record(Report report) {
   reports_.push_back(std::move(report));
 }
 
-void SimGameServices::saveData() {
-  dirty_ = false;
-  if (options_.dataPath.empty()) return;
+bool SimGameServices::saveData(std::string& error) {
   std::string text = kHeader + "\n";
-  for (const std::string& id : unlocked_) text += "achievement " + id + "\n";
-  for (const auto& [id, score] : best_) text += "score " + std::to_string(score) + " " + id + "\n";
-  const std::string fault = writeAtomically(options_.dataPath, text);
-  dataError_ = fault.empty() ? "" : "The services file could not be saved: " + fault;
+  {
+    std::lock_guard<std::mutex> lock(dataMutex_);
+    if (!savingAllowed_) return true;
+    for (const std::string& id : unlocked_) text += "achievement " + id + "\n";
+    for (const auto& [id, score] : best_) text += "score " + std::to_string(score) + " " + id + "\n";
+  }
+  return file_->replace(PrefCodec::seal(std::move(text)), error);
 }
 
 }  // namespace ll

@@ -1,17 +1,20 @@
 // SimGameServices — the stand-in game-services client: sign-in, achievements and a leaderboard kept in
 // a small file of its own, with switches that make sign-in and reports fail.
 #pragma once
-#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/AtomicFile.h"
 #include "engine/HostTimer.h"
 #include "engine/NotificationQueue.h"
+#include "engine/SaveWriter.h"
 #include "host/GameServices.h"
 
 namespace ll {
@@ -24,7 +27,11 @@ class SimGameServices : public GameServices {
     std::string dataPath;   // its own small file (e.g. "<prefs>.services"); "" = memory only
     bool threaded = false;  // a window: results from a worker after `latency`
     double latency = 0.2;   // seconds before a threaded result
-    HostTimer timer = {};   // threaded without threads (a browser): the worker runs on the host's timer
+    // What went wrong with the file; a failed save is heard from the file's writer thread.
+    std::function<void(const std::string&)> log;
+    AtomicFile::Hook hook;  // runs before each step of a save (tests: a failing or watched disk)
+    // Where there are no threads (a browser): the worker and the file's writer run on the host's timer.
+    HostTimer timer = {};
   };
   explicit SimGameServices(Options options);
   ~SimGameServices() override;
@@ -58,16 +65,18 @@ class SimGameServices : public GameServices {
   // The service's own data, persisted in dataPath: unlocked achievements (progress >= 100), best scores.
   std::vector<std::string> unlocked() const;
   std::vector<std::pair<std::string, int64_t>> bestScores() const;  // leaderboard id -> best
-  // "" or, in plain words, the last thing that went wrong with the data file (a damaged file is read as
-  // empty); cleared once the file is written whole.
-  const std::string& dataError() const { return dataError_; }
+  // Another process had the file when the client opened it: it is read but never saved to.
+  bool inUse() const { return inUse_; }
+  void flush();  // returns once every change so far is on disk, or its save failed
 
  private:
   bool accepts(const std::string& id) const;
   void answer(BehaviourId owner, Done done, bool ok);
+  void say(const std::string& line) const;
   void loadData();
-  void saveData();
-  void saveSoon();
+  void keepAside(const std::string& why);
+  bool saveData(std::string& error);
+  void changed();
   void record(Report report);
 
   static constexpr size_t kMaxReports = 100000;
@@ -78,11 +87,13 @@ class SimGameServices : public GameServices {
   bool signInOk_ = true, reportOk_ = true;
   int signins_ = 0, leaderboardShown_ = 0;
   std::vector<Report> reports_;
+  std::unique_ptr<AtomicFile> file_;  // with a data path only, as is the writer
+  bool inUse_ = false;
+  mutable std::mutex dataMutex_;  // the file's writer reads what the game thread changes
   std::set<std::string> unlocked_;
   std::map<std::string, int64_t> best_;
-  std::string dataError_;
-  bool dirty_ = false;
-  std::chrono::steady_clock::time_point lastSave_{};
+  bool savingAllowed_ = false;          // false while a file we could not read or move would be saved over
+  std::unique_ptr<SaveWriter> writer_;  // last: it stops, saving what is pending, before the data goes
 };
 
 }  // namespace ll

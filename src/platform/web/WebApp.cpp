@@ -13,7 +13,9 @@
 #include "engine/PrefStore.h"
 #include "platform/common/HostAssembly.h"
 #include "platform/desktop/GameView.h"
+#include "platform/desktop/Looks.h"
 #include "platform/desktop/OpenAlAudio.h"
+#include "platform/desktop/PresentationFeed.h"
 
 namespace ll {
 
@@ -103,18 +105,24 @@ std::string WebApp::open() {
 
   WebStorage::restore();
   audio_ = std::make_unique<OpenAlAudio>(printLine);
+  feed_ = std::make_unique<PresentationFeed>(audio_.get());
   HostDesc desc;
   desc.prefsPath = std::string(WebStorage::kFolder) + "/prefs.dat";
-  desc.audio = audio_.get();
+  desc.audio = feed_.get();
   desc.log = printLine;
   desc.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   desc.threaded = true;
   desc.timer = browserTimer;
-  desc.storeWriter = SaveWriter::Mode::kPumped;
   host_ = std::make_unique<HostAssembly>(std::move(desc));
   audio_->setAssets(&host_->engine().assets());
   game_ = std::make_unique<GameView>(*host_);
-  if (std::string error = game_->init(kFont, printLine); !error.empty()) return error;
+  Looks looks;
+  if (std::string error = Looks::load(Looks::besideScene(kScene), looks); !error.empty()) {
+    printLine(error + " (drawn with the default looks)");
+    looks = Looks{};
+  }
+  if (std::string error = game_->init(kFont, printLine, looks); !error.empty()) return error;
+  game_->setFeed(feed_.get());
   input_ = std::make_unique<WebInput>(game_->input(), pixelRatio_, [this] { putAway(); });
 
   SceneLoadResult loaded = host_->engine().loadFile(kScene);
@@ -141,6 +149,7 @@ void WebApp::frame(double nowMs) {
   fitCanvas();  // resizing and rotating lay the screen out again, with no reload
   const double start = emscripten_get_now();
   game_->step(dt);
+  feed_->observe(host_->engine().world());
   UiScreen screen = UiLayout::screenFor(width_, height_, hasKeyboard() != 0);
   // The notch and the rounded corners: the page's safe-area insets, in CSS pixels, cut the safe box.
   const auto inset = [&](int side) {
@@ -162,7 +171,6 @@ void WebApp::putAway() {
 }
 
 void WebApp::keepSaves() {
-  host_->prefs().pump();
   WebStorage::persist();
 }
 

@@ -14,6 +14,7 @@ namespace ll {
 class GameView;
 class HostAssembly;
 class OpenAlAudio;
+class PresentationFeed;
 
 class WebApp {
  public:
@@ -36,11 +37,12 @@ class WebApp {
   std::string open();
   void frame(double nowMs);
   void fitCanvas();
-  void putAway();  // hidden or unfocused: pause as the desktop does, and keep the save
-  void keepSaves();
+  void putAway();    // hidden or unfocused: pause as the desktop does, and keep the save
+  void keepSaves();  // what the stores wrote, into the browser's storage
 
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
   std::unique_ptr<OpenAlAudio> audio_;
+  std::unique_ptr<PresentationFeed> feed_;  // hears the plays on their way to the audio
   std::unique_ptr<HostAssembly> host_;
   std::unique_ptr<GameView> game_;
   std::unique_ptr<WebInput> input_;

@@ -39,13 +39,14 @@ nlohmann::json buttons(WebApp& app) {
   return out;
 }
 
+// The shown characters of the play area ("Characters/<name>") and where the lanes put them.
 nlohmann::json characters(Engine& engine) {
   nlohmann::json out = nlohmann::json::object();
-  const ObjectId root = engine.find("Characters");
-  if (root.none()) return out;
   const World& world = engine.world();
-  for (ObjectId child : world.node(root).children)
-    if (world.node(child).activeInHierarchy) out[world.node(child).name] = world.worldPosition(child).x;
+  for (ObjectId id : world.objectsInOrder()) {
+    const Node& n = world.node(id);
+    if (n.activeInHierarchy && world.path(id) == "Characters/" + n.name) out[n.name] = n.position.x;
+  }
   return out;
 }
 

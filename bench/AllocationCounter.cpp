@@ -1,0 +1,31 @@
+// AllocationCounter — counts every heap allocation of the benchmark program, for allocations-per-frame
+// figures.
+#include "AllocationCounter.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<int64_t> allocations{0};
+}
+
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+namespace ll::bench {
+
+int64_t allocationCount() {
+  return allocations.load(std::memory_order_relaxed);
+}
+
+}  // namespace ll::bench

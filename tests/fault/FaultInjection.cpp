@@ -1,0 +1,602 @@
+// FaultInjection — reruns the faults the saves and the scene loader must survive (killed writers, power
+// lost mid-save, two games on one save, damaged saves, mutated scenes) and prints a table of what held.
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <iterator>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "engine/AtomicFile.h"
+#include "engine/PrefStore.h"
+#include "game/GameBehaviours.h"
+#include "platform/headless/HeadlessHost.h"
+#include "platform/sim/SimGameServices.h"
+
+namespace ll {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+using Clock = std::chrono::steady_clock;
+using Log = std::vector<std::string>;
+
+// ---- bookkeeping ----------------------------------------------------------------------------
+
+struct Row {
+  explicit Row(std::string title) : name(std::move(title)) {}
+
+  std::string name;
+  int trials = 0, failures = 0;
+  double seconds = 0;
+  std::string firstFailure;
+
+  void fail(const std::string& what) {
+    if (failures++ == 0) firstFailure = what;
+  }
+};
+
+std::string readBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// A fresh empty folder under the run's work folder.
+std::string freshDir(const std::string& work, const std::string& label) {
+  static int counter = 0;
+  const fs::path dir = fs::path(work) / (label + "-" + std::to_string(counter++));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir.string();
+}
+
+std::unique_ptr<PrefStore> openPrefs(const std::string& path, Log& log) {
+  return std::make_unique<PrefStore>(path, [&log](const std::string& line) { log.push_back(line); });
+}
+
+// A client that is signed in, so that its reports count.
+std::unique_ptr<SimGameServices> openServices(const std::string& path, Log& log, AtomicFile::Hook hook = {}) {
+  SimGameServices::Options options;
+  options.dataPath = path;
+  options.log = [&log](const std::string& line) { log.push_back(line); };
+  options.hook = std::move(hook);
+  auto services = std::make_unique<SimGameServices>(options);
+  services->activate();
+  services->authenticate({}, nullptr);
+  return services;
+}
+
+// Runs `body` in a child process: its exit status, or -signal when it died of one.
+int inChild(const std::function<int()>& body) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(body());
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status);
+}
+
+// ---- killed writers -------------------------------------------------------------------------
+
+constexpr int32_t kSlots = 200;
+
+std::string slotKey(int32_t n) {
+  return "k" + std::to_string(n % kSlots);
+}
+
+// One update of both files: the slot, then "n"; the services' best score is n too.
+[[noreturn]] void writeUntilKilled(const std::string& dir, int readyFd, std::atomic<int32_t>& begun) {
+  Log unused;
+  PrefStore prefs(dir + "/prefs.dat");
+  auto services = openServices(dir + "/prefs.dat.services", unused);
+  int32_t n = prefs.getInt("n");
+  const char ready = 1;
+  if (::write(readyFd, &ready, 1) != 1) ::_exit(2);
+  for (;;) {
+    begun.store(++n, std::memory_order_release);
+    prefs.setInt(slotKey(n), n);
+    prefs.setInt("n", n);
+    services->reportScore({}, n, "board", nullptr);
+  }
+}
+
+// What a restart finds must be whole, no older than before and no newer than what was begun. The
+// services file is saved on its own clock, so its best may run ahead of the store's "n": it is held
+// to the highest update any writer began.
+std::string checkAfterKill(const std::string& dir, int32_t begun, int32_t highest, int32_t& lastN,
+                           int64_t& lastBest) {
+  Log log;
+  auto prefs = openPrefs(dir + "/prefs.dat", log);
+  auto services = openServices(dir + "/prefs.dat.services", log);
+  if (!log.empty()) return log[0];
+  const int32_t n = prefs->getInt("n");
+  if (n < lastN || n > begun)
+    return "n " + std::to_string(n) + " outside [" + std::to_string(lastN) + ", " + std::to_string(begun) +
+           "]";
+  if (n > 0 && prefs->getInt(slotKey(n)) != n) return "slot of n " + std::to_string(n) + " is stale";
+  const auto best = services->bestScores();
+  const int64_t score = best.empty() ? 0 : best[0].second;
+  if (score < lastBest || score > highest) {
+    return "best score " + std::to_string(score) + " outside [" + std::to_string(lastBest) + ", " +
+           std::to_string(highest) + "]";
+  }
+  lastN = n;
+  lastBest = score;
+  return "";
+}
+
+Row killedWriters(const std::string& work, int kills) {
+  Row row("SIGKILL of a writer (prefs + services)");
+  const std::string dir = freshDir(work, "kills");
+  void* shared = ::mmap(nullptr, sizeof(std::atomic<int32_t>), PROT_READ | PROT_WRITE,
+                        MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  auto* begun = new (shared) std::atomic<int32_t>(0);
+  std::mt19937 random(20240611);
+  std::uniform_int_distribution<int> delayMicros(0, 80000);
+  int32_t lastN = 0, highest = 0;
+  int64_t lastBest = 0;
+  for (int kill = 0; kill < kills; ++kill) {
+    int ready[2];
+    if (::pipe(ready) != 0) break;
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(ready[0]);
+      writeUntilKilled(dir, ready[1], *begun);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    const bool started = ::read(ready[0], &byte, 1) == 1;
+    ::close(ready[0]);
+    std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ++row.trials;
+    highest = std::max(highest, begun->load());
+    const std::string fault =
+        started ? checkAfterKill(dir, begun->load(), highest, lastN, lastBest) : "no start";
+    if (!fault.empty()) row.fail("kill " + std::to_string(kill) + ": " + fault);
+  }
+  ::munmap(shared, sizeof(std::atomic<int32_t>));
+  return row;
+}
+
+// ---- power lost mid-save --------------------------------------------------------------------
+//
+// A model of what a disk may hold after a power loss: a file's bytes are there only once synced (a
+// prefix of them before), a rename only once its folder is synced, and a folder made only once its
+// parent is. The hook follows one save step by step; at each step every state the model allows is
+// built in a folder of its own and opened as a restarted game would.
+
+struct DiskState {
+  std::optional<std::string> file;       // at the save's own name
+  std::optional<std::string> temporary;  // a temporary of the save, whole or in part
+  bool folderThere = true;               // the save's folders, when the save made them
+};
+
+class PowerLossModel {
+ public:
+  PowerLossModel(std::optional<std::string> before, bool madeFolders)
+      : before_(std::move(before)), madeFolders_(madeFolders) {}
+
+  // Before each step, notes what the steps before it have done.
+  AtomicFile::Hook hook() {
+    return [this](AtomicFile::Step step, const std::string&) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (step == AtomicFile::Step::kSyncFile) written_ = true;
+      if (step == AtomicFile::Step::kRename) synced_ = written_;
+      if (step == AtomicFile::Step::kSyncFolder) {
+        renameKept_ = renamed_;  // the first folder sync, the file's own, has finished
+        renamed_ = true;
+      }
+      cuts_.push_back({written_, synced_, renamed_, renameKept_, !madeFolders_});
+      return 0;
+    };
+  }
+
+  // Once the save has returned: every state a power loss at any step may leave.
+  std::vector<DiskState> states(const std::string& after) {
+    cuts_.push_back({written_, synced_, renamed_, renamed_, true});
+    std::vector<DiskState> out;
+    const std::vector<std::string> parts = {"", after.substr(0, after.size() / 2), after};
+    for (const Cut& c : cuts_) {
+      const std::vector<std::string> written = c.synced ? std::vector<std::string>{after} : parts;
+      if (!c.foldersKept) out.push_back({std::nullopt, std::nullopt, false});
+      if (!c.renameKept) {
+        for (const std::string& part : c.written ? written : std::vector<std::string>{}) {
+          out.push_back({before_, part, true});
+        }
+        if (!c.written) out.push_back({before_, std::nullopt, true});
+      }
+      if (c.renamed) {
+        for (const std::string& part : written) out.push_back({part, std::nullopt, true});
+      }
+    }
+    return out;
+  }
+
+ private:
+  struct Cut {
+    bool written, synced, renamed, renameKept, foldersKept;
+  };
+
+  std::mutex mutex_;  // a writer thread may run the save
+  std::optional<std::string> before_;
+  bool madeFolders_;
+  bool written_ = false, synced_ = false, renamed_ = false, renameKept_ = false;
+  std::vector<Cut> cuts_;
+};
+
+// One kind of save file: how to save "old" then "new" into it, and how to read which it holds.
+struct SaveKind {
+  std::string name, file;
+  std::function<void(const std::string& path, int generation, AtomicFile::Hook hook)> save;
+  std::function<std::optional<int>(const std::string& path, Log& log)> generation;  // 0: fresh
+};
+
+const SaveKind kSaveKinds[] = {
+    {"prefs", "prefs.dat",
+     [](const std::string& path, int generation, AtomicFile::Hook hook) {
+       PrefStoreDesc desc;
+       desc.path = path;
+       desc.hook = std::move(hook);
+       PrefStore store(desc);
+       store.setInt("Money", generation * 100);
+       store.setString("Cat", "Open");
+       store.setInt("generation", generation);
+     },
+     [](const std::string& path, Log& log) -> std::optional<int> {
+       auto store = openPrefs(path, log);
+       const int generation = store->getInt("generation");
+       if (store->getInt("Money") != generation * 100) return std::nullopt;
+       return generation;
+     }},
+    {"services", "prefs.dat.services",
+     // One report after the first generation, so that one save follows.
+     [](const std::string& path, int generation, AtomicFile::Hook hook) {
+       Log unused;
+       auto services = openServices(path, unused, std::move(hook));
+       if (generation == 1) services->reportProgress({}, "achievement-1", 100, nullptr);
+       services->reportScore({}, generation, "board", nullptr);
+     },
+     [](const std::string& path, Log& log) -> std::optional<int> {
+       auto services = openServices(path, log);
+       const auto best = services->bestScores();
+       return best.empty() ? 0 : static_cast<int>(best[0].second);
+     }},
+};
+
+void replayOneSave(const std::string& work, const SaveKind& kind, bool first, Row& row) {
+  const std::string dir = freshDir(work, "power-" + kind.name) + "/a/b";
+  const std::string path = dir + "/" + kind.file;
+  if (!first) kind.save(path, 1, {});
+  std::optional<std::string> before;
+  if (!first) before = readBytes(path);
+  PowerLossModel model(before, first);
+  kind.save(path, 2, model.hook());
+  for (const DiskState& state : model.states(readBytes(path))) {
+    const std::string replay = freshDir(work, "replay") + "/a/b";
+    if (state.folderThere) fs::create_directories(replay);
+    if (state.file) writeBytes(replay + "/" + kind.file, *state.file);
+    if (state.temporary) writeBytes(replay + "/" + kind.file + ".tmp-cut001", *state.temporary);
+    Log log;
+    const std::optional<int> found = kind.generation(replay + "/" + kind.file, log);
+    ++row.trials;
+    const int expectedBefore = first ? 0 : 1;
+    if (!log.empty()) {
+      row.fail(kind.name + ": " + log[0]);
+    } else if (found != expectedBefore && found != 2) {
+      row.fail(kind.name + ": neither the old save nor the new");
+    }
+  }
+}
+
+Row powerLoss(const std::string& work) {
+  Row row("power lost at each step of one save (prefs, services)");
+  for (const SaveKind& kind : kSaveKinds) {
+    for (bool first : {false, true}) replayOneSave(work, kind, first, row);
+  }
+  return row;
+}
+
+// ---- two games on one save ------------------------------------------------------------------
+
+// Both open the save, play, and quit at the same moment: the next start must find a whole file
+// holding the first game's keys, never the second's over them.
+Row twoProcessRace(const std::string& work, int rounds) {
+  Row row("two processes quitting at once on one save");
+  const std::string dir = freshDir(work, "race");
+  const std::string path = dir + "/prefs.dat";
+  for (int round = 0; round < rounds; ++round) {
+    int go[2];
+    if (::pipe(go) != 0) break;
+    pid_t games[2];
+    for (int g = 0; g < 2; ++g) {
+      games[g] = ::fork();
+      if (games[g] != 0) continue;
+      ::close(go[1]);
+      bool inUse = false;
+      {
+        PrefStore store(path);
+        for (int i = 0; i < 200; ++i) store.setString("key" + std::to_string(i), std::string(500, 'a' + g));
+        store.setInt("round", round);
+        inUse = store.inUse();
+        char byte;
+        if (::read(go[0], &byte, 1) != 0) ::_exit(2);  // both quit when the pipe closes
+      }
+      ::_exit(inUse ? 3 : 0);
+    }
+    ::close(go[0]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ::close(go[1]);
+    int saved = 0;
+    for (pid_t game : games) {
+      int status = 0;
+      ::waitpid(game, &status, 0);
+      saved += WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+    Log log;
+    auto store = openPrefs(path, log);
+    ++row.trials;
+    if (!log.empty()) {
+      row.fail("round " + std::to_string(round) + ": " + log[0]);
+    } else if (saved != 1) {
+      row.fail("round " + std::to_string(round) + ": " + std::to_string(saved) + " games saved");
+    } else if (store->getInt("round") != round) {
+      row.fail("round " + std::to_string(round) + ": the round was not saved");
+    }
+  }
+  return row;
+}
+
+// ---- damaged saves --------------------------------------------------------------------------
+
+std::vector<std::string> damagedVersions(const std::string& whole, std::mt19937& random, int each) {
+  std::vector<std::string> out;
+  for (size_t length = 0; length < whole.size(); ++length) out.push_back(whole.substr(0, length));
+  std::uniform_int_distribution<size_t> at(0, whole.size() - 1);
+  std::uniform_int_distribution<int> byte(0, 255);
+  for (int i = 0; i < each; ++i) {
+    std::string flipped = whole, replaced = whole, inserted = whole, removed = whole;
+    flipped[at(random)] ^= static_cast<char>(1 << (i % 8));
+    replaced[at(random)] = static_cast<char>(byte(random));
+    inserted.insert(at(random), 1, static_cast<char>(byte(random)));
+    removed.erase(at(random), 1);
+    out.insert(out.end(), {flipped, replaced, inserted, removed});
+  }
+  return out;
+}
+
+// Either exactly what was saved, or kept aside whole with one line and a fresh start.
+std::string checkDamaged(const std::string& dir, const SaveKind& kind, const std::string& bytes) {
+  const std::string path = dir + "/" + kind.file;
+  writeBytes(path, bytes);
+  Log log;
+  const std::optional<int> found = kind.generation(path, log);
+  std::string fault;
+  if (log.empty() && found != 1) fault = "read without a word, but wrong";
+  if (!log.empty() && (log.size() != 1 || found != 0)) fault = "set aside, but not cleanly: " + log[0];
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    const std::string name = entry.path().string();
+    if (name.find(".corrupt-") == std::string::npos) continue;
+    if (readBytes(name) != bytes && fault.empty()) fault = "the kept file differs from the damaged one";
+    fs::remove(name);
+  }
+  fs::remove(path);
+  return fault;
+}
+
+Row damagedSaves(const std::string& work, const SaveKind& kind, int each) {
+  Row row("damaged " + kind.name + " files");
+  std::mt19937 random(7);
+  const std::string dir = freshDir(work, "damaged-" + kind.name);
+  kind.save(dir + "/" + kind.file, 1, {});
+  const std::string whole = readBytes(dir + "/" + kind.file);
+  for (const std::string& bytes : damagedVersions(whole, random, each)) {
+    ++row.trials;
+    if (std::string fault = checkDamaged(dir, kind, bytes); !fault.empty()) row.fail(fault);
+  }
+  return row;
+}
+
+// ---- mutated scenes -------------------------------------------------------------------------
+
+// Values that break naive code: extremes, wrong types, emptiness.
+Json oddValue(std::mt19937& random) {
+  static const Json odd[] = {nullptr,
+                             -1,
+                             0,
+                             1e308,
+                             -1e308,
+                             2147483648.0,
+                             -2147483649.0,
+                             "",
+                             "Nowhere",
+                             Json::array(),
+                             Json::object(),
+                             true,
+                             Json::array({1, 2}),
+                             1e-300};
+  return odd[std::uniform_int_distribution<size_t>(0, std::size(odd) - 1)(random)];
+}
+
+// Picks one value of the tree at random and replaces it, or removes it from its parent.
+void mutateJson(Json& root, std::mt19937& random) {
+  Json* at = &root;
+  Json* parent = nullptr;
+  std::string key;
+  size_t index = 0;
+  std::uniform_int_distribution<int> depth(1, 8);
+  for (int d = depth(random); d > 0 && (at->is_object() || at->is_array()) && !at->empty(); --d) {
+    parent = at;
+    index = std::uniform_int_distribution<size_t>(0, at->size() - 1)(random);
+    auto it = at->begin();
+    std::advance(it, static_cast<long>(index));
+    if (at->is_object()) key = it.key();
+    at = &*it;
+  }
+  const bool remove = parent && std::uniform_int_distribution<int>(0, 3)(random) == 0;
+  if (!remove) {
+    *at = oddValue(random);
+  } else if (parent->is_object()) {
+    parent->erase(key);
+  } else {
+    parent->erase(index);
+  }
+}
+
+std::string mutateText(std::string text, std::mt19937& random) {
+  std::uniform_int_distribution<size_t> at(0, text.size() - 1);
+  switch (std::uniform_int_distribution<int>(0, 2)(random)) {
+    case 0:
+      text[at(random)] ^= static_cast<char>(1 << std::uniform_int_distribution<int>(0, 7)(random));
+      break;
+    case 1:
+      text.resize(at(random));
+      break;
+    default:
+      text.erase(at(random), std::min<size_t>(text.size() / 50 + 1, 64));
+  }
+  return text;
+}
+
+// A child loads the mutated scene and plays a little of it: 0 loaded, 1 refused, else a crash.
+int loadAndPlay(const std::string& scene) {
+  ::alarm(60);  // a hang is a failure too
+  HeadlessDesc desc;
+  desc.scenePath = scene;
+  desc.prefsPath = fs::path(scene).parent_path().parent_path().string() + "/prefs.dat";
+  desc.adsAuto = true;
+  HeadlessHost host(desc);
+  SceneLoadResult loaded = host.load();
+  if (!loaded.ok) return loaded.errors.empty() ? 4 : 1;
+  host.frames(300);
+  return 0;
+}
+
+Row mutatedScenes(const std::string& work, const std::string& data, int trials) {
+  Row row("mutated scenes and prefabs");
+  std::vector<fs::path> files;
+  for (const char* folder : {"scenes", "prefabs"}) {
+    for (const auto& entry : fs::directory_iterator(fs::path(data) / folder)) files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  std::mt19937 random(11);
+  int refused = 0;
+  for (int trial = 0; trial < trials; ++trial) {
+    const std::string copy = freshDir(work, "scene");
+    fs::copy(data, copy, fs::copy_options::recursive);
+    const fs::path target = fs::path(copy) / fs::relative(files[trial % files.size()], data);
+    const std::string text = readBytes(target.string());
+    std::string mutated = text;
+    Json tree = Json::parse(text, nullptr, false);
+    if (trial % 2 == 0 && !tree.is_discarded()) {
+      mutateJson(tree, random);
+      mutated = tree.dump(2);
+    } else {
+      mutated = mutateText(text, random);
+    }
+    writeBytes(target.string(), mutated);
+    const int status = inChild([&] { return loadAndPlay(copy + "/scenes/Game.json"); });
+    ++row.trials;
+    refused += status == 1;
+    if (status != 0 && status != 1) {
+      row.fail(target.filename().string() + " trial " + std::to_string(trial) + ": status " +
+               std::to_string(status));
+    }
+    fs::remove_all(copy);
+  }
+  row.name += " (" + std::to_string(refused) + " refused, the rest played)";
+  return row;
+}
+
+// ---- the run --------------------------------------------------------------------------------
+
+struct Options {
+  int kills = 1000, races = 200, damagedEach = 150, scenes = 2000;
+  std::string work, data;
+};
+
+bool parse(int argc, char** argv, Options& options) {
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string flag = argv[i], value = argv[i + 1];
+    if (flag == "--kills")
+      options.kills = std::atoi(value.c_str());
+    else if (flag == "--races")
+      options.races = std::atoi(value.c_str());
+    else if (flag == "--damaged")
+      options.damagedEach = std::atoi(value.c_str());
+    else if (flag == "--scenes")
+      options.scenes = std::atoi(value.c_str());
+    else if (flag == "--work")
+      options.work = value;
+    else if (flag == "--data")
+      options.data = value;
+    else
+      return false;
+  }
+  return (argc % 2) == 1 && !options.work.empty() && !options.data.empty();
+}
+
+void print(const Row& row) {
+  std::printf("| %-62s | %7d | %8d | %8.1f |\n", row.name.c_str(), row.trials, row.failures, row.seconds);
+  if (row.failures > 0) std::printf("|   first failure: %s\n", row.firstFailure.c_str());
+  std::fflush(stdout);
+}
+
+Row timed(const std::function<Row()>& run) {
+  const auto start = Clock::now();
+  Row row = run();
+  row.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  print(row);
+  return row;
+}
+
+}  // namespace
+}  // namespace ll
+
+int main(int argc, char** argv) {
+  using namespace ll;
+  Options options;
+  if (!parse(argc, argv, options)) {
+    std::fprintf(stderr,
+                 "usage: fault_injection --work DIR --data DIR [--kills N] [--races N] [--damaged N] "
+                 "[--scenes N]\n");
+    return 2;
+  }
+  registerGameBehaviours();
+  fs::create_directories(options.work);
+  std::printf("| %-62s | %7s | %8s | %8s |\n|%s|%s|%s|%s|\n", "fault", "trials", "failures", "seconds",
+              std::string(64, '-').c_str(), std::string(9, '-').c_str(), std::string(10, '-').c_str(),
+              std::string(10, '-').c_str());
+  const std::vector<std::function<Row()>> runs = {
+      [&] { return killedWriters(options.work, options.kills); },
+      [&] { return powerLoss(options.work); },
+      [&] { return twoProcessRace(options.work, options.races); },
+      [&] { return damagedSaves(options.work, kSaveKinds[0], options.damagedEach); },
+      [&] { return damagedSaves(options.work, kSaveKinds[1], options.damagedEach); },
+      [&] { return mutatedScenes(options.work, options.data, options.scenes); },
+  };
+  int failures = 0;
+  for (const auto& run : runs) failures += timed(run).failures;
+  return failures == 0 ? 0 : 1;
+}
