@@ -3,6 +3,8 @@
 // Needs a display (xvfb-run works): ll_desktop_figures [SCENE] [FRAMES]
 #include <sys/resource.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BotPlayer.h"
 #include "engine/Engine.h"
 #include "game/GameBehaviours.h"
 #include "platform/desktop/DesktopApp.h"
@@ -50,6 +53,13 @@ struct Stats {
   }
 };
 
+// CPU time of this thread alone: llvmpipe's rasteriser threads are not in it.
+double threadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,30 +81,43 @@ int main(int argc, char** argv) {
   const double startup = app.startupSeconds();
   for (int i = 0; i < 150 && app.running(); ++i) app.frame();  // the menu fades in
   app.input().activate();                                      // Enter: a game starts
-  for (int i = 0; i < 120 && app.running(); ++i) app.frame();  // the camera moves into place
-
-  Stats engine, render, allocs;
-  for (Stats* s : {&engine, &render, &allocs}) s->values.reserve(static_cast<size_t>(frames));
-  int zeroFrames = 0;
-  // Only frames of play count: a game over freezes the engine and would flatter its figure.
-  for (int i = 0; i < frames && app.running() && app.engine().timeScale() > 0; ++i) {
-    if (i % 40 == 0) app.input().key(ll::KeyAction(i / 40 % 3));  // a player changing lanes
-    long before = allocations.load();
+  // The bot plays, as the window's frames take real time and an idle character soon loses its lives.
+  ll::BotPlayer bot(app.engine(), 0.1);
+  bot.newGame();
+  for (int i = 0; i < 120 && app.running(); ++i) {  // the camera moves into place
     app.frame();
+    bot.act();
+  }
+
+  Stats engine, render, allocs, draws, cpu;
+  for (Stats* s : {&engine, &render, &allocs, &draws, &cpu}) s->values.reserve(static_cast<size_t>(frames));
+  int zeroFrames = 0;
+  // Only frames of play count: a pause or a game over freezes the engine and would flatter its figure.
+  for (int i = 0; i < frames && app.running() && app.engine().timeScale() > 0; ++i) {
+    long before = allocations.load();
+    const double cpuBefore = threadSeconds();
+    app.frame();
+    cpu.values.push_back((threadSeconds() - cpuBefore) * 1000);
     long made = allocations.load() - before;
     engine.values.push_back(app.times().engine * 1000);
     render.values.push_back(app.times().render * 1000);
+    draws.values.push_back(app.times().drawCalls);
     allocs.values.push_back(static_cast<double>(made));
+    bot.act();
     zeroFrames += made == 0;
   }
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   std::printf("scene            %s\n", scene.c_str());
-  std::printf("frames measured  %zu (in play, lane keys every 40 frames)\n", engine.values.size());
+  std::printf("frames measured  %zu (in play, the bot playing)\n", engine.values.size());
   std::printf("startup          %.0f ms to the first frame on screen\n", startup * 1000);
   std::printf("engine frame     mean %.3f ms, 95th %.3f ms\n", engine.mean(), engine.percentile(0.95));
   std::printf("drawing submit   mean %.3f ms, 95th %.3f ms (our code and the GL calls; not the swap)\n",
               render.mean(), render.percentile(0.95));
+  std::printf(
+      "main thread CPU  mean %.3f ms, 95th %.3f ms per frame (the driver's share and the swap included)\n",
+      cpu.mean(), cpu.percentile(0.95));
+  std::printf("3D draw calls    mean %.1f per frame, max %.0f\n", draws.mean(), draws.percentile(1.0));
   std::printf("allocations      mean %.2f per frame, %d of %zu frames with none, max %.0f\n", allocs.mean(),
               zeroFrames, allocs.values.size(), allocs.percentile(1.0));
   std::printf("peak memory      %.1f MiB resident\n", static_cast<double>(usage.ru_maxrss) / 1024);

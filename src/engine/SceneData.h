@@ -51,7 +51,7 @@ struct Material {
   bool unlit = false;
 };
 
-enum class Shape { Box, Cylinder, Sphere, Cone, Capsule, Torus, Plane };
+enum class Shape { Box, Cylinder, Sphere, Cone, Capsule, Torus, Plane, Rock };
 
 struct MeshData {
   Shape shape = Shape::Box;

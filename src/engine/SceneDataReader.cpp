@@ -255,7 +255,8 @@ void SceneDataReader::read(const Json& value, MeshData& out) {
                          {"cone", Shape::Cone},
                          {"capsule", Shape::Capsule},
                          {"torus", Shape::Torus},
-                         {"plane", Shape::Plane}},
+                         {"plane", Shape::Plane},
+                         {"rock", Shape::Rock}},
                         out.shape);
   if (reader_.get(value, "material", "mesh.", out.material) && !assets_.materials.count(out.material))
     reader_.fail("mesh.material: unknown material " + SceneReader::quoted(out.material));

@@ -122,12 +122,13 @@ class RenderTest : public ::testing::Test {
   }
 
   // Draws the showcase and reads the PNG back.
-  Image shoot(Showcase& scene, const std::string& name) {
+  Image shoot(Showcase& scene, const std::string& name) { return shoot(scene, name, renderer_); }
+  Image shoot(Showcase& scene, const std::string& name, Renderer& renderer) {
     const int w = window_->width(), h = window_->height();
     layout_.setScreen(UiLayout::screenFor(w, h));
     camera_ = CameraView::of(scene.world, CameraView::findCamera(scene.world),
                              static_cast<float>(w) / static_cast<float>(h));
-    renderer_.draw(scene.world, scene.assets, camera_, w, h, {0, 0, w, h});
+    renderer.draw(scene.world, scene.assets, camera_, w, h, {0, 0, w, h});
     ui_.begin(layout_.screen(), w, h);
     ui_.drawCanvases(layout_, scene.world);
     ui_.end();
@@ -147,6 +148,13 @@ class RenderTest : public ::testing::Test {
     const UiScreen& screen = layout_.screen();
     return {static_cast<int>(reference.x * screen.scale),
             static_cast<int>((screen.height - reference.y) * screen.scale)};
+  }
+
+  // The image pixel where a world point shows.
+  std::pair<int, int> pixelOf(Vec3 world) const {
+    Vec3 ndc = camera_.viewProjection().transformPoint(world);
+    const UiScreen& screen = layout_.screen();
+    return pixel({(ndc.x * 0.5f + 0.5f) * screen.width, (ndc.y * 0.5f + 0.5f) * screen.height});
   }
 
   std::unique_ptr<test::GlWindow> window_;
@@ -194,6 +202,49 @@ TEST_F(RenderTest, ShowsTheSceneAndTheInterfaceWhereTheSceneSaysSo) {
       if (near(image.at(x, y), {1, 1, 1, 1}, 0.12f)) ++white;
   EXPECT_GT(white, total / 25) << "text pixels in the score label";
   EXPECT_LT(white, total / 2);
+}
+
+float brightness(Color c) {
+  return (c.r + c.g + c.b) / 3;
+}
+
+// A plank held over the grass under a sun straight above: with shadows its shade falls on the ground
+// below it, and only there.
+TEST_F(RenderTest, AShadowDarkensTheGroundUnderACasterAndNothingElse) {
+  Showcase scene;
+  scene.assets.light.direction = {0, -1, 0};
+  scene.mesh("Plank", Shape::Box, "gold", {5, 4, 8}, {3, 0.3f, 3});
+  test::settle(scene.world);
+  Looks shaded, flat;
+  shaded.shadow.center = {0, 0, 8};
+  shaded.shadow.radius = 20;
+  flat.shadow.size = 0;
+  Renderer withShadows, without;
+  ASSERT_EQ(withShadows.init(shaded), "");
+  ASSERT_EQ(without.init(flat), "");
+  Image dark = shoot(scene, "shadow-on.png", withShadows);
+  Image light = shoot(scene, "shadow-off.png", without);
+  ASSERT_TRUE(dark.pixels && light.pixels);
+
+  auto [ux, uy] = pixelOf({5, 0, 8.8f});  // the ground under the plank, seen below it
+  EXPECT_LT(brightness(dark.at(ux, uy)), brightness(light.at(ux, uy)) * 0.8f) << "the plank's shadow";
+  auto [fx, fy] = pixelOf({-5, 0, 14});  // the ground far from any caster
+  EXPECT_NEAR(brightness(dark.at(fx, fy)), brightness(light.at(fx, fy)), 0.03f) << "no shadow elsewhere";
+}
+
+// Every mesh is an instance of its shape: two hundred more objects cost no more draw calls.
+TEST_F(RenderTest, MoreObjectsOfKnownShapesCostNoMoreDrawCalls) {
+  Showcase scene;
+  shoot(scene, "calls-before.png");
+  const Renderer::Stats before = renderer_.stats();
+  for (int i = 0; i < 200; ++i)
+    scene.mesh("Crate", i % 2 ? Shape::Box : Shape::Sphere, "wood",
+               {static_cast<float>(i % 20) - 10, 0.5f, 15 + static_cast<float>(i / 20)}, {0.6f, 0.6f, 0.6f});
+  test::settle(scene.world);
+  shoot(scene, "calls-after.png");
+  EXPECT_EQ(renderer_.stats().instances, before.instances + 200);
+  EXPECT_EQ(renderer_.stats().drawCalls, before.drawCalls);
+  EXPECT_LE(before.drawCalls, 30);
 }
 
 }  // namespace

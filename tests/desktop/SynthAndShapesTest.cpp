@@ -64,7 +64,7 @@ TEST(SoundSynth, SurvivesNonsenseRecipes) {
 
 TEST(ShapeMesh, EveryShapeFillsTheUnitBoxWithOutwardFacets) {
   for (Shape shape : {Shape::Box, Shape::Cylinder, Shape::Sphere, Shape::Cone, Shape::Capsule, Shape::Torus,
-                      Shape::Plane}) {
+                      Shape::Plane, Shape::Rock}) {
     ShapeMesh m = ShapeMesh::build(shape);
     const int name = static_cast<int>(shape);
     ASSERT_FALSE(m.indices.empty()) << name;
@@ -92,6 +92,36 @@ TEST(ShapeMesh, EveryShapeFillsTheUnitBoxWithOutwardFacets) {
       }
     }
   }
+}
+
+// Round shapes shade smoothly: the normal at a vertex is the true surface's, the same for every face
+// that shares the point; the rock and the box keep their facets.
+TEST(ShapeMesh, RoundShapesAreSmoothAndFacetedOnesAreNot) {
+  auto normalAt = [](const ShapeVertex& v) { return Vec3{v.normal[0], v.normal[1], v.normal[2]}; };
+  ShapeMesh sphere = ShapeMesh::build(Shape::Sphere);
+  for (const ShapeVertex& v : sphere.vertices) {
+    Vec3 p{v.position[0], v.position[1], v.position[2]};
+    EXPECT_GT(dot(normalAt(v), p * (1.0f / length(p))), 0.999f) << "sphere normal along its radius";
+  }
+  ShapeMesh cylinder = ShapeMesh::build(Shape::Cylinder);
+  int side = 0;
+  for (const ShapeVertex& v : cylinder.vertices)
+    if (std::abs(v.normal[1]) < 1e-4f) {
+      ++side;
+      EXPECT_NEAR(v.normal[0] * v.position[2] - v.normal[2] * v.position[0], 0, 1e-4f)
+          << "side normal radial";
+    }
+  EXPECT_GT(side, 16);
+
+  // Faceted: every triangle's three corners carry the face's own normal.
+  for (Shape faceted : {Shape::Box, Shape::Rock}) {
+    ShapeMesh m = ShapeMesh::build(faceted);
+    for (size_t i = 0; i < m.indices.size(); i += 3) {
+      Vec3 a = normalAt(m.vertices[m.indices[i]]), b = normalAt(m.vertices[m.indices[i + 1]]);
+      EXPECT_GT(dot(a, b), 0.9999f) << static_cast<int>(faceted);
+    }
+  }
+  EXPECT_GT(ShapeMesh::build(Shape::Rock).indices.size() / 3, 40u) << "a boulder, not a box";
 }
 
 TEST(CameraView, SeesAlongPlusZWithXToTheRightAndRaysThroughWhatItProjects) {

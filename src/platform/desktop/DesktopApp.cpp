@@ -197,9 +197,16 @@ std::string DesktopApp::open() {
   s.engine = &s.host->engine();
   s.audio->setAssets(&s.engine->assets());
   s.probe.mark("host", StartupProbe::Share::Ours);
+  const std::string scene = s.options.scene.empty() ? defaultScenePath() : s.options.scene;
+  if (scene.empty()) return "The game's scene data/scenes/Game.json was not found; name one with --scene.";
+  Looks looks;
+  if (std::string error = Looks::load(Looks::besideScene(scene), looks); !error.empty()) {
+    printLine(error + " (drawn with the default looks)");
+    looks = Looks{};
+  }
   s.game = std::make_unique<GameView>(*s.host);
   if (std::string error = s.game->init(
-          kFont, [](const std::string& line) { printLine(line + " (install fonts-dejavu-core)."); });
+          kFont, [](const std::string& line) { printLine(line + " (install fonts-dejavu-core)."); }, looks);
       !error.empty())
     return error;
   s.input = &s.game->input();
@@ -210,8 +217,6 @@ std::string DesktopApp::open() {
     if (std::string error = Script::load(s.options.script, s.script); !error.empty()) return error;
     s.hasScript = true;
   }
-  const std::string scene = s.options.scene.empty() ? defaultScenePath() : s.options.scene;
-  if (scene.empty()) return "The game's scene data/scenes/Game.json was not found; name one with --scene.";
   SceneLoadResult loaded = s.engine->loadFile(scene);
   if (!loaded.ok) return loaded.message();
   s.probe.mark("scene", StartupProbe::Share::Ours);
@@ -306,6 +311,7 @@ void DesktopApp::frame() {
   glfwGetFramebufferSize(s.window, &s.fbWidth, &s.fbHeight);
   s.game->draw(UiLayout::screenFor(s.fbWidth, s.fbHeight, true), s.fbWidth, s.fbHeight);
   s.times.render = since(start);
+  s.times.drawCalls = s.game->renderStats().drawCalls;
   // On first use of each shader the driver compiles it (nine parts in ten of this frame's drawing).
   if (s.firstFrame) s.probe.mark("first draw", StartupProbe::Share::Platform);
 

@@ -22,6 +22,7 @@ class DesktopApp {
  public:
   struct Times {
     double engine = 0, render = 0;  // CPU seconds of the last frame: engine frame, drawing submitted
+    int drawCalls = 0;              // of the 3D view in the last frame
   };
 
   explicit DesktopApp(DesktopOptions options);

@@ -22,9 +22,10 @@ GameView::GameView(HostAssembly& host)
 
 GameView::~GameView() = default;
 
-std::string GameView::init(const std::string& fontPath, const std::function<void(const std::string&)>& log) {
+std::string GameView::init(const std::string& fontPath, const std::function<void(const std::string&)>& log,
+                           const Looks& looks) {
   renderer_ = std::make_unique<Renderer>();
-  if (std::string error = renderer_->init(); !error.empty()) return "The renderer failed: " + error;
+  if (std::string error = renderer_->init(looks); !error.empty()) return "The renderer failed: " + error;
   ui_ = std::make_unique<UiRenderer>();
   if (std::string error = ui_->init(fontPath); !error.empty() && log) log("Text is not drawn: " + error);
   return "";
@@ -35,6 +36,7 @@ void GameView::step(double realDt) {
   input_.update(realDt);
   screens_.update(realDt);
   engine_.frame(realDt);
+  renderer_->advance(static_cast<float>(realDt));
 }
 
 void GameView::draw(const UiScreen& screen, int framebufferWidth, int framebufferHeight) {

@@ -26,7 +26,8 @@ class GameView {
 
   // Makes the GL objects; the context must be current. "" or what failed. Text that cannot be drawn
   // is not fatal: `log` hears why.
-  std::string init(const std::string& fontPath, const std::function<void(const std::string&)>& log);
+  std::string init(const std::string& fontPath, const std::function<void(const std::string&)>& log,
+                   const Looks& looks = {});
   // Input, the ad screens and the engine's frame, for `realDt` seconds of real time.
   void step(double realDt);
   // The frame into a framebuffer of this size, the interface laid out on `screen` (see
@@ -39,6 +40,7 @@ class GameView {
   DesktopInput& input() { return input_; }
   const HudPops& pops() const { return pops_; }
   const UiLayout& layout() const { return layout_; }
+  const Renderer::Stats& renderStats() const { return renderer_->stats(); }
 
  private:
   Engine& engine_;
