@@ -56,11 +56,12 @@ class Breaking : public ::testing::TestWithParam<Contact> {};
 
 TEST_P(Breaking, EachContactHasItsCostSoundAndPieces) {
   const Contact c = GetParam();
-  GameHarness h(contactScene(c));
+  GameFixture h(contactScene(c));
+  h.load();
   h.frames(1);
   h.takeSounds();
   h.seconds(0.5);
-  EXPECT_EQ(livesLeft(h.on<Lifes>("UICanvas")), c.costsLife ? 2 : 3);
+  EXPECT_EQ(livesLeft(h.get<Lifes>("UICanvas")), c.costsLife ? 2 : 3);
   const std::vector<std::string> sounds = h.takeSounds();
   EXPECT_EQ(sounds,
             *c.sound ? std::vector<std::string>{std::string("play:") + c.sound} : std::vector<std::string>{});
@@ -107,11 +108,12 @@ TEST(BreakingSilent, WithSoundOffBreaksAreSilentButCostTheSame) {
   for (const Contact& c : {Contact{"Wood1", "Player", true, "", "W1Parts", {90, 180, 0}, true},
                            Contact{"Rock2", "Weapon", true, "", "R2Parts", {90, 0, 0}, true}}) {
     SCOPED_TRACE(c.ownTag);
-    GameHarness h(contactScene(c));
+    GameFixture h(contactScene(c));
+    h.load();
     h.prefs().setString("Sound", "No");
     h.seconds(0.5);
     EXPECT_TRUE(h.takeSounds().empty());
-    EXPECT_EQ(livesLeft(h.on<Lifes>("UICanvas")), 2);
+    EXPECT_EQ(livesLeft(h.get<Lifes>("UICanvas")), 2);
     EXPECT_EQ(h.inPlay(c.pieces).size(), 1u);
   }
 }
@@ -126,15 +128,16 @@ TEST(BreakingBoth, ALogMeetingWeaponAndCharacterInOneStepFeelsBoth) {
       R"({"name":"Body","tag":"Player","position":[1,0.5,0],"collider":{"size":[2,4,1]}},)";
   for (const std::string& order : {weapon + player, player + weapon}) {
     SCOPED_TRACE(order.substr(0, 40));
-    GameHarness h(livesScene(order + R"({"name":"Score","text":{"text":""}},
+    GameFixture h(livesScene(order + R"({"name":"Score","text":{"text":""}},
       {"name":"Lane","tag":"Wood1","position":[0,0.5,3],"collider":{"size":[1,1,1]},"behaviours":[
         {"type":"MoveWoods","fields":{"speed":10}},{"type":"DestroyWoods","fields":{"wood1parts":"templates/W1Parts"}}]},)",
                              R"({"name":"W1Parts"},)"));
+    h.load();
     h.frames(1);
     h.takeSounds();
     h.seconds(0.5);
     EXPECT_EQ(h.prefs().getInt("CurScore"), 1) << "the weapon scored the log";
-    EXPECT_EQ(livesLeft(h.on<Lifes>("UICanvas")), 2) << "the character lost a life to it";
+    EXPECT_EQ(livesLeft(h.get<Lifes>("UICanvas")), 2) << "the character lost a life to it";
     std::vector<std::string> sounds = h.takeSounds();
     std::sort(sounds.begin(), sounds.end());
     EXPECT_EQ(sounds, (std::vector<std::string>{"play:StoneDestroyAudio", "play:WoodDestroyAudio"}));
@@ -144,10 +147,11 @@ TEST(BreakingBoth, ALogMeetingWeaponAndCharacterInOneStepFeelsBoth) {
 }
 
 TEST(BreakingLives, ThreeLogsOnTheFloorEndTheGame) {
-  GameHarness h(
+  GameFixture h(
       livesScene(R"({"name":"Floor","tag":"Floor","position":[0,0,0],"collider":{"size":[40,1,4]}},)",
                  R"({"name":"Log","tag":"Wood1","collider":{"size":[1,1,1]},"behaviours":[
                    {"type":"MoveWoods","fields":{"speed":10}},{"type":"DestroyWoods"}]},)"));
+  h.load();
   h.frames(1);
   Object log = h.object("Log");
   const std::vector<std::vector<bool>> after = {
@@ -155,7 +159,7 @@ TEST(BreakingLives, ThreeLogsOnTheFloorEndTheGame) {
   for (size_t k = 0; k < after.size(); ++k) {
     h.engine().spawn(log.id(), {static_cast<float>(k) * 5, 0, 4}, {});
     h.seconds(0.5);
-    Lifes& lifes = h.on<Lifes>("UICanvas");
+    Lifes& lifes = h.get<Lifes>("UICanvas");
     EXPECT_EQ((std::vector<bool>{lifes.life1, lifes.life2, lifes.life3}), after[k]) << "log " << k;
   }
   EXPECT_FALSE(h.shown("LaneButtons"));
@@ -163,7 +167,7 @@ TEST(BreakingLives, ThreeLogsOnTheFloorEndTheGame) {
 }
 
 TEST(FlyingParts, DriftOnAndSidewaysAndGoAtTheFloor) {
-  GameHarness h(R"({"scene":"T","gravity":[0,0,0],"objects":[
+  GameFixture h(R"({"scene":"T","gravity":[0,0,0],"objects":[
     {"name":"Floor","tag":"Floor","position":[0,-10,0],"collider":{"size":[100,1,100]}},
     {"name":"Left","position":[0,0,0],"collider":{"size":[0.5,0.5,0.5]},"body":{"gravity":false},
      "behaviours":[{"type":"MovePartsLeft","fields":{"speed":3}}]},
@@ -173,6 +177,7 @@ TEST(FlyingParts, DriftOnAndSidewaysAndGoAtTheFloor) {
      "behaviours":[{"type":"MovePartsRight"}]},
     {"name":"Other","tag":"Weapon","position":[-3,0,-3],"collider":{"size":[0.5,0.5,0.5]},
      "body":{"gravity":false}}]})");
+  h.load();
   h.seconds(1);
   EXPECT_NEAR(h.position("Left").x, -3, 1e-3);
   EXPECT_NEAR(h.position("Left").z, -3, 1e-3);

@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "GameHarness.h"
+#include "GameFixture.h"
 #include "game/flow/StartGame.h"
 
 namespace ll::test {
@@ -113,12 +113,12 @@ std::string gameScene() {
 
 class Flow : public ::testing::Test {
  protected:
-  Flow() : h(gameScene()) {}
+  Flow() : h(gameScene()) { h.load(); }
   void play() {
     h.takeSounds();
     h.press("Play");
   }
-  GameHarness h;
+  GameFixture h;
 };
 
 TEST_F(Flow, TheSceneOpensOnTheMenuUnderAClearingBlackPanel) {
@@ -148,7 +148,8 @@ class MenuMusic : public ::testing::TestWithParam<MusicCase> {};
 
 TEST_P(MenuMusic, PlaysUnlessSwitchedOffAndGivesWayToTheGameMusic) {
   const MusicCase c = GetParam();
-  GameHarness h(gameScene());
+  GameFixture h(gameScene());
+  h.load();
   if (*c.stored) h.prefs().setString("Music", c.stored);
   h.frames(1);
   EXPECT_EQ(h.takeSounds(), c.plays ? std::vector<std::string>{"play:MenuSong"} : std::vector<std::string>{});
@@ -186,7 +187,8 @@ class ChosenLoadout : public ::testing::TestWithParam<Loadout> {};
 
 TEST_P(ChosenLoadout, ShowsTheChosenCharacterAndWeaponOnly) {
   const Loadout c = GetParam();
-  GameHarness h(gameScene());
+  GameFixture h(gameScene());
+  h.load();
   if (*c.character) h.prefs().setString("ChooseCharacter", c.character);
   if (*c.weapon) h.prefs().setString("ChooseWeapon", c.weapon);
   h.frames(1);

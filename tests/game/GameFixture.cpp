@@ -1,5 +1,8 @@
-// GameFixture — the game's behaviours on a small scene written by the test, in a full headless host.
+// GameFixture — the game's behaviours on a small scene written by the test, in a full headless host,
+// with handy reads of its objects.
 #include "GameFixture.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
@@ -7,6 +10,7 @@
 #include <utility>
 
 #include "game/GameBehaviours.h"
+#include "host/Registry.h"
 #include "support/TestSupport.h"
 
 namespace ll::test {
@@ -25,17 +29,45 @@ GameFixture::GameFixture(const std::string& sceneJson) : host_(describe(sceneJso
 
 GameFixture::GameFixture(HeadlessDesc desc) : host_(std::move(desc)) {}
 
-void GameFixture::start() {
+void GameFixture::load() {
   SceneLoadResult result = host_.load();
-  ASSERT_TRUE(result.ok) << result.message();
+  if (!result.ok) stop(result.message());
+}
+
+void GameFixture::start() {
+  load();
   host_.frames(1);
 }
 
 Object GameFixture::object(const std::string& name) {
   for (ObjectId id : engine().world().objectsInOrder())
     if (engine().world().node(id).name == name) return Object(&engine(), id);
-  ADD_FAILURE() << "no object " << name;
   return {};
+}
+
+const Node& GameFixture::animated(const std::string& name) {
+  const Node& n = engine().world().node(object(name).id());
+  if (!n.animator) stop(name + " has no animator");
+  return n;
+}
+
+std::string GameFixture::state(const std::string& name) {
+  return Animation::stateName(*animated(name).animator, engine().assets());
+}
+
+bool GameFixture::triggerPending(const std::string& name, const std::string& trigger) {
+  const auto& pending = animated(name).animator->pendingTriggers;
+  return std::find(pending.begin(), pending.end(), trigger) != pending.end();
+}
+
+std::vector<Object> GameFixture::inPlay(const std::string& name) {
+  std::vector<Object> out;
+  const World& world = engine().world();
+  for (ObjectId id : world.objectsInOrder()) {
+    const Node& n = world.node(id);
+    if (n.name == name && !n.isTemplate && !n.removing && n.parent.none()) out.emplace_back(&engine(), id);
+  }
+  return out;
 }
 
 void GameFixture::touch(const std::string& a, const std::string& b) {
@@ -48,9 +80,23 @@ void GameFixture::press(const std::string& name) {
   engine().press(object(name).id());
 }
 
+void GameFixture::call(const std::string& objectName, const std::string& kind, const std::string& op) {
+  const BehaviourKind* k = Registry::global().find(kind);
+  if (!engine().callOperation(object(objectName).id(), k, op))
+    stop("no " + kind + "." + op + " on " + objectName);
+}
+
 // Thrown from a helper that returns a reference: the test framework reports it as the test's failure.
 void GameFixture::stop(const std::string& why) {
   throw std::runtime_error(why);
+}
+
+std::vector<std::string> GameFixture::takeSounds() {
+  const HeadlessHost::Sounds sounds = host_.takeSounds();
+  std::vector<std::string> out;
+  for (const std::string& name : sounds.stopped) out.push_back("stop:" + name);
+  for (const std::string& name : sounds.played) out.push_back("play:" + name);
+  return out;
 }
 
 bool GameFixture::logged(const std::string& line) {

@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "GameHarness.h"
+#include "GameFixture.h"
 #include "game/player/Trigger2.h"
 
 namespace ll::test {
@@ -49,7 +49,8 @@ class LaneButtons : public ::testing::TestWithParam<LaneCase> {};
 
 TEST_P(LaneButtons, MoveIntoTheirLaneFromTheOthersAndAlwaysStrike) {
   const LaneCase c = GetParam();
-  GameHarness h(laneScene(c.from));
+  GameFixture h(laneScene(c.from));
+  h.load();
   h.prefs().setString("Sound", "No");  // the strike sound ignores the switch
   h.frames(1);
   h.press(c.button);
@@ -76,9 +77,10 @@ INSTANTIATE_TEST_SUITE_P(
                       LaneCase{-10, "Right", 12.07f}));
 
 TEST(LaneButtonsMole, StandsHigherInEveryLane) {
-  GameHarness h(laneScene(-2.05f));
-  h.engine().setActive(h.any("Duck"), false);
-  h.engine().setActive(h.any("Mole"), true);
+  GameFixture h(laneScene(-2.05f));
+  h.load();
+  h.engine().setActive(h.object("Duck").id(), false);
+  h.engine().setActive(h.object("Mole").id(), true);
   h.frames(1);
   for (const char* button : {"Left", "Right", "Middle"}) {
     h.press(button);
@@ -88,8 +90,9 @@ TEST(LaneButtonsMole, StandsHigherInEveryLane) {
 }
 
 TEST(LaneButtonsHidden, AHiddenCharacterIgnoresPressesSilently) {
-  GameHarness h(laneScene(-2.05f));
-  h.engine().setActive(h.any("Duck"), false);
+  GameFixture h(laneScene(-2.05f));
+  h.load();
+  h.engine().setActive(h.object("Duck").id(), false);
   h.frames(1);
   h.press("Left");
   EXPECT_TRUE(h.takeSounds().empty());
@@ -104,10 +107,11 @@ TEST(LaneZone, TheSecondEntryBeforeAnExitIsRemovedAndAnyExitFreesTheZone) {
     return R"({"name":")" + name + R"(","tag":"Rock1","position":[0,0,)" + std::to_string(z) +
            R"(],"collider":{"size":[1,1,1]},"behaviours":[{"type":"MoveRocks","fields":{"speed":10}}]})";
   };
-  GameHarness h(R"({"scene":"T","objects":[
+  GameFixture h(R"({"scene":"T","objects":[
     {"name":"Zone","collider":{"size":[4,4,10],"trigger":true},"behaviours":[{"type":"Trigger2"}]},)" +
                 rock("First", 6) + "," + rock("Second", 7.5f) + "," + rock("Third", 9) + "]}");
-  Trigger2& zone = h.on<Trigger2>("Zone");
+  h.load();
+  Trigger2& zone = h.get<Trigger2>("Zone");
   EXPECT_FALSE(zone.t2);
   h.seconds(0.1);
   EXPECT_TRUE(zone.t2);

@@ -45,8 +45,8 @@ std::string livesScene(const std::string& objects, const std::string& templates)
          templates + R"({"name":"Unused"}]})";
 }
 
-void setLives(GameHarness& h, int lives) {
-  Lifes& l = h.on<Lifes>("UICanvas");
+void setLives(GameFixture& h, int lives) {
+  Lifes& l = h.get<Lifes>("UICanvas");
   l.life1 = lives >= 1;
   l.life2 = lives >= 2;
   l.life3 = lives >= 3;

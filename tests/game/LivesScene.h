@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "GameHarness.h"
+#include "GameFixture.h"
 #include "game/flow/Lifes.h"
 
 namespace ll::test {
@@ -12,7 +12,7 @@ namespace ll::test {
 std::string livesScene(const std::string& objects = "", const std::string& templates = "");
 
 // Sets the lives as three, two, one or none, with the hearts shown to match.
-void setLives(GameHarness& h, int lives);
+void setLives(GameFixture& h, int lives);
 int livesLeft(Lifes& lifes);
 
 }  // namespace ll::test

@@ -12,12 +12,12 @@ namespace {
 
 class LivesTest : public ::testing::Test {
  protected:
-  LivesTest() : h(livesScene()) { h.frames(1); }
-  Lifes& lifes() { return h.on<Lifes>("UICanvas"); }
+  LivesTest() : h(livesScene()) { h.start(); }
+  Lifes& lifes() { return h.get<Lifes>("UICanvas"); }
   void bonus(const char* op) { h.call("UICanvas", "Lifes", op); }
   std::vector<bool> flags() { return {lifes().life1, lifes().life2, lifes().life3}; }
   std::vector<bool> hearts() { return {h.shown("Heart1"), h.shown("Heart2"), h.shown("Heart3")}; }
-  GameHarness h;
+  GameFixture h;
 };
 
 TEST_F(LivesTest, AGameStartsWithThreeLivesAndEveryImageHidden) {
@@ -47,8 +47,8 @@ TEST_F(LivesTest, TheLastLifeHandsOverToTheShownCharactersDeathOnce) {
   EXPECT_EQ(flags(), (std::vector<bool>{false, false, false}));
   EXPECT_FALSE(h.shown("Heart1"));
   EXPECT_FALSE(h.shown("LaneButtons"));
-  EXPECT_EQ(h.on<GameLost>("Duck").i, 1);
-  EXPECT_EQ(h.on<GameLost>("Cat").i, 0) << "the hidden character takes no part";
+  EXPECT_EQ(h.get<GameLost>("Duck").i, 1);
+  EXPECT_EQ(h.get<GameLost>("Cat").i, 0) << "the hidden character takes no part";
   EXPECT_TRUE(h.triggerPending("Duck", "Death"));
   h.frames(1);
   EXPECT_EQ(h.state("Duck"), "Die");
@@ -71,7 +71,7 @@ TEST_F(LivesTest, TheEndOfTheDeathShowsTheGamesFiguresAndFreezesPlay) {
   EXPECT_EQ(h.object("CoinsLost").text().text(), "12");
   EXPECT_EQ(h.object("ScoreLost").text().text(), "30");
   EXPECT_EQ(h.engine().timeScale(), 0);
-  EXPECT_EQ(h.on<GameLost>("Duck").i, 0);
+  EXPECT_EQ(h.get<GameLost>("Duck").i, 0);
 }
 
 TEST_F(LivesTest, AGameWithoutCoinsShowsZero) {
@@ -162,12 +162,13 @@ class BonusBalance : public ::testing::TestWithParam<BonusCase> {};
 
 TEST_P(BonusBalance, SpendsOnlyWhenTheBalanceCoversThePrice) {
   const BonusCase c = GetParam();
-  GameHarness h(livesScene());
+  GameFixture h(livesScene());
+  h.load();
   h.frames(1);
   h.prefs().setInt("Money", c.balance);
   setLives(h, c.lives);
   h.call("UICanvas", "Lifes", c.op);
-  Lifes& lifes = h.on<Lifes>("UICanvas");
+  Lifes& lifes = h.get<Lifes>("UICanvas");
   EXPECT_EQ(h.prefs().getInt("Money"), c.balanceAfter);
   EXPECT_EQ(livesLeft(lifes), c.livesAfter);
   EXPECT_EQ(h.shown("NoMoney"), c.notice);

@@ -2,7 +2,7 @@
 // sink past the sinking line, all of them go at the wall; and the unbound IncreaseSpeed.
 #include <gtest/gtest.h>
 
-#include "GameHarness.h"
+#include "GameFixture.h"
 #include "game/lane/MoveCoins.h"
 #include "game/lane/MoveHeart.h"
 #include "game/lane/MoveRocks.h"
@@ -18,9 +18,10 @@ std::string mover(const std::string& name, const std::string& behaviour, Vec3 at
 }
 
 TEST(Movement, CoinsAndHeartsSpinOnceIn3Point6SecondsAndKeepTheirLane) {
-  GameHarness h(R"({"scene":"T","objects":[)" +
+  GameFixture h(R"({"scene":"T","objects":[)" +
                 mover("Coin", R"({"type":"MoveCoins","fields":{"speed":10}})", {5, 36, 41.18f}) + "," +
                 mover("Heart", R"({"type":"MoveHeart","fields":{"speedt":5}})", {-5, 34.87f, 41.18f}) + "]}");
+  h.load();
   h.seconds(0.9);
   EXPECT_NEAR(h.object("Coin").eulerAngles().y, 90, 0.05);
   EXPECT_NEAR(h.object("Heart").eulerAngles().y, 90, 0.05);
@@ -37,9 +38,10 @@ TEST(Movement, CoinsAndHeartsSpinOnceIn3Point6SecondsAndKeepTheirLane) {
 }
 
 TEST(Movement, ALogSinksOnlyPastTheSinkingLine) {
-  GameHarness h(R"({"scene":"T","objects":[)" +
+  GameFixture h(R"({"scene":"T","objects":[)" +
                 mover("Log", R"({"type":"MoveWoods","fields":{"speed":13.7}})", {-0.85f, 34.4f, 41.18f}) +
                 "]}");
+  h.load();
   // From the spawn line to z = -21.7 takes 62.88 / 13.7 = 4.59 s.
   h.seconds(4.55);
   EXPECT_FLOAT_EQ(h.position("Log").y, 34.4f);
@@ -50,9 +52,10 @@ TEST(Movement, ALogSinksOnlyPastTheSinkingLine) {
 }
 
 TEST(Movement, RocksTravelAtTheirSpeedAndNothingMovesWhilePaused) {
-  GameHarness h(R"({"scene":"T","objects":[)" +
+  GameFixture h(R"({"scene":"T","objects":[)" +
                 mover("Rock", R"({"type":"MoveRocks","fields":{"speed":20}})", {13.62f, 34.87f, 41.18f}) +
                 "," + mover("Coin", R"({"type":"MoveCoins"})", {0, 36, 41.18f}) + "]}");
+  h.load();
   h.seconds(1);
   EXPECT_NEAR(h.position("Rock").z, 21.18, 1e-3);
   const Vec3 rock = h.position("Rock"), coin = h.position("Coin");
@@ -69,11 +72,12 @@ TEST(Movement, EveryMoverGoesAtTheWallAndOnlyThere) {
     SCOPED_TRACE(kind);
     const std::string behaviour = R"({"type":")" + std::string(kind) + R"("})";
     const std::string box = R"("collider":{"size":[1,1,1]},)";
-    GameHarness h(R"({"scene":"T","objects":[
+    GameFixture h(R"({"scene":"T","objects":[
       {"name":"Wall","tag":"Wall","position":[0,0,-3],"collider":{"size":[10,10,1]}},
       {"name":"Floor","tag":"Floor","position":[20,0,-3],"collider":{"size":[10,10,1]}},)" +
                   mover("ToWall", behaviour, {0, 0, 0}, box) + "," +
                   mover("ToFloor", behaviour, {20, 0, 0}, box) + "]}");
+    h.load();
     h.seconds(1);
     EXPECT_FALSE(h.object("ToWall"));
     EXPECT_TRUE(h.object("ToFloor")) << "other tags are left to the object's contact behaviour";
@@ -86,14 +90,15 @@ struct Raise {
 
 TEST(Movement, IncreaseSpeedRaisesUpTo20AndRecordsTheSpeed) {
   const Raise cases[] = {{13.7f, 13.8f}, {20, 20.1f}, {20.05f, 20.05f}, {39.7f, 39.7f}};
-  GameHarness h(R"({"scene":"T","objects":[{"name":"M","behaviours":[
+  GameFixture h(R"({"scene":"T","objects":[{"name":"M","behaviours":[
     {"type":"MoveCoins"},{"type":"MoveHeart"},{"type":"MoveRocks"},{"type":"MoveWoods"}]}]})");
+  h.load();
   for (const Raise& c : cases) {
     SCOPED_TRACE(c.before);
-    MoveCoins& coins = h.on<MoveCoins>("M");
-    MoveHeart& heart = h.on<MoveHeart>("M");
-    MoveRocks& rocks = h.on<MoveRocks>("M");
-    MoveWoods& woods = h.on<MoveWoods>("M");
+    MoveCoins& coins = h.get<MoveCoins>("M");
+    MoveHeart& heart = h.get<MoveHeart>("M");
+    MoveRocks& rocks = h.get<MoveRocks>("M");
+    MoveWoods& woods = h.get<MoveWoods>("M");
     coins.speed = heart.speedt = rocks.speed = woods.speed = c.before;
     for (const char* kind : {"MoveCoins", "MoveHeart", "MoveRocks", "MoveWoods"})
       h.call("M", kind, "IncreaseSpeed");

@@ -27,12 +27,13 @@ TEST_P(Pickups, VanishWithTheirSoundAndGift) {
   const Pickup c = GetParam();
   const std::string behaviours = c.heart ? R"({"type":"MoveHeart"},{"type":"DestroyHearts"})"
                                          : R"({"type":"MoveCoins"},{"type":"DestroyCoins"})";
-  GameHarness h(livesScene(R"({"name":"Toucher","tag":")" + std::string(c.touches) +
+  GameFixture h(livesScene(R"({"name":"Toucher","tag":")" + std::string(c.touches) +
                            R"(","collider":{"size":[4,4,1]}},
     {"name":"Pickup","tag":")" +
                            (c.heart ? "Heart" : "Coin1") +
                            R"(","position":[0,0,3],"collider":{"size":[1,1,1]},"behaviours":[)" + behaviours +
                            "]},"));
+  h.load();
   if (c.soundOff) h.prefs().setString("Sound", "No");
   h.frames(1);
   setLives(h, c.livesBefore);
@@ -41,7 +42,7 @@ TEST_P(Pickups, VanishWithTheirSoundAndGift) {
   EXPECT_FALSE(h.object("Pickup"));
   EXPECT_EQ(h.takeSounds(),
             *c.sound ? std::vector<std::string>{std::string("play:") + c.sound} : std::vector<std::string>{});
-  Lifes& lifes = h.on<Lifes>("UICanvas");
+  Lifes& lifes = h.get<Lifes>("UICanvas");
   EXPECT_EQ(livesLeft(lifes), c.livesAfter);
   EXPECT_EQ(h.shown("Heart2"), lifes.life2);
   EXPECT_EQ(h.shown("Heart3"), lifes.life3);

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <set>
 
-#include "GameHarness.h"
+#include "GameFixture.h"
 #include "game/lane/CreateCoins.h"
 #include "game/lane/CreateHearts.h"
 #include "game/lane/CreateRocks.h"
@@ -47,23 +47,23 @@ std::string spawner(const std::string& type, const std::string& templateField) {
 
 const std::string kWoods = spawner("CreateWoods", R"("woods":["templates/Log","templates/Log2"])");
 
-void occupy(GameHarness& h, bool left, bool middle, bool right) {
-  h.on<Trigger1>("Z1").t1 = left;
-  h.on<Trigger2>("Z2").t2 = middle;
-  h.on<Trigger3>("Z3").t3 = right;
+void occupy(GameFixture& h, bool left, bool middle, bool right) {
+  h.get<Trigger1>("Z1").t1 = left;
+  h.get<Trigger2>("Z2").t2 = middle;
+  h.get<Trigger3>("Z3").t3 = right;
 }
 
 // Shows the spawner object and makes its waits exactly `wait` seconds, before its first step.
 template <class S>
-S& startSpawner(GameHarness& h, float wait) {
-  h.engine().setActive(h.any("Spawner"), true);
-  S& s = h.on<S>("Spawner");
+S& startSpawner(GameFixture& h, float wait) {
+  h.engine().setActive(h.object("Spawner").id(), true);
+  S& s = h.get<S>("Spawner");
   s.min = s.max = wait;
   h.frames(1);
   return s;
 }
 
-std::set<float> lanesUsed(GameHarness& h, const std::vector<std::string>& names) {
+std::set<float> lanesUsed(GameFixture& h, const std::vector<std::string>& names) {
   std::set<float> xs;
   for (const std::string& name : names)
     for (const Object& copy : h.inPlay(name)) xs.insert(copy.position().x);
@@ -84,7 +84,8 @@ class LaneDecision : public ::testing::TestWithParam<Occupancy> {};
 
 TEST_P(LaneDecision, NewObjectsGoOnlyWhereTheTableAllows) {
   const Occupancy c = GetParam();
-  GameHarness h(spawnerScene(kWoods));
+  GameFixture h(spawnerScene(kWoods));
+  h.load();
   occupy(h, c.left, c.middle, c.right);
   startSpawner<CreateWoods>(h, 1);
   h.seconds(40.5);
@@ -101,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Occupancy{true, true, true, {}}));
 
 TEST(LaneDecisionFull, AFullRowStillWaitsAndLooksAgain) {
-  GameHarness h(spawnerScene(kWoods));
+  GameFixture h(spawnerScene(kWoods));
+  h.load();
   occupy(h, true, true, true);
   startSpawner<CreateWoods>(h, 1);
   h.seconds(2.5);
@@ -134,14 +136,14 @@ class SpawnerFamily : public ::testing::TestWithParam<Family> {
     if (f.behaviour == "CreateX2Coins") return spawner("CreateX2Coins", R"("coin":"templates/X2")");
     return spawner("CreateHearts", R"("heart":"templates/Heart")");
   }
-  static Spawner& start(GameHarness& h, const Family& f) {
+  static Spawner& start(GameFixture& h, const Family& f) {
     if (f.behaviour == "CreateWoods") return startSpawner<CreateWoods>(h, 1);
     if (f.behaviour == "CreateRocks") return startSpawner<CreateRocks>(h, 1);
     if (f.behaviour == "CreateCoins") return startSpawner<CreateCoins>(h, 1);
     if (f.behaviour == "CreateX2Coins") return startSpawner<CreateX2Coins>(h, 1);
     return startSpawner<CreateHearts>(h, 1);
   }
-  static size_t count(GameHarness& h, const std::vector<std::string>& names) {
+  static size_t count(GameFixture& h, const std::vector<std::string>& names) {
     size_t n = 0;
     for (const std::string& name : names) n += h.inPlay(name).size();
     return n;
@@ -150,7 +152,8 @@ class SpawnerFamily : public ::testing::TestWithParam<Family> {
 
 TEST_P(SpawnerFamily, FirstStepTemplatesHeightAndTurn) {
   const Family f = GetParam();
-  GameHarness h(spawnerScene(entry(f)));
+  GameFixture h(spawnerScene(entry(f)));
+  h.load();
   start(h, f);
   EXPECT_EQ(count(h, f.drawn), f.spawnsAtStart ? 1u : 0u) << "the first step";
   h.seconds(1.02);
@@ -171,7 +174,8 @@ TEST_P(SpawnerFamily, FirstStepTemplatesHeightAndTurn) {
 
 TEST_P(SpawnerFamily, EveryFamilyFollowsTheSameLaneDecision) {
   const Family f = GetParam();
-  GameHarness h(spawnerScene(entry(f)));
+  GameFixture h(spawnerScene(entry(f)));
+  h.load();
   occupy(h, false, true, true);
   start(h, f);
   h.seconds(10.5);
@@ -199,14 +203,15 @@ TEST(SpawnerDefaults, StartIntervalsOfTheFamilies) {
 
 TEST(SpawnerFallbacks, TooFewTemplatesOrABareZoneNeverReadOutOfRange) {
   // The coin spawner's middle zone is an object without Trigger2.
-  GameHarness h(
+  GameFixture h(
       spawnerScene(R"({"type":"CreateCoins","fields":{"trigger1":"Z1","trigger2":"Z1","trigger3":"Z3",
     "coins":["templates/Coin1"]}},)" +
                    spawner("CreateWoods", R"("woods":[])")));
+  h.load();
   occupy(h, false, true, false);
-  h.engine().setActive(h.any("Spawner"), true);
+  h.engine().setActive(h.object("Spawner").id(), true);
   h.frames(1);
-  h.on<CreateCoins>("Spawner").min = h.on<CreateCoins>("Spawner").max = 1;
+  h.get<CreateCoins>("Spawner").min = h.get<CreateCoins>("Spawner").max = 1;
   h.seconds(30.5);
   const size_t coins = h.inPlay("Coin1").size();
   EXPECT_GT(coins, 5u) << "draws of the first entry still spawn";
@@ -214,17 +219,19 @@ TEST(SpawnerFallbacks, TooFewTemplatesOrABareZoneNeverReadOutOfRange) {
   EXPECT_EQ(lanesUsed(h, {"Coin1"}), (std::set<float>{kLeft, kMiddle, kRight}))
       << "the bare zone reads as free";
   EXPECT_TRUE(h.inPlay("Log").empty());
-  EXPECT_EQ(std::count(h.lines.begin(), h.lines.end(), "CreateCoins: coins needs two templates"), 1);
-  EXPECT_EQ(std::count(h.lines.begin(), h.lines.end(), "CreateWoods: woods is empty"), 1);
+  const std::vector<std::string> lines = h.log();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "CreateCoins: coins needs two templates"), 1);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "CreateWoods: woods is empty"), 1);
 }
 
 // ---- the rock spawner's own rules
 
 TEST(RockSpawner, ShortensItsOwnIntervalAtEachSpawnWhileMinIsAtLeastThree) {
-  GameHarness h(spawnerScene(spawner("CreateRocks", R"("rocks":["templates/Rock1"])")));
-  h.engine().setActive(h.any("Spawner"), true);
+  GameFixture h(spawnerScene(spawner("CreateRocks", R"("rocks":["templates/Rock1"])")));
+  h.load();
+  h.engine().setActive(h.object("Spawner").id(), true);
   h.frames(1);
-  CreateRocks& rocks = h.on<CreateRocks>("Spawner");
+  CreateRocks& rocks = h.get<CreateRocks>("Spawner");
   h.seconds(60);
   const size_t spawned = h.inPlay("Rock1").size();
   ASSERT_GE(spawned, 7u);
@@ -241,7 +248,8 @@ TEST(RockSpawner, ShortensItsOwnIntervalAtEachSpawnWhileMinIsAtLeastThree) {
 }
 
 TEST(RockSpawner, ReadsTheZonesOnlyAfterItsFirstStep) {
-  GameHarness h(spawnerScene(spawner("CreateRocks", R"("rocks":["templates/Rock1"])")));
+  GameFixture h(spawnerScene(spawner("CreateRocks", R"("rocks":["templates/Rock1"])")));
+  h.load();
   occupy(h, true, false, true);
   CreateRocks& rocks = startSpawner<CreateRocks>(h, 1);
   EXPECT_FALSE(rocks.t1 || rocks.t2 || rocks.t3);
@@ -256,9 +264,10 @@ TEST(RockSpawner, APickupOrALogTouchingTheSpawnerObjectTakesItOut) {
     std::string toucher = R"({"name":"Toucher","tag":")" + std::string(tag) +
                           R"(","position":[0,0,3],"collider":{"size":[1,1,1]},
       "behaviours":[{"type":"MoveRocks","fields":{"speed":10}}]},)";
-    GameHarness h(spawnerScene(spawner("CreateRocks", R"("rocks":["templates/Rock1"])"), toucher,
+    GameFixture h(spawnerScene(spawner("CreateRocks", R"("rocks":["templates/Rock1"])"), toucher,
                                R"("collider":{"size":[1,1,1]},)"));
-    h.engine().setActive(h.any("Spawner"), true);
+    h.load();
+    h.engine().setActive(h.object("Spawner").id(), true);
     h.seconds(1);
     const bool pickupOrLog = std::string(tag) != "Rock1" && std::string(tag) != "Weapon";
     EXPECT_EQ(!h.object("Spawner"), pickupOrLog);

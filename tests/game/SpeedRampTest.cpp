@@ -2,7 +2,7 @@
 // game's rules, and how copies, pauses and the cap relate to it.
 #include <gtest/gtest.h>
 
-#include "GameHarness.h"
+#include "GameFixture.h"
 #include "game/flow/ConvAnim.h"
 #include "game/flow/IncrSpeed.h"
 #include "game/lane/CreateCoins.h"
@@ -48,7 +48,8 @@ const std::string kRampScene = std::string(R"({"scene":"T",
 class Ramp {
  public:
   Ramp() : h(kRampScene) {
-    h.engine().setActive(h.any("Spawner"), true);
+    h.load();
+    h.engine().setActive(h.object("Spawner").id(), true);
     // The rock spawner also shortens its own interval at each of its spawns. A first wait longer than any
     // test keeps those spawns out, so its interval shows the ramp's share alone: after the first ramp
     // step it is set to where that step leaves the start values.
@@ -59,18 +60,18 @@ class Ramp {
     rocks().max = 7.8f;
   }
 
-  CreateRocks& rocks() { return h.on<CreateRocks>("Spawner"); }
-  CreateWoods& woods() { return h.on<CreateWoods>("Spawner"); }
-  CreateCoins& coins() { return h.on<CreateCoins>("Spawner"); }
+  CreateRocks& rocks() { return h.get<CreateRocks>("Spawner"); }
+  CreateWoods& woods() { return h.get<CreateWoods>("Spawner"); }
+  CreateCoins& coins() { return h.get<CreateCoins>("Spawner"); }
   std::vector<float> templateSpeeds() {
-    return {h.on<MoveRocks>("R1").speed, h.on<MoveRocks>("R2").speed,     h.on<MoveRocks>("R3").speed,
-            h.on<MoveCoins>("C1").speed, h.on<MoveCoins>("C3").speed,     h.on<MoveCoins>("C5").speed,
-            h.on<MoveCoins>("X2").speed, h.on<MoveHeart>("Heart").speedt, h.on<MoveWoods>("Log").speed};
+    return {h.get<MoveRocks>("R1").speed, h.get<MoveRocks>("R2").speed,     h.get<MoveRocks>("R3").speed,
+            h.get<MoveCoins>("C1").speed, h.get<MoveCoins>("C3").speed,     h.get<MoveCoins>("C5").speed,
+            h.get<MoveCoins>("X2").speed, h.get<MoveHeart>("Heart").speedt, h.get<MoveWoods>("Log").speed};
   }
   // Game time since the game started.
   void until(double gameTime) { h.frames(static_cast<int>((gameTime - h.engine().playTime()) * 60 + 0.5)); }
 
-  GameHarness h;
+  GameFixture h;
 };
 
 struct Course {
@@ -98,7 +99,7 @@ TEST(SpeedRamp, FollowsTheCourseOfAGameAndStopsAfterStep14) {
     ramp.until(c.checkAt);
     for (float speed : ramp.templateSpeeds()) EXPECT_NEAR(speed, c.lane, 1e-3);
     for (const char* conv : {"Conv1", "Conv2", "Conv3"}) {
-      EXPECT_NEAR(ramp.h.on<ConvAnim>(conv).speed, c.beltSpeed, 1e-3) << conv;
+      EXPECT_NEAR(ramp.h.get<ConvAnim>(conv).speed, c.beltSpeed, 1e-3) << conv;
       EXPECT_NEAR(ramp.h.object(conv).animator().speed(), c.beltSpeed, 1e-3) << conv << " plays at it";
     }
     EXPECT_NEAR(ramp.coins().min, c.coinsMin, 1e-3);
@@ -132,9 +133,9 @@ TEST(SpeedRamp, APauseHoldsTheNextStep) {
   ramp.h.seconds(60);
   ramp.h.engine().setTimeScale(1);
   ramp.until(29.9);
-  EXPECT_NEAR(ramp.h.on<MoveWoods>("Log").speed, 15.7f, 1e-3);
+  EXPECT_NEAR(ramp.h.get<MoveWoods>("Log").speed, 15.7f, 1e-3);
   ramp.until(30.1);
-  EXPECT_NEAR(ramp.h.on<MoveWoods>("Log").speed, 17.7f, 1e-3);
+  EXPECT_NEAR(ramp.h.get<MoveWoods>("Log").speed, 17.7f, 1e-3);
 }
 
 }  // namespace
