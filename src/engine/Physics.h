@@ -1,7 +1,6 @@
 // Physics — fixed-step rigid bodies, box overlaps, trigger entry/exit and contact-begin, tap rays.
 #pragma once
 #include <cstdint>
-#include <tuple>
 #include <vector>
 
 #include "engine/Math.h"
@@ -46,12 +45,14 @@ class Physics {
     bool moving;
   };
   // Two overlapping participants, the one created first as a. Creation orders sort pairs the same way
-  // on every run; the ids decide identity, so a reused slot is a different object.
+  // on every run, and since no two objects of a world share an order (a reused slot gets a new one), the
+  // orders alone also say which pair is which.
   struct Pair {
     ObjectId a, b;
     uint64_t orderA, orderB;
-    auto key() const { return std::tuple(orderA, orderB, a.index, a.gen, b.index, b.gen); }
-    friend bool operator<(const Pair& l, const Pair& r) { return l.key() < r.key(); }
+    friend bool operator<(const Pair& l, const Pair& r) {
+      return l.orderA != r.orderA ? l.orderA < r.orderA : l.orderB < r.orderB;
+    }
   };
   // What an object slot looked like at the last step it took part in.
   struct Seen {
