@@ -28,7 +28,8 @@ TEST(LogFile, LinesGoToAFileBesideTheSaveBegunAfreshEachLaunch) {
     ASSERT_TRUE(log.open());
     log.write("Удачно вошёл!");
     log.write("HandleAdLoaded event received");
-    EXPECT_EQ(contents(path), "Удачно вошёл!\nHandleAdLoaded event received\n") << "each line on disk at once";
+    EXPECT_EQ(contents(path), "Удачно вошёл!\nHandleAdLoaded event received\n")
+        << "each line on disk at once";
   }
   LogFile next(path, true);
   next.write("again");
