@@ -26,6 +26,7 @@ std::string GameView::init(const std::string& fontPath, const std::function<void
                            const Looks& looks) {
   renderer_ = std::make_unique<Renderer>();
   if (std::string error = renderer_->init(looks); !error.empty()) return "The renderer failed: " + error;
+  effects_ = std::make_unique<PlayEffects>(looks);
   ui_ = std::make_unique<UiRenderer>();
   if (std::string error = ui_->init(fontPath); !error.empty() && log) log("Text is not drawn: " + error);
   return "";
@@ -49,8 +50,10 @@ void GameView::draw(const UiScreen& screen, int framebufferWidth, int framebuffe
   input_.setCamera(camera);
   if (feed_) pops_.take(feed_->events(), world, camera, layout_);
   pops_.update(realDt_, engine_.world());
+  effects_->update(static_cast<float>(realDt_));
+  if (feed_) effects_->take(feed_->events(), world);
   renderer_->draw(world, engine_.assets(), camera, framebufferWidth, framebufferHeight,
-                  {0, 0, framebufferWidth, framebufferHeight});
+                  {0, 0, framebufferWidth, framebufferHeight}, effects_.get());
   ui_->begin(screen, framebufferWidth, framebufferHeight);
   ui_->drawCanvases(layout_, world);
   UiBox focus;

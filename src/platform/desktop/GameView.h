@@ -8,6 +8,7 @@
 
 #include "platform/desktop/DesktopInput.h"
 #include "platform/desktop/HudPops.h"
+#include "platform/desktop/PlayEffects.h"
 #include "platform/desktop/Renderer.h"
 #include "platform/desktop/SimScreens.h"
 #include "platform/desktop/UiLayout.h"
@@ -51,6 +52,7 @@ class GameView {
   const PresentationFeed* feed_ = nullptr;
   double realDt_ = 0;  // the last step's, for the pops
   std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<PlayEffects> effects_;
   std::unique_ptr<UiRenderer> ui_;
 };
 

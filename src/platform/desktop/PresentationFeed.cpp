@@ -28,13 +28,10 @@ bool oneOf(const std::string& text, const char* const (&names)[N]) {
   return false;
 }
 
-// The shown character: where strikes, lost lives and unplaced pickups are answered.
+// Where strikes, lost lives and unplaced pickups are answered.
 Vec3 characterPosition(const World& world) {
-  ObjectId characters = world.findActive(kCharacters);
-  if (characters.none()) return {};
-  for (ObjectId child : world.node(characters).children)
-    if (world.node(child).activeInHierarchy) return world.worldPosition(child);
-  return world.worldPosition(characters);
+  ObjectId character = PresentationFeed::shownCharacter(world);
+  return character.none() ? Vec3{} : world.worldPosition(character);
 }
 
 bool readWhole(const World& world, const std::string& label, int& out) {
@@ -45,6 +42,14 @@ bool readWhole(const World& world, const std::string& label, int& out) {
 }
 
 }  // namespace
+
+ObjectId PresentationFeed::shownCharacter(const World& world) {
+  ObjectId characters = world.findActive(kCharacters);
+  if (characters.none()) return {};
+  for (ObjectId child : world.node(characters).children)
+    if (world.node(child).activeInHierarchy) return child;
+  return {};
+}
 
 PresentationFeed::PresentationFeed(AudioSink* next) : next_(next) {
   // Sized for a crowded belt, so steady play never grows them.

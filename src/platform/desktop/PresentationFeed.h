@@ -30,6 +30,8 @@ class PresentationFeed : public AudioSink {
   void observe(const World& world);
   // What the last observed frame brought, in the order found.
   const std::vector<PresentationEvent>& events() const { return events_; }
+  // The character being played (or shown on the menu), none when no character is shown.
+  static ObjectId shownCharacter(const World& world);
 
  private:
   enum class Pickup { Coin, Heart };

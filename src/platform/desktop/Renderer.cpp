@@ -186,9 +186,11 @@ void Renderer::drawSky(const CameraData& camera) {
   ++stats_.drawCalls;
 }
 
-void Renderer::setFrameUniforms(const SceneAssets& assets, const CameraView& camera) {
+void Renderer::setFrameUniforms(const SceneAssets& assets, const CameraView& camera, Vec2 shake) {
   glUseProgram(program_.id());
-  glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, camera.viewProjection().data());
+  // A shift after projection moves the picture, not the camera: nothing in the world changes.
+  const Mat4 viewProj = Mat4::trs({shake.x, shake.y, 0}, Quat{}, {1, 1, 1}) * camera.viewProjection();
+  glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, viewProj.data());
   glUniformMatrix4fv(u_.shadowMatrix, 1, GL_FALSE, shadow_.textureMatrix().data());
   const Vec3 d = lightDirection(assets.light);
   glUniform3f(u_.lightDir, d.x, d.y, d.z);
@@ -227,7 +229,7 @@ void Renderer::draw(const World& world, const SceneAssets& assets, const CameraV
   glViewport(view.x, windowHeight - view.y - view.height, view.width, view.height);
   drawSky(camera.data());
 
-  setFrameUniforms(assets, camera);
+  setFrameUniforms(assets, camera, extras ? extras->screenOffset() : Vec2{});
   glBindVertexArray(vao_);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);

@@ -30,6 +30,8 @@ class Renderer {
    public:
     virtual ~Extras() = default;
     virtual void addInstances(InstanceBatches& batches, const CameraView& camera) const = 0;
+    // Moves the whole view by this much of the screen's half size (a shake).
+    virtual Vec2 screenOffset() const { return {}; }
   };
 
   Renderer() = default;
@@ -62,7 +64,7 @@ class Renderer {
   void bindInstances(size_t first) const;
   void drawRun(Shape shape, InstanceBatches::Run run);
   void drawShadows(const SceneAssets& assets);
-  void setFrameUniforms(const SceneAssets& assets, const CameraView& camera);
+  void setFrameUniforms(const SceneAssets& assets, const CameraView& camera, Vec2 shake);
 
   GlProgram program_, depth_, sky_;
   ShadowMap shadow_;
