@@ -120,8 +120,11 @@ std::string slotKey(int32_t n) {
   }
 }
 
-// What a restart finds must be whole, no older than before and no newer than what was begun.
-std::string checkAfterKill(const std::string& dir, int32_t begun, int32_t& lastN, int64_t& lastBest) {
+// What a restart finds must be whole, no older than before and no newer than what was begun. The
+// services file is saved on its own clock, so its best may run ahead of the store's "n": it is held
+// to the highest update any writer began.
+std::string checkAfterKill(const std::string& dir, int32_t begun, int32_t highest, int32_t& lastN,
+                           int64_t& lastBest) {
   Log log;
   auto prefs = openPrefs(dir + "/prefs.dat", log);
   auto services = openServices(dir + "/prefs.dat.services", log);
@@ -133,7 +136,10 @@ std::string checkAfterKill(const std::string& dir, int32_t begun, int32_t& lastN
   if (n > 0 && prefs->getInt(slotKey(n)) != n) return "slot of n " + std::to_string(n) + " is stale";
   const auto best = services->bestScores();
   const int64_t score = best.empty() ? 0 : best[0].second;
-  if (score < lastBest || score > begun) return "best score " + std::to_string(score) + " out of order";
+  if (score < lastBest || score > highest) {
+    return "best score " + std::to_string(score) + " outside [" + std::to_string(lastBest) + ", " +
+           std::to_string(highest) + "]";
+  }
   lastN = n;
   lastBest = score;
   return "";
@@ -147,7 +153,7 @@ Row killedWriters(const std::string& work, int kills) {
   auto* begun = new (shared) std::atomic<int32_t>(0);
   std::mt19937 random(20240611);
   std::uniform_int_distribution<int> delayMicros(0, 80000);
-  int32_t lastN = 0;
+  int32_t lastN = 0, highest = 0;
   int64_t lastBest = 0;
   for (int kill = 0; kill < kills; ++kill) {
     int ready[2];
@@ -165,7 +171,9 @@ Row killedWriters(const std::string& work, int kills) {
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     ++row.trials;
-    const std::string fault = started ? checkAfterKill(dir, begun->load(), lastN, lastBest) : "no start";
+    highest = std::max(highest, begun->load());
+    const std::string fault =
+        started ? checkAfterKill(dir, begun->load(), highest, lastN, lastBest) : "no start";
     if (!fault.empty()) row.fail("kill " + std::to_string(kill) + ": " + fault);
   }
   ::munmap(shared, sizeof(std::atomic<int32_t>));
