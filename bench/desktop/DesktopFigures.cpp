@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -89,15 +90,19 @@ int main(int argc, char** argv) {
     bot.act();
   }
 
-  Stats engine, render, allocs, draws, cpu;
-  for (Stats* s : {&engine, &render, &allocs, &draws, &cpu}) s->values.reserve(static_cast<size_t>(frames));
+  Stats engine, render, allocs, draws, cpu, wall;
+  for (Stats* s : {&engine, &render, &allocs, &draws, &cpu, &wall})
+    s->values.reserve(static_cast<size_t>(frames));
   int zeroFrames = 0;
   // Only frames of play count: a pause or a game over freezes the engine and would flatter its figure.
   for (int i = 0; i < frames && app.running() && app.engine().timeScale() > 0; ++i) {
     long before = allocations.load();
     const double cpuBefore = threadSeconds();
+    const auto wallBefore = std::chrono::steady_clock::now();
     app.frame();
     cpu.values.push_back((threadSeconds() - cpuBefore) * 1000);
+    wall.values.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallBefore).count());
     long made = allocations.load() - before;
     engine.values.push_back(app.times().engine * 1000);
     render.values.push_back(app.times().render * 1000);
@@ -117,6 +122,8 @@ int main(int argc, char** argv) {
   std::printf(
       "main thread CPU  mean %.3f ms, 95th %.3f ms per frame (the driver's share and the swap included)\n",
       cpu.mean(), cpu.percentile(0.95));
+  std::printf("frame wall time  mean %.3f ms, 95th %.3f ms (llvmpipe's rasterising and the swap included)\n",
+              wall.mean(), wall.percentile(0.95));
   std::printf("3D draw calls    mean %.1f per frame, max %.0f\n", draws.mean(), draws.percentile(1.0));
   std::printf("allocations      mean %.2f per frame, %d of %zu frames with none, max %.0f\n", allocs.mean(),
               zeroFrames, allocs.values.size(), allocs.percentile(1.0));

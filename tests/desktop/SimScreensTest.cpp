@@ -83,5 +83,36 @@ TEST(SimScreens, TheLeaderboardOpensWhenTheGameAsksAndClosesOnItsControl) {
   EXPECT_FALSE(a.screens.key(KeyAction::Back)) << "closed: keys go to the game again";
 }
 
+// A report that unlocks an achievement shows its toast for a while, one toast after another; what was
+// unlocked before the game started, or is reported again, shows none.
+TEST(SimScreens, AnUnlockedAchievementShowsAToastOnce) {
+  SimGameServices services{SimGameServices::Options{}};
+  services.activate();
+  services.authenticate(BehaviourId{1, 1}, nullptr);
+  const auto& all = SimScreens::achievements();
+  ASSERT_EQ(all.size(), 5u);
+  services.reportProgress(BehaviourId{1, 1}, all[0].id, 100, nullptr);
+  SimAdNetwork network{SimAdNetwork::Options{}};
+  SimScreens screens{network, services};
+  screens.update(0.1);
+  EXPECT_EQ(screens.toast(), nullptr) << "unlocked before this game";
+
+  services.reportProgress(BehaviourId{1, 1}, all[3].id, 50, nullptr);
+  screens.update(0.1);
+  EXPECT_EQ(screens.toast(), nullptr) << "halfway is not unlocked";
+  services.reportProgress(BehaviourId{1, 1}, all[3].id, 100, nullptr);
+  services.reportProgress(BehaviourId{1, 1}, all[4].id, 100, nullptr);
+  screens.update(0.1);
+  ASSERT_NE(screens.toast(), nullptr);
+  EXPECT_STREQ(screens.toast(), all[3].title);
+  EXPECT_FALSE(screens.shown()) << "a toast takes no presses";
+  services.reportProgress(BehaviourId{1, 1}, all[3].id, 100, nullptr);
+  screens.update(SimScreens::kToastSeconds);
+  ASSERT_NE(screens.toast(), nullptr);
+  EXPECT_STREQ(screens.toast(), all[4].title) << "the next one's turn";
+  screens.update(SimScreens::kToastSeconds);
+  EXPECT_EQ(screens.toast(), nullptr) << "reported again: no second toast";
+}
+
 }  // namespace
 }  // namespace ll
