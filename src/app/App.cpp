@@ -46,16 +46,17 @@ void writeHelp(std::ostream& out) {
   out << "lumberlanes " LL_VERSION
          " - three lanes, logs and rocks coming down them, and an animal with an axe\n\n"
          "Commands:\n";
-  writeTable(out,
-             {{"lumberlanes play [--scene FILE] [--prefs FILE] [--size WxH] [--fullscreen] [--screenshot "
-               "FILE --after S] [--script FILE]",
-               "the game in a window"},
-              {"lumberlanes bot [--scene FILE] [--games N] [--seed S] [--reaction SECONDS] [--prefs FILE] "
-               "[--max-seconds T] [--explain]",
-               "a headless player that plays whole games by itself, one JSON line per game"},
-              {kSimUsage, "the game headless, driven by the console commands below"},
-              {"lumberlanes --help", "this text"},
-              {"lumberlanes --version", "the version"}});
+  writeTable(
+      out,
+      {{"lumberlanes play [--scene FILE] [--prefs FILE] [--size WxH] [--fullscreen] [--screenshot "
+        "FILE --after S] [--script FILE] [--verbose]",
+        "the game in a window; its log goes to lumberlanes.log beside the save (and here with --verbose)"},
+       {"lumberlanes bot [--scene FILE] [--games N] [--seed S] [--reaction SECONDS] [--prefs FILE] "
+        "[--max-seconds T] [--explain]",
+        "a headless player that plays whole games by itself, one JSON line per game"},
+       {kSimUsage, "the game headless, driven by the console commands below"},
+       {"lumberlanes --help", "this text"},
+       {"lumberlanes --version", "the version"}});
   out << "\nConsole commands of sim, read from --script or standard input, one per line (blank lines and "
          "lines\n"
          "starting with # are skipped). Each prints one line of JSON: {\"ok\":true,...} or "

@@ -11,6 +11,7 @@
 
 #include "desktop/DesktopFixtures.h"
 #include "platform/desktop/CameraView.h"
+#include "platform/desktop/PlayEffects.h"
 #include "platform/desktop/Renderer.h"
 #include "platform/desktop/Screenshot.h"
 #include "platform/desktop/UiLayout.h"
@@ -123,12 +124,13 @@ class RenderTest : public ::testing::Test {
 
   // Draws the showcase and reads the PNG back.
   Image shoot(Showcase& scene, const std::string& name) { return shoot(scene, name, renderer_); }
-  Image shoot(Showcase& scene, const std::string& name, Renderer& renderer) {
+  Image shoot(Showcase& scene, const std::string& name, Renderer& renderer,
+              const Renderer::Extras* extras = nullptr) {
     const int w = window_->width(), h = window_->height();
     layout_.setScreen(UiLayout::screenFor(w, h));
     camera_ = CameraView::of(scene.world, CameraView::findCamera(scene.world),
                              static_cast<float>(w) / static_cast<float>(h));
-    renderer.draw(scene.world, scene.assets, camera_, w, h, {0, 0, w, h});
+    renderer.draw(scene.world, scene.assets, camera_, w, h, {0, 0, w, h}, extras);
     ui_.begin(layout_.screen(), w, h);
     ui_.drawCanvases(layout_, scene.world);
     ui_.end();
@@ -245,6 +247,30 @@ TEST_F(RenderTest, MoreObjectsOfKnownShapesCostNoMoreDrawCalls) {
   EXPECT_EQ(renderer_.stats().instances, before.instances + 200);
   EXPECT_EQ(renderer_.stats().drawCalls, before.drawCalls);
   EXPECT_LE(before.drawCalls, 30);
+}
+
+// A strike's arc and a burst of chips show on screen where they happen, drawn with the scene.
+TEST_F(RenderTest, TheStrikesArcAndABurstShowWhereTheyHappen) {
+  Showcase scene;
+  Looks looks;
+  looks.logBroken = {{{0.1f, 0.2f, 1, 1}}, 30, 0.8f, 3, 2, 0, Shape::Box, false};  // pure blue chips
+  PlayEffects effects(looks);
+  effects.take(
+      {{PresentationEvent::Kind::Strike, {0, 0, 3}, 1}, {PresentationEvent::Kind::LogBroken, {-3, 3, 8}, 1}},
+      scene.world);
+  effects.update(0.1f);
+  Image plain = shoot(scene, "effects-off.png");
+  Image shown = shoot(scene, "effects-on.png", renderer_, &effects);
+  ASSERT_TRUE(plain.pixels && shown.pixels);
+  int whiter = 0, blue = 0;
+  for (int y = 0; y < shown.height; ++y)
+    for (int x = 0; x < shown.width; ++x) {
+      const Color a = plain.at(x, y), b = shown.at(x, y);
+      whiter += brightness(b) > brightness(a) + 0.15f && b.b > 0.6f;
+      blue += b.b > 0.6f && b.r < 0.3f && b.b > b.g + 0.3f && !(a.b > 0.6f && a.r < 0.3f);
+    }
+  EXPECT_GT(whiter, 400) << "the arc's blades";
+  EXPECT_GT(blue, 100) << "the chips";
 }
 
 }  // namespace

@@ -81,13 +81,14 @@ std::string parse(const std::vector<std::string>& args, DesktopOptions& out) {
 TEST(DesktopOptions, ReadsEveryOption) {
   DesktopOptions o;
   ASSERT_EQ(parse({"--scene", "s.json", "--prefs", "p.db", "--size", "720x1280", "--fullscreen",
-                   "--screenshot", "a.png", "--after", "2.5", "--script", "run.txt"},
+                   "--screenshot", "a.png", "--after", "2.5", "--script", "run.txt", "--verbose"},
                   o),
             "");
   EXPECT_EQ(o.scene, "s.json");
   EXPECT_EQ(o.prefs, "p.db");
   EXPECT_EQ(o.width, 720);
   EXPECT_EQ(o.height, 1280);
+  EXPECT_TRUE(o.verbose);
   EXPECT_TRUE(o.fullscreen);
   EXPECT_EQ(o.screenshot, "a.png");
   EXPECT_DOUBLE_EQ(o.after, 2.5);

@@ -11,10 +11,12 @@
 #include <cstdlib>
 
 #include "engine/Engine.h"
+#include "engine/PrefStore.h"
 #include "platform/common/DefaultScene.h"
 #include "platform/common/HostAssembly.h"
 #include "platform/desktop/DesktopInput.h"
 #include "platform/desktop/GameView.h"
+#include "platform/desktop/LogFile.h"
 #include "platform/desktop/OpenAlAudio.h"
 #include "platform/desktop/PresentationFeed.h"
 #include "platform/desktop/Screenshot.h"
@@ -108,6 +110,7 @@ struct DesktopApp::State {
   bool glfwUp = false;
   GLFWwindow* window = nullptr;
 
+  std::unique_ptr<LogFile> log;  // before everything that writes to it
   std::unique_ptr<OpenAlAudio> audio;
   std::unique_ptr<PresentationFeed> feed;  // hears the plays on their way to the audio
   std::unique_ptr<HostAssembly> host;
@@ -183,13 +186,17 @@ std::string DesktopApp::open() {
   });
 
   s.probe.mark("window", StartupProbe::Share::Platform);
-  s.audio = std::make_unique<OpenAlAudio>(printLine);
+  const std::string prefsPath = s.options.prefs.empty() ? PrefStore::defaultPath() : s.options.prefs;
+  s.log = std::make_unique<LogFile>(LogFile::besideSave(prefsPath), s.options.verbose);
+  LogFile* logFile = s.log.get();
+  auto log = [logFile](const std::string& line) { logFile->write(line); };
+  s.audio = std::make_unique<OpenAlAudio>(log);
   s.probe.mark("audio", StartupProbe::Share::Platform);
   s.feed = std::make_unique<PresentationFeed>(s.audio.get());
   HostDesc desc;
   desc.prefsPath = s.options.prefs;
   desc.audio = s.feed.get();
-  desc.log = printLine;
+  desc.log = log;
   desc.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   desc.threaded = true;
   s.host = std::make_unique<HostAssembly>(std::move(desc));
@@ -201,12 +208,12 @@ std::string DesktopApp::open() {
   if (scene.empty()) return "The game's scene data/scenes/Game.json was not found; name one with --scene.";
   Looks looks;
   if (std::string error = Looks::load(Looks::besideScene(scene), looks); !error.empty()) {
-    printLine(error + " (drawn with the default looks)");
+    log(error + " (drawn with the default looks)");
     looks = Looks{};
   }
   s.game = std::make_unique<GameView>(*s.host);
   if (std::string error = s.game->init(
-          kFont, [](const std::string& line) { printLine(line + " (install fonts-dejavu-core)."); }, looks);
+          kFont, [log](const std::string& line) { log(line + " (install fonts-dejavu-core)."); }, looks);
       !error.empty())
     return error;
   s.input = &s.game->input();

@@ -27,6 +27,7 @@ std::string DesktopOptions::parse(const std::vector<std::string>& args, DesktopO
   parser.text("--script", out.script);
   parser.text("--screenshot", out.screenshot);
   parser.flag("--fullscreen", out.fullscreen);
+  parser.flag("--verbose", out.verbose);
   parser.value("--size", "WIDTHxHEIGHT from 64x64 to 16384x16384, like 540x960",
                [&out](const std::string& v) { return parseSize(v, out.width, out.height); });
   parser.value("--after", "a number of seconds", [&](const std::string& v) {

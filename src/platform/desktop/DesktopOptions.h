@@ -1,6 +1,6 @@
 // DesktopOptions — the command line of the desktop window:
 // [--scene FILE] [--prefs FILE] [--size WxH] [--fullscreen] [--screenshot FILE --after SECONDS] [--script
-// FILE]
+// FILE] [--verbose]
 #pragma once
 #include <string>
 #include <vector>
@@ -15,6 +15,7 @@ struct DesktopOptions {
   std::string screenshot;  // saved, and the window closed, once `after` seconds have run
   double after = 0;
   std::string script;
+  bool verbose = false;  // the log's lines on the terminal too, not only in its file
 
   // Empty on success, else what is wrong in one sentence. Arguments start after the subcommand.
   static std::string parse(const std::vector<std::string>& args, DesktopOptions& out);
