@@ -1,6 +1,6 @@
 // The Game scene's controls on a 412-dp phone held upright: every control shown on each screen is big
 // enough for a thumb (48 dp in its smaller side), inside the safe area, clear of every other control, and
-// the in-game display's pills and icons do not run into each other.
+// the in-game display's pills and icons do not run into each other; on wide desktop windows too.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -83,15 +83,31 @@ class TouchTargets : public ::testing::Test {
     return false;
   }
 
+  // On the 412-dp phone held upright, then on 4:3 and 21:9 desktop windows (no thumbs there: only the
+  // overlaps and the safe area count).
   void expectControlsFit(const std::string& where) {
+    struct Window {
+      int w, h;
+      bool phone;
+    };
+    for (const Window& window :
+         {Window{412, 915, true}, Window{1440, 1080, false}, Window{2520, 1080, false}}) {
+      layout_.setScreen(UiLayout::screenFor(window.w, window.h, !window.phone));
+      expectFit(where + " at " + std::to_string(window.w) + "x" + std::to_string(window.h), window.phone);
+    }
+  }
+
+  void expectFit(const std::string& where, bool thumbs) {
     std::vector<Shown> buttons, pills;
     collect(buttons, pills);
     EXPECT_FALSE(buttons.empty()) << where;
-    const float dpPerReference = layout_.screen().scale;  // the window is 412×915 dp
+    const float dpPerReference = layout_.screen().scale;  // the phone's window is 412×915 dp
     for (size_t i = 0; i < buttons.size(); ++i) {
       const Shown& b = buttons[i];
       const float side = std::min(b.box.width(), b.box.height()) * dpPerReference;
-      EXPECT_GE(side, kMinDp) << where << ": " << b.name << " is " << side << " dp";
+      if (thumbs) {
+        EXPECT_GE(side, kMinDp) << where << ": " << b.name << " is " << side << " dp";
+      }
       EXPECT_TRUE(inside(b.box, layout_.screen().safe)) << where << ": " << b.name << " leaves the safe area";
       for (size_t j = i + 1; j < buttons.size(); ++j)
         EXPECT_FALSE(overlap(b.box, buttons[j].box))
