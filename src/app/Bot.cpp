@@ -84,6 +84,7 @@ class BotRun {
     desc.scenePath = options.scene;
     desc.prefsPath = prefsPath;
     desc.seed = options.seed;
+    desc.transcript = false;  // nobody reads it, and a long game would only fill it
     return desc;
   }
   Engine& engine() { return host_.engine(); }
@@ -190,9 +191,7 @@ void BotRun::attributeLoss(GameRecord& record, int lost) {
 
 void BotRun::frame() {
   host_.frames(1);
-  // Nobody reads the host's transcript in a bot run; emptying it keeps a long game's memory flat.
-  host_.takeLog();
-  host_.takeSounds();
+  // Nobody reads the services client's reports in a bot run; emptying them keeps a long game's memory flat.
   host_.services().takeReports();
   peakLive_ = std::max(peakLive_, engine().world().liveCount());
 }

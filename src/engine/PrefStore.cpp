@@ -5,6 +5,8 @@
 #include <mutex>
 #include <utility>
 
+#include "engine/SaveWriter.h"
+
 namespace ll {
 
 struct PrefStore::Impl {

@@ -9,7 +9,6 @@
 #include "engine/AtomicFile.h"
 #include "engine/HostTimer.h"
 #include "engine/PrefCodec.h"
-#include "engine/SaveWriter.h"
 #include "host/Prefs.h"
 
 namespace ll {

@@ -493,8 +493,11 @@ int loadAndPlay(const std::string& scene) {
   return 0;
 }
 
-Row mutatedScenes(const std::string& work, const std::string& data, int trials) {
+Row mutatedScenes(const std::string& work, const std::string& source, int trials) {
   Row row("mutated scenes and prefabs");
+  // A copy of its own, so that the files do not change under a long run.
+  const std::string data = freshDir(work, "data");
+  fs::copy(source, data, fs::copy_options::recursive);
   std::vector<fs::path> files;
   for (const char* folder : {"scenes", "prefabs"}) {
     for (const auto& entry : fs::directory_iterator(fs::path(data) / folder)) files.push_back(entry.path());

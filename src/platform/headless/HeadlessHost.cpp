@@ -11,18 +11,20 @@ namespace ll {
 // Keeps what a screen and speakers would have shown: every log line and every audio play and stop.
 class HeadlessHost::Recorder : public AudioSink {
  public:
-  explicit Recorder(bool echo) : echo_(echo) {}
+  Recorder(bool echo, bool transcript) : echo_(echo), transcript_(transcript) {}
 
   void play(ObjectId, const std::string& objectName, const AudioData&) override {
-    keep(sounds_.played, objectName);
+    if (transcript_) keep(sounds_.played, objectName);
   }
-  void stop(ObjectId, const std::string& objectName) override { keep(sounds_.stopped, objectName); }
+  void stop(ObjectId, const std::string& objectName) override {
+    if (transcript_) keep(sounds_.stopped, objectName);
+  }
 
   // The store may log from its saving thread, so lines are guarded.
   // Nobody may be reading (a long bot run), so only the newest lines are kept once there are many.
   void log(const std::string& line) {
     std::lock_guard<std::mutex> lock(mutex_);
-    keep(lines_, line);
+    if (transcript_) keep(lines_, line);
     if (echo_) std::cerr << line << '\n';
   }
   std::vector<std::string> takeLog() {
@@ -37,7 +39,7 @@ class HeadlessHost::Recorder : public AudioSink {
     if (list.size() >= kMaxLines) list.erase(list.begin(), list.begin() + kMaxLines / 2);
     list.push_back(line);
   }
-  bool echo_;
+  bool echo_, transcript_;
   std::mutex mutex_;
   std::vector<std::string> lines_;
   Sounds sounds_;
@@ -50,7 +52,7 @@ HeadlessHost::HeadlessHost(HeadlessDesc desc) : desc_(std::move(desc)) {
 HeadlessHost::~HeadlessHost() = default;
 
 void HeadlessHost::build() {
-  recorder_ = std::make_unique<Recorder>(desc_.echoLog);
+  recorder_ = std::make_unique<Recorder>(desc_.echoLog, desc_.transcript);
   HostDesc host;
   host.prefsPath = desc_.prefsPath;
   host.seed = desc_.seed;

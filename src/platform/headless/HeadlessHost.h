@@ -19,6 +19,8 @@ struct HeadlessDesc {
   uint64_t seed = 1;
   bool adsAuto = false;  // every ad load succeeds on the next frame; else scripts resolve each load
   bool echoLog = false;  // also write each log line to standard error
+  bool transcript =
+      true;  // keep log lines and sounds for takeLog/takeSounds (a bot that reads none does not)
   // Resets the game's process-wide state when a new process is simulated (restart).
   std::function<void()> resetProcessState;
 };
