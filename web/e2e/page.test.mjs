@@ -4,7 +4,7 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
-import { mkdirSync } from "node:fs";
+import { mkdirSync, writeFileSync } from "node:fs";
 import puppeteer from "puppeteer-core";
 
 const [probeFolder, releaseFolder] = process.argv.slice(2);
@@ -102,7 +102,8 @@ async function tapTogether(page, names) {
 // The screenshot's pixels, read back in the page: the share of a CSS box within `tolerance` of a colour,
 // and how many colours a coarse grid of the whole shows.
 async function look(page, file, box, color) {
-  const png = await page.screenshot({ path: shots + file, encoding: "base64" });
+  const png = await page.screenshot({ encoding: "base64" });
+  writeFileSync(shots + file, Buffer.from(png, "base64"));  // to look at by eye
   return page.evaluate(async (png, box, color, ratio) => {
     const image = new Image();
     image.src = "data:image/png;base64," + png;
