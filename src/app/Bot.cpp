@@ -192,7 +192,7 @@ void BotRun::attributeLoss(GameRecord& record, int lost) {
 void BotRun::frame() {
   host_.frames(1);
   // Nobody reads the services client's reports in a bot run; emptying them keeps a long game's memory flat.
-  host_.services().takeReports();
+  host_.services().clearReports();
   peakLive_ = std::max(peakLive_, engine().world().liveCount());
 }
 

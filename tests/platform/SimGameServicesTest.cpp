@@ -89,7 +89,7 @@ TEST_F(SimGameServicesTest, ReportsAreRecordedInCallOrderAndTakenOnce) {
 }
 
 // Nobody takes the reports in a long unattended run: the oldest half goes, the rest keep their order,
-// and the slots taken are written again afterwards.
+// and the slots taken or cleared are written again afterwards.
 TEST_F(SimGameServicesTest, ManyUntakenReportsKeepTheNewestInCallOrder) {
   constexpr int kReports = 100001;
   for (int i = 0; i < kReports; ++i) services.reportProgress(h.owner(1), "achievement-a", i, nullptr);
@@ -100,6 +100,9 @@ TEST_F(SimGameServicesTest, ManyUntakenReportsKeepTheNewestInCallOrder) {
   EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end(),
                              [](const auto& a, const auto& b) { return a.value < b.value; }));
 
+  services.reportProgress(h.owner(1), "achievement-b", 100.0, nullptr);
+  services.clearReports();
+  EXPECT_TRUE(services.takeReports().empty()) << "cleared reports are not handed over later";
   services.reportScore(h.owner(2), 42, "board", nullptr);
   reports = services.takeReports();
   ASSERT_EQ(reports.size(), 1u);

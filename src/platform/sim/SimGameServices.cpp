@@ -148,6 +148,10 @@ std::vector<SimGameServices::Report> SimGameServices::takeReports() {
   return taken;
 }
 
+void SimGameServices::clearReports() {
+  reportCount_ = 0;
+}
+
 std::vector<std::string> SimGameServices::unlocked() const {
   return {unlocked_.begin(), unlocked_.end()};
 }

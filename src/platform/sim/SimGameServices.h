@@ -62,6 +62,7 @@ class SimGameServices : public GameServices {
     double value;
   };
   std::vector<Report> takeReports();  // since the last take, in call order
+  void clearReports();                // forgets them unread; their storage serves the next ones
   int leaderboardShown() const { return leaderboardShown_; }
   // The service's own data, persisted in dataPath: unlocked achievements (progress >= 100), best scores.
   std::vector<std::string> unlocked() const;
