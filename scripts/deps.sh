@@ -10,10 +10,20 @@ build_pkgs=(cmake g++ make nlohmann-json3-dev libgtest-dev libgmock-dev libbench
 desktop_pkgs=(pkg-config libglfw3-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libopenal-dev libstb-dev
               fonts-dejavu-core xvfb xauth)
 check_pkgs=(git clang-format)
+# The browser build: Emscripten (its optimiser needs acorn), the header-only libraries and the font it
+# packs, the icons' drawing, the precompression, and Chromium with node for the end-to-end test.
+web_pkgs=(emscripten node-acorn nlohmann-json3-dev libstb-dev fonts-dejavu-core imagemagick brotli chromium python3)
+# A machine may carry its own node and npm; Debian's are installed only where there are none.
+command -v node >/dev/null || web_pkgs+=(nodejs)
+command -v npm >/dev/null || web_pkgs+=(npm)
 figures_pkgs=(godot3 heaptrack valgrind)
 
 pkgs=("${build_pkgs[@]}")
-if [ "$want" = desktop ] || [ "$want" = all ] || [ "$want" = figures ]; then pkgs+=("${desktop_pkgs[@]}"); fi
+# The page's font atlas is baked by the desktop build's tool, so the web needs the desktop's packages too.
+if [ "$want" = desktop ] || [ "$want" = all ] || [ "$want" = figures ] || [ "$want" = web ]; then
+  pkgs+=("${desktop_pkgs[@]}")
+fi
+if [ "$want" = web ] || [ "$want" = all ]; then pkgs+=("${web_pkgs[@]}"); fi
 if [ "$want" = all ]; then pkgs+=("${check_pkgs[@]}"); fi
 if [ "$want" = figures ]; then pkgs+=("${figures_pkgs[@]}"); fi
 

@@ -29,3 +29,7 @@ build/release/bench/ll_bench --benchmark_min_time=0.01 >/dev/null
 
 # The bot's figures need an optimised build: 20 games at a perfect player's pace and an hour-long soak.
 cmake -DBIN=build/release/lumberlanes -DSCENE=data/scenes/Game.json -P scripts/BotFigures.cmake
+
+# The browser page: the release and test builds with Emscripten, then the end-to-end test in Debian's
+# headless Chromium (scripts/web_e2e.sh).
+scripts/web_e2e.sh

@@ -7,8 +7,17 @@ namespace ll {
 
 void NotificationQueue::post(BehaviourId owner, std::function<void()> notification) {
   if (!notification) return;
+  push({owner, std::move(notification), {}, false});
+}
+
+void NotificationQueue::post(BehaviourId owner, std::function<void(bool)> result, bool ok) {
+  if (!result) return;
+  push({owner, {}, std::move(result), ok});
+}
+
+void NotificationQueue::push(Item item) {
   std::lock_guard<std::mutex> lock(mutex_);
-  items_.push_back({owner, std::move(notification)});
+  items_.push_back(std::move(item));
   queued_.store(true, std::memory_order_release);
 }
 
@@ -28,7 +37,11 @@ size_t NotificationQueue::deliver(const std::function<bool(BehaviourId)>& ownerA
   for (Item& item : batch_) {
     // Asked at the moment of running: an earlier notification of this batch may have ended the owner.
     if (!ownerAlive(item.owner)) continue;
-    item.run();
+    if (item.run) {
+      item.run();
+    } else {
+      item.result(item.ok);
+    }
     ++ran;
   }
   batch_.clear();

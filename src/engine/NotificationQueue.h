@@ -13,6 +13,8 @@ class NotificationQueue {
  public:
   // Any thread.
   void post(BehaviourId owner, std::function<void()> notification);
+  // A result handler and its outcome, kept apart so that posting one wraps nothing (no allocation).
+  void post(BehaviourId owner, std::function<void(bool)> result, bool ok);
   // Game thread: runs, in posting order, every notification queued before this call whose owner is
   // still alive, and drops the others. Returns how many ran.
   size_t deliver(const std::function<bool(BehaviourId)>& ownerAlive);
@@ -21,8 +23,11 @@ class NotificationQueue {
  private:
   struct Item {
     BehaviourId owner;
-    std::function<void()> run;
+    std::function<void()> run;  // empty for a result
+    std::function<void(bool)> result;
+    bool ok = false;
   };
+  void push(Item item);
   mutable std::mutex mutex_;
   std::vector<Item> items_;
   std::vector<Item> batch_;          // game thread only: the batch being delivered

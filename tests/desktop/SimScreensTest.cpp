@@ -94,15 +94,15 @@ TEST(SimScreens, AnUnlockedAchievementShowsAToastOnce) {
   services.reportProgress(BehaviourId{1, 1}, all[0].id, 100, nullptr);
   SimAdNetwork network{SimAdNetwork::Options{}};
   SimScreens screens{network, services};
-  screens.update(0.1);
+  screens.update(SimScreens::kAskEvery);
   EXPECT_EQ(screens.toast(), nullptr) << "unlocked before this game";
 
   services.reportProgress(BehaviourId{1, 1}, all[3].id, 50, nullptr);
-  screens.update(0.1);
+  screens.update(SimScreens::kAskEvery);
   EXPECT_EQ(screens.toast(), nullptr) << "halfway is not unlocked";
   services.reportProgress(BehaviourId{1, 1}, all[3].id, 100, nullptr);
   services.reportProgress(BehaviourId{1, 1}, all[4].id, 100, nullptr);
-  screens.update(0.1);
+  screens.update(SimScreens::kAskEvery);
   ASSERT_NE(screens.toast(), nullptr);
   EXPECT_STREQ(screens.toast(), all[3].title);
   EXPECT_FALSE(screens.shown()) << "a toast takes no presses";

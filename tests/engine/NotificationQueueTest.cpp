@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -68,6 +70,25 @@ TEST(NotificationQueue, DropsNotificationsOfOwnersThatAreGone) {
   EXPECT_EQ(queue.deliver(alive), 1u);
   EXPECT_EQ(ran, (std::vector<uint32_t>{1}));
   EXPECT_EQ(queue.pending(), 0u) << "dropped notifications do not come back";
+}
+
+TEST(NotificationQueue, ResultsRunWithTheirOutcomeInPostingOrderWithOtherNotifications) {
+  NotificationQueue queue;
+  OwnerSet owners(2);
+  auto alive = [&](BehaviourId id) { return owners.alive(id); };
+  std::vector<std::string> ran;
+  auto result = [&](const char* name) {
+    return [&ran, name](bool ok) { ran.push_back(std::string(name) + (ok ? " ok" : " failed")); };
+  };
+  queue.post(owners.owner(0), result("first"), true);
+  queue.post(owners.owner(0), [&] { ran.push_back("note"); });
+  queue.post(owners.owner(0), result("second"), false);
+  queue.post(owners.owner(1), result("gone"), true);
+  queue.post(owners.owner(0), std::function<void(bool)>{}, true);
+  owners.end(1);
+
+  EXPECT_EQ(queue.deliver(alive), 3u);
+  EXPECT_EQ(ran, (std::vector<std::string>{"first ok", "note", "second failed"}));
 }
 
 // Four threads post 10,000 notifications while the game thread delivers and reloads the scene

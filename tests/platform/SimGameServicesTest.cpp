@@ -88,6 +88,25 @@ TEST_F(SimGameServicesTest, ReportsAreRecordedInCallOrderAndTakenOnce) {
   EXPECT_TRUE(services.takeReports().empty());
 }
 
+// Nobody takes the reports in a long unattended run: the oldest half goes, the rest keep their order,
+// and the slots taken are written again afterwards.
+TEST_F(SimGameServicesTest, ManyUntakenReportsKeepTheNewestInCallOrder) {
+  constexpr int kReports = 100001;
+  for (int i = 0; i < kReports; ++i) services.reportProgress(h.owner(1), "achievement-a", i, nullptr);
+  auto reports = services.takeReports();
+  ASSERT_EQ(reports.size(), 50001u);
+  EXPECT_EQ(reports.front().value, 50000.0);
+  EXPECT_EQ(reports.back().value, 100000.0);
+  EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end(),
+                             [](const auto& a, const auto& b) { return a.value < b.value; }));
+
+  services.reportScore(h.owner(2), 42, "board", nullptr);
+  reports = services.takeReports();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].kind, "score");
+  EXPECT_EQ(reports[0].id, "board");
+}
+
 TEST_F(SimGameServicesTest, ReportsSucceedOnlySignedInWithReportsAllowedAndAPlainId) {
   struct Case {
     const char* name;

@@ -1,6 +1,8 @@
 // GoogleServices — sign-in, achievement reports and the leaderboard screen, on the hub object.
 #include "game/services/GoogleServices.h"
 
+#include <utility>
+
 #include "game/services/GPGSIds.h"
 #include "host/GameServices.h"
 #include "host/Runtime.h"
@@ -22,11 +24,22 @@ void GoogleServices::InitializeGPS() {
                         [&host](bool success) { host.log(success ? "Удачно вошёл!" : "Неудачно вошёл!"); });
 }
 
-void GoogleServices::GetTheAchiv(const std::string& id) {
-  Runtime& host = rt();
-  rt().services().reportProgress(this->id(), id, 100.0, [&host, id](bool success) {
-    if (success) host.log("Получено достижение " + id);
+void GoogleServices::GetTheAchiv(std::string_view id) {
+  const auto& [name, line] = reported(id);
+  // The result runs only while this behaviour exists, so it may point into it.
+  rt().services().reportProgress(this->id(), name, 100.0, [this, &line](bool success) {
+    if (success) rt().log(line);
   });
+}
+
+const std::pair<const std::string, std::string>& GoogleServices::reported(std::string_view id) {
+  auto known = successLines_.find(id);
+  if (known == successLines_.end()) {
+    std::string name(id);
+    std::string line = "Получено достижение " + name;
+    known = successLines_.emplace(std::move(name), std::move(line)).first;
+  }
+  return *known;
 }
 
 void GoogleServices::LeaderBoardShow() {

@@ -2,7 +2,6 @@
 #include "platform/desktop/FontAtlas.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -33,7 +32,11 @@ class Writer {
     u16(v & 0xFFFF);
     u16(v >> 16);
   }
-  void f32(float v) { u32(std::bit_cast<uint32_t>(v)); }
+  void f32(float v) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);  // not bit_cast: the browser build's library lacks it
+    u32(bits);
+  }
 
  private:
   std::vector<uint8_t>& out_;
@@ -51,7 +54,12 @@ class Reader {
     uint32_t low = u16();
     return low | u16() << 16;
   }
-  float f32() { return std::bit_cast<float>(u32()); }
+  float f32() {
+    const uint32_t bits = u32();
+    float v = 0;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+  }
   size_t at() const { return at_; }
 
  private:

@@ -41,6 +41,7 @@ class GameView {
   DesktopInput& input() { return input_; }
   const HudPops& pops() const { return pops_; }
   const UiLayout& layout() const { return layout_; }
+  const SimScreens& screens() const { return screens_; }
   const Renderer::Stats& renderStats() const { return renderer_->stats(); }
 
  private:

@@ -34,7 +34,8 @@ void HudPops::take(const std::vector<PresentationEvent>& events, const World& wo
     const Vec3 ndc = camera.viewProjection().transformPoint(e.position);
     Pop pop;
     pop.from = {(ndc.x * 0.5f + 0.5f) * screen.width, (ndc.y * 0.5f + 0.5f) * screen.height};
-    pop.text = "+" + std::to_string(e.amount);
+    pop.text = std::to_string(e.amount);
+    pop.text.insert(pop.text.begin(), '+');  // not "+" + a temporary: GCC 12 -O3 flags it as overlapping
     switch (e.kind) {
       case PresentationEvent::Kind::ScoreGained:
         pop.color = kScoreColor;

@@ -88,12 +88,17 @@ void SimScreens::update(double realDt) {
   noticeUnlocks(realDt);
 }
 
-// Only unlocks that happen while the game runs get a toast; the ones from earlier sessions are known.
+// Only unlocks that happen while the game runs get a toast; the ones from earlier sessions are known. The
+// client is asked a few times a second, not every frame: its list is a copy made under its lock.
 void SimScreens::noticeUnlocks(double realDt) {
-  std::vector<std::string> now = services_.unlocked();
-  for (const Achievement& a : achievements())
-    if (contains(now, a.id) && !contains(unlocked_, a.id)) toasts_.push_back(&a);
-  unlocked_ = std::move(now);
+  sinceAsked_ += realDt;
+  if (sinceAsked_ >= kAskEvery) {
+    sinceAsked_ = 0;
+    std::vector<std::string> now = services_.unlocked();
+    for (const Achievement& a : achievements())
+      if (contains(now, a.id) && !contains(unlocked_, a.id)) toasts_.push_back(&a);
+    unlocked_ = std::move(now);
+  }
   if (toasts_.empty()) return;
   toastAge_ += realDt;
   if (toastAge_ < kToastSeconds) return;

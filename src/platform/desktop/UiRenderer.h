@@ -83,7 +83,6 @@ class UiRenderer {
 
   GlProgram program_;
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, atlas_ = 0;
-  size_t indexCapacity_ = 0;  // quads the index buffer holds
   FontAtlas font_;
   std::vector<Vertex> vertices_;
   struct Line {

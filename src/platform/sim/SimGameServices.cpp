@@ -2,7 +2,9 @@
 // a small file of its own, with switches that make sign-in and reports fail.
 #include "platform/sim/SimGameServices.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <sstream>
 
 #include "engine/PrefCodec.h"
@@ -101,7 +103,7 @@ void SimGameServices::authenticate(BehaviourId owner, Done done) {
 
 void SimGameServices::reportProgress(BehaviourId owner, const std::string& achievement, double percent,
                                      Done done) {
-  record({"achievement", achievement, percent});
+  record("achievement", achievement, percent);
   const bool ok = accepts(achievement);
   if (ok && percent >= 100) {
     std::unique_lock<std::mutex> lock(dataMutex_);
@@ -114,7 +116,7 @@ void SimGameServices::reportProgress(BehaviourId owner, const std::string& achie
 
 void SimGameServices::reportScore(BehaviourId owner, int64_t score, const std::string& leaderboard,
                                   Done done) {
-  record({"score", leaderboard, static_cast<double>(score)});
+  record("score", leaderboard, static_cast<double>(score));
   const bool ok = accepts(leaderboard);
   if (ok) {
     std::unique_lock<std::mutex> lock(dataMutex_);
@@ -140,8 +142,9 @@ void SimGameServices::setReportResult(bool ok) {
 }
 
 std::vector<SimGameServices::Report> SimGameServices::takeReports() {
-  std::vector<Report> taken;
-  taken.swap(reports_);
+  const auto end = reports_.begin() + static_cast<std::ptrdiff_t>(reportCount_);
+  std::vector<Report> taken(std::make_move_iterator(reports_.begin()), std::make_move_iterator(end));
+  reportCount_ = 0;
   return taken;
 }
 
@@ -160,11 +163,10 @@ bool SimGameServices::accepts(const std::string& id) const {
 
 void SimGameServices::answer(BehaviourId owner, Done done, bool ok) {
   if (!done || !queue_) return;
-  std::function<void()> note = [done = std::move(done), ok] { done(ok); };
-  if (!options_.threaded) return queue_->post(owner, std::move(note));
+  if (!options_.threaded) return queue_->post(owner, std::move(done), ok);
   if (!worker_) worker_ = std::make_unique<TimedWorker>(options_.timer);
-  worker_->schedule(options_.latency, [target = queue_, owner, note = std::move(note)]() mutable {
-    target->post(owner, std::move(note));
+  worker_->schedule(options_.latency, [target = queue_, owner, done = std::move(done), ok]() mutable {
+    target->post(owner, std::move(done), ok);
   });
 }
 
@@ -207,9 +209,17 @@ void SimGameServices::keepAside(const std::string& why) {
 }
 
 // Nobody may be reading the reports (a long unattended run): the oldest half goes once there are many.
-void SimGameServices::record(Report report) {
-  if (reports_.size() >= kMaxReports) reports_.erase(reports_.begin(), reports_.begin() + kMaxReports / 2);
-  reports_.push_back(std::move(report));
+// Slots past the count keep their strings, so a steady run of reports writes into storage it has.
+void SimGameServices::record(std::string_view kind, std::string_view id, double value) {
+  if (reportCount_ >= kMaxReports) {
+    std::rotate(reports_.begin(), reports_.begin() + kMaxReports / 2, reports_.begin() + reportCount_);
+    reportCount_ -= kMaxReports / 2;
+  }
+  if (reportCount_ == reports_.size()) reports_.emplace_back();
+  Report& slot = reports_[reportCount_++];
+  slot.kind.assign(kind);
+  slot.id.assign(id);
+  slot.value = value;
 }
 
 bool SimGameServices::saveData(std::string& error) {

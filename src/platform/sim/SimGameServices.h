@@ -8,6 +8,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -77,7 +78,7 @@ class SimGameServices : public GameServices {
   void keepAside(const std::string& why);
   bool saveData(std::string& error);
   void changed();
-  void record(Report report);
+  void record(std::string_view kind, std::string_view id, double value);
 
   static constexpr size_t kMaxReports = 100000;
   Options options_;
@@ -86,7 +87,8 @@ class SimGameServices : public GameServices {
   bool activated_ = false, signedIn_ = false;
   bool signInOk_ = true, reportOk_ = true;
   int signins_ = 0, leaderboardShown_ = 0;
-  std::vector<Report> reports_;
+  std::vector<Report> reports_;  // the first reportCount_ are the reports; the rest, spare slots
+  size_t reportCount_ = 0;
   std::unique_ptr<AtomicFile> file_;  // with a data path only, as is the writer
   bool inUse_ = false;
   mutable std::mutex dataMutex_;  // the file's writer reads what the game thread changes

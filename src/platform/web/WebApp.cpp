@@ -1,0 +1,177 @@
+// WebApp — the game in a browser page.
+#include "platform/web/WebApp.h"
+
+#include <emscripten.h>
+#include <emscripten/eventloop.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/Engine.h"
+#include "engine/PrefStore.h"
+#include "platform/common/HostAssembly.h"
+#include "platform/desktop/GameView.h"
+#include "platform/desktop/Looks.h"
+#include "platform/desktop/OpenAlAudio.h"
+#include "platform/desktop/PresentationFeed.h"
+
+namespace ll {
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+constexpr const char* kScene = "/data/scenes/Game.json";
+constexpr const char* kFont = "/data/font.atlas";
+constexpr double kMaxFrame = 0.1;  // a longer stall (a tab coming back) is not played as one big frame
+// A phone at devicePixelRatio 3 would fill nine pixels per CSS pixel; past two the picture is no sharper
+// to the eye and the fill rate drops the frame rate on the phones the game is for.
+constexpr double kMaxPixelRatio = 2;
+constexpr double kSaveCheckMs = 100;  // how often changed saves go to the browser's storage
+
+// clang-format off
+EM_JS(void, showFailure, (const char* text), {
+  if (Module.llFail) Module.llFail(UTF8ToString(text));
+});
+EM_JS(void, firstFrameDrawn, (), {
+  if (Module.llReady) Module.llReady();
+});
+EM_JS(int, safeInset, (int side), {
+  return Module.llInset ? Module.llInset(side) : 0;
+});
+EM_JS(int, hasKeyboard, (), {
+  return matchMedia("(hover: hover) and (pointer: fine)").matches ? 1 : 0;
+});
+// clang-format on
+
+void printLine(const std::string& line) {
+  std::printf("%s\n", line.c_str());
+}
+
+// The clients' timers on the page's own loop: a task runs between frames, never inside a handler.
+void browserTimer(double delaySeconds, std::function<void()> task) {
+  auto* owned = new std::function<void()>(std::move(task));
+  emscripten_set_timeout(
+      [](void* p) {
+        std::unique_ptr<std::function<void()>> run(static_cast<std::function<void()>*>(p));
+        (*run)();
+      },
+      std::max(0.0, delaySeconds) * 1000, owned);
+}
+
+WebApp* theApp = nullptr;
+
+}  // namespace
+
+int WebApp::start() {
+  // The page owns the game until it closes; nothing tears it down before then.
+  auto* app = new WebApp();
+  theApp = app;
+  if (std::string error = app->open(); !error.empty()) {
+    printLine(error);
+    showFailure(error.c_str());
+    return 1;
+  }
+  emscripten_request_animation_frame_loop(
+      [](double nowMs, void* self) -> EM_BOOL {
+        static_cast<WebApp*>(self)->frame(nowMs);
+        return EM_TRUE;
+      },
+      app);
+  emscripten_set_interval([](void* self) { static_cast<WebApp*>(self)->keepSaves(); }, kSaveCheckMs, app);
+  return 0;
+}
+
+WebApp::~WebApp() = default;
+
+WebApp* WebApp::running() {
+  return theApp;
+}
+
+std::string WebApp::open() {
+  EmscriptenWebGLContextAttributes attrs;
+  emscripten_webgl_init_context_attributes(&attrs);
+  attrs.majorVersion = 2;
+  attrs.minorVersion = 0;
+  attrs.alpha = EM_FALSE;
+  // Multisampling costs a fill of its own; at two framebuffer pixels per CSS pixel edges are fine without.
+  attrs.antialias = emscripten_get_device_pixel_ratio() < kMaxPixelRatio;
+  attrs.stencil = EM_FALSE;
+  context_ = emscripten_webgl_create_context(kCanvas, &attrs);
+  if (context_ <= 0) return "This browser has no WebGL2, so the game cannot be drawn.";
+  emscripten_webgl_make_context_current(context_);
+  fitCanvas();
+
+  WebStorage::restore();
+  audio_ = std::make_unique<OpenAlAudio>(printLine);
+  feed_ = std::make_unique<PresentationFeed>(audio_.get());
+  HostDesc desc;
+  desc.prefsPath = std::string(WebStorage::kFolder) + "/prefs.dat";
+  desc.audio = feed_.get();
+  desc.log = printLine;
+  desc.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  desc.threaded = true;
+  desc.timer = browserTimer;
+  host_ = std::make_unique<HostAssembly>(std::move(desc));
+  audio_->setAssets(&host_->engine().assets());
+  game_ = std::make_unique<GameView>(*host_);
+  Looks looks;
+  if (std::string error = Looks::load(Looks::besideScene(kScene), looks); !error.empty()) {
+    printLine(error + " (drawn with the default looks)");
+    looks = Looks{};
+  }
+  if (std::string error = game_->init(kFont, printLine, looks); !error.empty()) return error;
+  game_->setFeed(feed_.get());
+  input_ = std::make_unique<WebInput>(game_->input(), pixelRatio_, [this] { putAway(); });
+
+  SceneLoadResult loaded = host_->engine().loadFile(kScene);
+  if (!loaded.ok) return loaded.message();
+  audio_->prepare();
+  return "";
+}
+
+void WebApp::fitCanvas() {
+  double cssWidth = 0, cssHeight = 0;
+  emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+  pixelRatio_ = std::min(emscripten_get_device_pixel_ratio(), kMaxPixelRatio);
+  const int width = std::max(1, static_cast<int>(std::lround(cssWidth * pixelRatio_)));
+  const int height = std::max(1, static_cast<int>(std::lround(cssHeight * pixelRatio_)));
+  if (width == width_ && height == height_) return;
+  width_ = width;
+  height_ = height;
+  emscripten_set_canvas_element_size(kCanvas, width, height);
+}
+
+void WebApp::frame(double nowMs) {
+  const double dt = lastMs_ < 0 ? 1.0 / 60 : std::clamp((nowMs - lastMs_) / 1000, 0.0, kMaxFrame);
+  lastMs_ = nowMs;
+  fitCanvas();  // resizing and rotating lay the screen out again, with no reload
+  const double start = emscripten_get_now();
+  game_->step(dt);
+  feed_->observe(host_->engine().world());
+  UiScreen screen = UiLayout::screenFor(width_, height_, hasKeyboard() != 0);
+  // The notch and the rounded corners: the page's safe-area insets, in CSS pixels, cut the safe box.
+  const auto inset = [&](int side) {
+    return static_cast<float>(safeInset(side) * pixelRatio_) / screen.scale;
+  };
+  screen.safe = {std::max(screen.safe.x0, inset(3)), std::max(screen.safe.y0, inset(2)),
+                 std::min(screen.safe.x1, screen.width - inset(1)),
+                 std::min(screen.safe.y1, screen.height - inset(0))};
+  game_->draw(screen, width_, height_);
+  frameMs_ = emscripten_get_now() - start;
+  if (firstFrame_) firstFrameDrawn();
+  firstFrame_ = false;
+}
+
+void WebApp::putAway() {
+  game_->input().focusLost();
+  host_->prefs().flush();
+  keepSaves();
+}
+
+void WebApp::keepSaves() {
+  WebStorage::persist();
+}
+
+}  // namespace ll

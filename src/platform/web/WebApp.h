@@ -1,0 +1,56 @@
+// WebApp — the game in a browser page: a WebGL2 canvas that fills the viewport, the shared host and view
+// driven by the browser's animation frames, and the page's life (resized, rotated, hidden, closed).
+#pragma once
+#include <emscripten/html5.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/web/WebInput.h"
+#include "platform/web/WebStorage.h"
+
+namespace ll {
+
+class GameView;
+class HostAssembly;
+class OpenAlAudio;
+class PresentationFeed;
+
+class WebApp {
+ public:
+  // Opens the game in the page and hands its frames to the browser; the page lives on after this
+  // returns. 0, or 1 once the page shows why the game could not start.
+  static int start();
+
+  ~WebApp();
+
+  // The page's game once started, else null: what a test build's probe reads.
+  static WebApp* running();
+  HostAssembly& host() { return *host_; }
+  GameView& view() { return *game_; }
+  double pixelRatio() const { return pixelRatio_; }
+  // Milliseconds of the last frame spent in our code: the engine's frame and the drawing submitted.
+  double frameMs() const { return frameMs_; }
+
+ private:
+  WebApp() = default;
+  std::string open();
+  void frame(double nowMs);
+  void fitCanvas();
+  void putAway();    // hidden or unfocused: pause as the desktop does, and keep the save
+  void keepSaves();  // what the stores wrote, into the browser's storage
+
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
+  std::unique_ptr<OpenAlAudio> audio_;
+  std::unique_ptr<PresentationFeed> feed_;  // hears the plays on their way to the audio
+  std::unique_ptr<HostAssembly> host_;
+  std::unique_ptr<GameView> game_;
+  std::unique_ptr<WebInput> input_;
+  double lastMs_ = -1;
+  double pixelRatio_ = 1;  // framebuffer pixels per CSS pixel
+  double frameMs_ = 0;
+  int width_ = 0, height_ = 0;
+  bool firstFrame_ = true;
+};
+
+}  // namespace ll

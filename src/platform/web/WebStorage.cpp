@@ -1,0 +1,76 @@
+// WebStorage — keeps the save folder in the browser's localStorage.
+#include "platform/web/WebStorage.h"
+
+#include <emscripten.h>
+
+namespace ll {
+
+namespace {
+
+// Files are kept byte for byte as one character per byte (a save may hold any byte, and a
+// localStorage value is text), under "lumberlanes:" and the file's name.
+// clang-format off
+EM_JS(void, restoreFolder, (const char* folderPtr), {
+  const folder = UTF8ToString(folderPtr);
+  FS.mkdirTree(folder);
+  Module.llSaved = {};
+  let storage;
+  try { storage = window.localStorage; } catch (e) { return; }
+  if (!storage) return;
+  for (let i = 0; i < storage.length; ++i) {
+    const key = storage.key(i);
+    if (!key.startsWith("lumberlanes:")) continue;
+    const name = key.substring(12);
+    if (name.includes("/") || name === "." || name === "..") continue;
+    const text = storage.getItem(key);
+    const bytes = new Uint8Array(text.length);
+    for (let j = 0; j < text.length; ++j) bytes[j] = text.charCodeAt(j) & 255;
+    FS.writeFile(folder + "/" + name, bytes);
+    Module.llSaved[name] = text;
+  }
+});
+
+EM_JS(void, persistFolder, (const char* folderPtr), {
+  const folder = UTF8ToString(folderPtr);
+  let storage;
+  try { storage = window.localStorage; } catch (e) { return; }
+  if (!storage || !Module.llSaved) return;
+  const seen = {};
+  for (const name of FS.readdir(folder)) {
+    // The lock and a save's temporary live only while the page runs.
+    if (name === "." || name === ".." || name.endsWith(".lock") || name.includes(".tmp-")) continue;
+    const path = folder + "/" + name;
+    if (!FS.isFile(FS.stat(path).mode)) continue;
+    seen[name] = true;
+    const bytes = FS.readFile(path);
+    let text = "";
+    for (let j = 0; j < bytes.length; j += 4096)
+      text += String.fromCharCode.apply(null, bytes.subarray(j, j + 4096));
+    if (Module.llSaved[name] === text) continue;
+    try {
+      storage.setItem("lumberlanes:" + name, text);
+      Module.llSaved[name] = text;
+    } catch (e) {
+      if (!Module.llFull) console.warn("The browser refused to keep the save: " + e.message);
+      Module.llFull = true;
+    }
+  }
+  for (const name of Object.keys(Module.llSaved)) {
+    if (seen[name]) continue;
+    storage.removeItem("lumberlanes:" + name);
+    delete Module.llSaved[name];
+  }
+});
+// clang-format on
+
+}  // namespace
+
+void WebStorage::restore() {
+  restoreFolder(kFolder);
+}
+
+void WebStorage::persist() {
+  persistFolder(kFolder);
+}
+
+}  // namespace ll

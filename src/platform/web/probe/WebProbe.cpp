@@ -1,0 +1,71 @@
+// WebProbe — the end-to-end test's read-only window into the page, linked only into the test build: the
+// shown buttons where the screen shows them, the characters' places, the balance and the game clock.
+#include <emscripten.h>
+#include <emscripten/heap.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/PrefStore.h"
+#include "platform/common/HostAssembly.h"
+#include "platform/desktop/GameView.h"
+#include "platform/web/WebApp.h"
+
+namespace ll {
+
+namespace {
+
+// A reference box as CSS pixels from the canvas's top-left corner.
+nlohmann::json cssBox(const UiLayout& layout, const UiBox& box, double pixelRatio) {
+  const double k = layout.screen().scale / pixelRatio, h = layout.screen().height;
+  return {box.x0 * k, (h - box.y1) * k, box.x1 * k, (h - box.y0) * k};
+}
+
+nlohmann::json buttons(WebApp& app) {
+  const World& world = app.host().engine().world();
+  UiLayout layout;  // its own, laid out on the screen the view last drew
+  layout.setScreen(app.view().layout().screen());
+  nlohmann::json out = nlohmann::json::array();
+  for (ObjectId id : world.objectsInOrder()) {
+    const Node& n = world.node(id);
+    UiBox box;
+    if (!n.button || !n.activeInHierarchy || !layout.boxOf(world, id, box)) continue;
+    nlohmann::json b = {
+        {"name", n.name}, {"path", world.path(id)}, {"box", cssBox(layout, box, app.pixelRatio())}};
+    if (n.image) b["color"] = {n.image->color.r, n.image->color.g, n.image->color.b};
+    out.push_back(b);
+  }
+  return out;
+}
+
+// The shown characters of the play area ("Characters/<name>") and where the lanes put them.
+nlohmann::json characters(Engine& engine) {
+  nlohmann::json out = nlohmann::json::object();
+  const World& world = engine.world();
+  for (ObjectId id : world.objectsInOrder()) {
+    const Node& n = world.node(id);
+    if (n.activeInHierarchy && world.path(id) == "Characters/" + n.name) out[n.name] = n.position.x;
+  }
+  return out;
+}
+
+}  // namespace
+
+}  // namespace ll
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* llProbe() {
+  static std::string text;
+  ll::WebApp* app = ll::WebApp::running();
+  if (!app) return "null";
+  ll::Engine& engine = app->host().engine();
+  text = nlohmann::json{{"buttons", ll::buttons(*app)},
+                        {"characters", ll::characters(engine)},
+                        {"money", app->host().prefs().getInt("Money")},
+                        {"timeScale", engine.timeScale()},
+                        {"adOrBoardShown", app->view().screens().shown()},
+                        {"frameMs", app->frameMs()},
+                        {"heapBytes", emscripten_get_heap_size()}}
+             .dump();
+  return text.c_str();
+}

@@ -1,0 +1,111 @@
+// The page around the game: a loading screen with the download's real progress, a plain message when
+// the browser cannot run it, audio that starts on the first touch, and the offline cache.
+"use strict";
+(function () {
+  const cover = document.getElementById("cover");
+  const fill = document.getElementById("fill");
+  const message = document.getElementById("message");
+  const inset = document.getElementById("inset");
+
+  function fail(text) {
+    cover.style.display = "flex";
+    document.getElementById("bar").style.display = "none";
+    message.textContent = text;
+  }
+
+  if (!document.createElement("canvas").getContext("webgl2")) {
+    fail("This browser cannot draw the game: it has no WebGL2. Try a current Chrome, Firefox or Safari.");
+    return;
+  }
+
+  // Browsers start audio suspended until a gesture; a touch's start does not count, its end does.
+  const contexts = [];
+  const Native = window.AudioContext || window.webkitAudioContext;
+  if (Native) {
+    const Tracked = function (options) {
+      const context = new Native(options);
+      contexts.push(context);
+      return context;
+    };
+    Tracked.prototype = Native.prototype;
+    window.AudioContext = window.webkitAudioContext = Tracked;
+  }
+  let unlocked = false;
+  function unlock() {
+    unlocked = true;
+    if (!document.hidden) for (const c of contexts) if (c.state === "suspended") c.resume();
+  }
+  for (const type of ["pointerup", "touchend", "mouseup", "keydown"]) window.addEventListener(type, unlock, true);
+  document.addEventListener("visibilitychange", function () {
+    for (const c of contexts) {
+      if (document.hidden) c.suspend();
+      else if (unlocked) c.resume();
+    }
+  });
+  // No long-press menu and no double-tap zoom anywhere on the page.
+  document.addEventListener("contextmenu", function (e) { e.preventDefault(); });
+  document.addEventListener("dblclick", function (e) { e.preventDefault(); }, { passive: false });
+
+  let shown = 0;
+  function progress(done, total) {
+    // A compressed download can count more bytes than its length says.
+    shown = Math.min(1, Math.max(shown, total ? done / total : 0));
+    fill.style.width = Math.round(shown * 100) + "%";
+  }
+
+  // The .wasm holds the code, the scene and the font, so its download is the whole wait.
+  function fetchWithProgress(url) {
+    return fetch(url).then(function (response) {
+      if (!response.ok) throw new Error(url + " answered " + response.status);
+      const total = Number(response.headers.get("content-length")) || 0;
+      if (!response.body || !total) return response.arrayBuffer();
+      const reader = response.body.getReader();
+      const parts = [];
+      let done = 0;
+      function pump() {
+        return reader.read().then(function (step) {
+          if (step.done) return new Blob(parts).arrayBuffer();
+          parts.push(step.value);
+          done += step.value.length;
+          progress(done, total);
+          return pump();
+        });
+      }
+      return pump();
+    });
+  }
+
+  const filesFailed = "The game's files could not be loaded. Check the connection and reload the page.";
+  window.Module = {
+    canvas: document.getElementById("canvas"),
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.warn(text); },
+    instantiateWasm: function (imports, done) {
+      fetchWithProgress("lumberlanes.wasm")
+        .then(function (bytes) { return WebAssembly.instantiate(bytes, imports); })
+        .then(function (result) { done(result.instance, result.module); })
+        .catch(function (e) { console.warn(e); fail(filesFailed); });
+      return {};
+    },
+    onAbort: function () { fail("The game stopped unexpectedly. Reload the page to play again."); },
+    llReady: function () {
+      progress(1, 1);
+      cover.style.display = "none";
+      window.llFirstFrameMs = performance.now();
+    },
+    llFail: fail,
+    // The page's safe-area insets in CSS pixels: 0 top, 1 right, 2 bottom, 3 left.
+    llInset: function (side) {
+      const style = getComputedStyle(inset);
+      return parseFloat([style.paddingTop, style.paddingRight, style.paddingBottom, style.paddingLeft][side]) || 0;
+    },
+  };
+
+  const script = document.createElement("script");
+  script.src = "lumberlanes.js";
+  script.onerror = function () { fail(filesFailed); };
+  document.body.appendChild(script);
+
+  if ("serviceWorker" in navigator && location.protocol !== "file:")
+    navigator.serviceWorker.register("sw.js").catch(function (e) { console.warn("No offline copy: " + e.message); });
+})();
