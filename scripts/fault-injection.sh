@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Reruns the faults that saves and scenes must survive, under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and prints a table of trials and failures. Long (about 10 minutes at
+# UndefinedBehaviorSanitizer, and prints a table of trials and failures. Long (5 to 15 minutes at
 # 1000 kills), so CI does not run it. Usage: scripts/fault-injection.sh [KILLS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
