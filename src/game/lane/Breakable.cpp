@@ -6,7 +6,10 @@
 
 namespace ll {
 
-void Breakable::breakWith(const char* sound, Vec3& pos) {
+const std::string Breakable::kWoodSound = "WoodDestroyAudio";
+const std::string Breakable::kStoneSound = "StoneDestroyAudio";
+
+void Breakable::breakWith(const std::string& sound, Vec3& pos) {
   pos = object().position();
   const std::optional<Pieces> pieces = piecesFor(object().tag());
   if (!pieces) return;

@@ -18,7 +18,9 @@ class Breakable : public Behaviour {
 
   // Records the own position in `pos`, then, for a known own tag: the sound (when the sound switch
   // allows it), the own removal and the pieces at `pos`. An unknown tag does nothing more.
-  void breakWith(const char* sound, Vec3& pos);
+  void breakWith(const std::string& sound, Vec3& pos);
+  // The sounds' object names, built once: a name this long would cost an allocation at every break.
+  static const std::string kWoodSound, kStoneSound;
   // One life, by the life-loss rule, from the Lifes on `hearts`.
   static void takeLife(Object hearts);
 };

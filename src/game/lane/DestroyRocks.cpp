@@ -11,7 +11,7 @@ void DestroyRocks::onContact(Object other) {
   const std::string tag = other.tag();
   if (tag == "Wall") remove(object());
   if (tag == "Player" || tag == "Weapon") {
-    breakWith("StoneDestroyAudio", pos);
+    breakWith(kStoneSound, pos);
     // Costs the life even for a rock kind that has no pieces.
     takeLife(Hearts);
   }

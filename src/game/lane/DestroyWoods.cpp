@@ -9,13 +9,13 @@ void DestroyWoods::onCreate() {
 
 void DestroyWoods::onContact(Object other) {
   const std::string tag = other.tag();
-  if (tag == "Weapon") breakWith("WoodDestroyAudio", pos);
+  if (tag == "Weapon") breakWith(kWoodSound, pos);
   if (tag == "Floor" || tag == "Player") {
     remove(object());
     takeLife(Hearts);
   }
   // A log that reaches the character has already cost its life above; it still breaks where it hit.
-  if (tag == "Player") breakWith("StoneDestroyAudio", pos);
+  if (tag == "Player") breakWith(kStoneSound, pos);
 }
 
 std::optional<Breakable::Pieces> DestroyWoods::piecesFor(const std::string& ownTag) const {
