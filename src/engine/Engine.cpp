@@ -103,8 +103,10 @@ bool Engine::canRun(BehaviourId id) const {
   return s.started && n.activeInHierarchy && !n.removing;
 }
 
+// The ones still waiting move to the front of the list, which keeps its storage for the next spawns.
+// A start may spawn: its copies join the end of the list and start in this same pass.
 void Engine::runStarts() {
-  std::vector<BehaviourId> waiting;
+  size_t waiting = 0;
   for (size_t i = 0; i < pendingStarts_.size(); ++i) {
     BehaviourId b = pendingStarts_[i];
     if (!world_.alive(b)) continue;
@@ -112,7 +114,7 @@ void Engine::runStarts() {
     const Node& owner = world_.node(s.owner);
     if (s.started || owner.removing) continue;
     if (!owner.activeInHierarchy) {  // hidden again before its first frame: starts when shown
-      waiting.push_back(b);
+      pendingStarts_[waiting++] = b;
       continue;
     }
     s.started = true;
@@ -121,7 +123,7 @@ void Engine::runStarts() {
     if (kind->hasStep) stepList_.push_back(b);
     s.instance->onStart();
   }
-  pendingStarts_ = std::move(waiting);
+  pendingStarts_.resize(waiting);
 }
 
 void Engine::runFrameCallbacks() {
