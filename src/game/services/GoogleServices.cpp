@@ -25,9 +25,11 @@ void GoogleServices::InitializeGPS() {
 }
 
 void GoogleServices::GetTheAchiv(std::string_view id) {
-  const auto& [name, line] = reported(id);
+  // Not a structured binding: the page's compiler (clang 14) cannot capture one in a lambda.
+  const auto& entry = reported(id);
+  const std::string& line = entry.second;
   // The result runs only while this behaviour exists, so it may point into it.
-  rt().services().reportProgress(this->id(), name, 100.0, [this, &line](bool success) {
+  rt().services().reportProgress(this->id(), entry.first, 100.0, [this, &line](bool success) {
     if (success) rt().log(line);
   });
 }
