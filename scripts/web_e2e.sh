@@ -6,4 +6,4 @@ cd "$(dirname "$0")/.."
 scripts/web.sh
 scripts/web.sh --probe
 (cd web/e2e && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --silent)
-node --test-reporter=spec web/e2e/page.test.mjs "$PWD/build/web-probe" "$PWD/build/web"
+node web/e2e/page.test.mjs "$PWD/build/web-probe" "$PWD/build/web"

@@ -6,37 +6,19 @@
 #include <time.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "../AllocationCounter.h"
 #include "app/BotPlayer.h"
 #include "engine/Engine.h"
 #include "game/GameBehaviours.h"
 #include "platform/desktop/DesktopApp.h"
 #include "platform/desktop/DesktopInput.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-// Every allocation of the process goes through here; the driver's own (malloc) do not.
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -96,14 +78,14 @@ int main(int argc, char** argv) {
   int zeroFrames = 0;
   // Only frames of play count: a pause or a game over freezes the engine and would flatter its figure.
   for (int i = 0; i < frames && app.running() && app.engine().timeScale() > 0; ++i) {
-    long before = allocations.load();
+    const int64_t before = ll::bench::allocationCount();
     const double cpuBefore = threadSeconds();
     const auto wallBefore = std::chrono::steady_clock::now();
     app.frame();
     cpu.values.push_back((threadSeconds() - cpuBefore) * 1000);
     wall.values.push_back(
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallBefore).count());
-    long made = allocations.load() - before;
+    const int64_t made = ll::bench::allocationCount() - before;
     engine.values.push_back(app.times().engine * 1000);
     render.values.push_back(app.times().render * 1000);
     draws.values.push_back(app.times().drawCalls);
