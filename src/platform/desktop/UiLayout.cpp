@@ -98,10 +98,12 @@ void UiLayout::refresh(const World& world) {
   version_ = world.version();
   canvases_.clear();
   for (ObjectId root : world.roots()) collectCanvases(world, root, canvases_);
-  // A stable sort keeps scene order among canvases of one order.
-  std::stable_sort(canvases_.begin(), canvases_.end(), [&](ObjectId a, ObjectId b) {
-    return world.node(a).canvas->order < world.node(b).canvas->order;
-  });
+  // Refreshed at every spawn, so no std::stable_sort (it takes a buffer each time): an insertion sort
+  // of the few canvases is stable too, keeping scene order among canvases of one order.
+  for (size_t i = 1; i < canvases_.size(); ++i)
+    for (size_t j = i;
+         j > 0 && world.node(canvases_[j]).canvas->order < world.node(canvases_[j - 1]).canvas->order; --j)
+      std::swap(canvases_[j], canvases_[j - 1]);
 }
 
 ObjectId UiLayout::hitTest(const World& world, Vec2 point, bool* overUi) {
