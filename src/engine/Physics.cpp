@@ -52,17 +52,6 @@ void insertionSort(std::vector<T>& items, Less less) {
   }
 }
 
-// Calls `f` for each pair of the sorted `from` that the sorted `in` lacks.
-template <typename T, typename F>
-void forEachMissing(const std::vector<T>& from, const std::vector<T>& in, F f) {
-  size_t j = 0;
-  for (const auto& pair : from) {
-    while (j < in.size() && in[j] < pair) ++j;
-    if (j < in.size() && !(pair < in[j])) continue;
-    f(pair);
-  }
-}
-
 // Distance along the unit ray to where it enters the box (0 when it starts inside), or -1 for a miss.
 float rayEntry(const Aabb& box, Vec3 origin, Vec3 dir) {
   float enter = 0, leave = INFINITY;
@@ -91,7 +80,6 @@ void Physics::step(World& world, const Vec3& gravity, float dt, std::vector<Cont
   findPairs(world);
   report(out);
   resolve(world);
-  std::swap(previous_, pairs_);
   ++step_;
   fresh_ = false;
 }
@@ -138,7 +126,7 @@ void Physics::collect(const World& world) {
     const Node& n = world.node(id);
     bool arrived = seen.id != id || seen.step + 1 != step_;
     bool moving = n.body.has_value() || (arrived ? !fresh_ : !sameBox(seen.box, box));
-    entries_.push_back({id, n.order, box, n.collider->trigger, n.body.has_value(), moving});
+    entries_.push_back({id, n.order, box, n.collider->trigger, n.body.has_value(), moving, !n.parent.none()});
     seen = {id, box, step_};
   };
   // Last step's participants go first, in last step's sweep order, so the sort has little left to do.
@@ -156,50 +144,59 @@ void Physics::collect(const World& world) {
   for (size_t i = 0; i < entries_.size(); ++i) entryOf_[entries_[i].id.index] = static_cast<int>(i);
 }
 
-// Sort and sweep along z, the lanes' direction, where objects spread out most.
+// Sort and sweep along z, the lanes' direction, where objects spread out most. Only the pairs that began
+// or ended are sorted, so a step with many steady overlaps costs little more than finding them.
 void Physics::findPairs(const World& world) {
-  pairs_.clear();
+  began_.clear();
+  ended_.clear();
+  resting_.clear();
   for (size_t i = 0; i < entries_.size(); ++i) {
     const Entry& a = entries_[i];
     for (size_t j = i + 1; j < entries_.size() && entries_[j].box.min.z < a.box.max.z; ++j) {
       const Entry& b = entries_[j];
-      if (!a.box.overlaps(b.box) || isAncestor(world, a.id, b.id) || isAncestor(world, b.id, a.id)) continue;
+      if (!a.box.overlaps(b.box)) continue;
+      if ((b.nested && isAncestor(world, a.id, b.id)) || (a.nested && isAncestor(world, b.id, a.id)))
+        continue;
       const Entry& first = a.order < b.order ? a : b;
       const Entry& second = a.order < b.order ? b : a;
-      pairs_.push_back({first.id, second.id, first.order, second.order});
+      const Pair pair{first.id, second.id, first.order, second.order};
+      if (pairs_.mark(pair, step_)) began_.push_back(pair);
+      if (a.body != b.body && !a.trigger && !b.trigger) resting_.push_back(pair);
     }
   }
-  std::sort(pairs_.begin(), pairs_.end());
+  pairs_.dropUnmarked(step_, ended_);
+  std::sort(began_.begin(), began_.end());
+  std::sort(ended_.begin(), ended_.end());
+  std::sort(resting_.begin(), resting_.end());
 }
 
 void Physics::report(std::vector<ContactEvent>& out) const {
   auto triggerEvent = [](ContactEvent::Kind kind, const Entry& a, const Entry& b) {
     return a.trigger ? ContactEvent{kind, a.id, b.id} : ContactEvent{kind, b.id, a.id};
   };
-  forEachMissing(previous_, pairs_, [&](const Pair& p) {
+  for (const Pair& p : ended_) {
     const Entry* a = participant(p.a);
     const Entry* b = participant(p.b);
     if (a && b && (a->trigger || b->trigger)) out.push_back(triggerEvent(ContactEvent::TriggerExit, *a, *b));
-  });
-  forEachMissing(pairs_, previous_, [&](const Pair& p) {
+  }
+  for (const Pair& p : began_) {
     const Entry& a = *participant(p.a);
     const Entry& b = *participant(p.b);
     if (a.trigger || b.trigger)
       out.push_back(triggerEvent(ContactEvent::TriggerEnter, a, b));
     else if (a.moving || b.moving)
       out.push_back({ContactEvent::Contact, a.id, b.id});
-  });
+  }
 }
 
 // Pushes each solid body out of the static colliders it sinks into, along the axis of least depth,
 // and stops its motion into them. It stays in the overlap list, so a resting body begins no new contact.
 void Physics::resolve(World& world) {
-  for (const Pair& p : pairs_) {
+  for (const Pair& p : resting_) {
     Entry* a = &entries_[static_cast<size_t>(entryOf_[p.a.index])];
     Entry* b = &entries_[static_cast<size_t>(entryOf_[p.b.index])];
     if (b->body) std::swap(a, b);
-    bool bodyOnStatic = a->body && !a->trigger && !b->body && !b->trigger;
-    if (!bodyOnStatic || !a->box.overlaps(b->box)) continue;
+    if (!a->box.overlaps(b->box)) continue;
     int best = -1;
     float depth = INFINITY;
     for (int i : {1, 0, 2}) {  // ties go to the vertical: resting on a floor is the common case
