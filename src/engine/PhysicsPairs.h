@@ -27,6 +27,10 @@ class PhysicsPairs {
   // Takes out every pair not marked at `stamp`, appending them to `ended` in no particular order.
   void dropUnmarked(uint64_t stamp, std::vector<Pair>& ended);
   size_t size() const { return size_; }
+  // Asks for the pair's slot ahead of marking it: in a large table that slot is rarely in cache.
+  void prefetch(const Pair& pair) const {
+    if (!slots_.empty()) __builtin_prefetch(&slots_[home(pair)]);
+  }
 
  private:
   struct Slot {
