@@ -21,6 +21,15 @@ void walkCopy(std::vector<T>& scratch, const std::vector<T>& list, F&& visit) {
   scratch.resize(from);
 }
 
+// Copies of every template take turns in the world's recycled slots, and a slot keeps its lists' storage.
+// Sizing a copy's lists for the usual template at once spares every later, larger copy in that slot from
+// growing them in play.
+void reserveLists(Node& copy, const Node& source) {
+  constexpr size_t kChildren = 8, kBehaviours = 4;
+  copy.children.reserve(std::max(kChildren, source.children.size()));
+  copy.behaviours.reserve(std::max(kBehaviours, source.behaviours.size()));
+}
+
 }  // namespace
 
 Engine::Engine(const EngineDesc& desc)
@@ -290,6 +299,7 @@ ObjectId Engine::cloneTree(ObjectId source, ObjectId parent,
                            std::vector<std::pair<ObjectId, ObjectId>>& map) {
   ObjectId copy = world_.create(world_.node(source).name, parent);
   world_.copyContent(copy, source);
+  reserveLists(world_.node(copy), world_.node(source));
   map.emplace_back(source, copy);
   for (BehaviourId b : world_.node(source).behaviours) {
     if (!world_.alive(b)) continue;
