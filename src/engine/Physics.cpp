@@ -84,6 +84,7 @@ void absoluteAxes(const Quat& q, Vec3& ax, Vec3& ay, Vec3& az) {
 template <typename T, typename Less>
 void insertionSort(std::vector<T>& items, Less less) {
   for (size_t i = 1; i < items.size(); ++i) {
+    if (!less(items[i], items[i - 1])) continue;  // in place already: no copy out and back
     T item = items[i];
     size_t j = i;
     for (; j > 0 && less(item, items[j - 1]); --j) items[j] = items[j - 1];
