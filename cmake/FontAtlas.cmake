@@ -7,7 +7,7 @@ set(LL_FONT_BAKER "" CACHE FILEPATH "A host-built ll_font_baker (build/release/t
 
 add_library(ll_font STATIC ${CMAKE_SOURCE_DIR}/src/platform/desktop/FontAtlas.cpp)
 target_include_directories(ll_font PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(ll_font PRIVATE ll_warnings)
+target_link_libraries(ll_font PRIVATE ll_engine ll_warnings)
 
 if(LL_FONT_BAKER)
   set(LL_FONT_BAKER_COMMAND ${LL_FONT_BAKER})

@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
+
+#include "engine/FileBytes.h"
 
 namespace ll {
 
@@ -149,12 +150,9 @@ std::string FontAtlas::decode(std::span<const uint8_t> bytes) {
 
 std::string FontAtlas::load(const std::string& path) {
   // One read of the whole file: the atlas is most of a megabyte and this is on the way to the first frame.
-  std::ifstream file(path, std::ios::binary | std::ios::ate);
-  const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : -1;
-  std::vector<uint8_t> data(static_cast<size_t>(std::max<std::streamoff>(size, 0)));
-  if (size < 0 || !file.seekg(0).read(reinterpret_cast<char*>(data.data()), size))
-    return "the font atlas " + path + " cannot be read";
-  std::string error = decode(data);
+  std::string data;
+  if (!FileBytes::read(path, data)) return "the font atlas " + path + " cannot be read";
+  std::string error = decode({reinterpret_cast<const uint8_t*>(data.data()), data.size()});
   return error.empty() ? "" : "the font atlas " + path + " " + error;
 }
 
