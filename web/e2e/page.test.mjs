@@ -56,7 +56,7 @@ async function load(page, navigate) {
   await new Promise((r) => setTimeout(r, 1500));  // the menu fades in before it takes presses
 }
 
-const probe = (page) => page.evaluate(() => JSON.parse(UTF8ToString(Module._llProbe())));
+const probe = (page) => page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._llProbe())));
 const button = async (page, name) => (await probe(page)).buttons.find((b) => b.name === name);
 
 // Software rendering on a busy machine can draw a frame a second: waits are long, and end as soon as
