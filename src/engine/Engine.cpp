@@ -139,7 +139,10 @@ void Engine::runEach(std::vector<BehaviourId>& list, void (Behaviour::*callback)
     const BehaviourId b = list[i];
     if (!world_.alive(b)) continue;
     list[kept++] = b;
-    if (canRun(b)) (world_.behaviour(b)->*callback)();
+    // What canRun() asks, read from the slot in hand: the id was checked just above.
+    const BehaviourSlot& s = world_.slot(b);
+    const Node& owner = world_.node(s.owner);
+    if (s.started && owner.activeInHierarchy && !owner.removing) (s.instance.get()->*callback)();
   }
   list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept),
              list.begin() + static_cast<std::ptrdiff_t>(count));

@@ -47,10 +47,6 @@ void World::continueIdsAfter(const World& previous) {
   nextGen_ = previous.nextGen_;
 }
 
-bool World::alive(ObjectId id) const {
-  return id.gen != 0 && id.index < nodes_.size() && nodes_[id.index]->gen == id.gen;
-}
-
 std::vector<ObjectId> World::objectsInOrder() const {
   std::vector<ObjectId> out;
   out.reserve(live_);
@@ -262,15 +258,6 @@ BehaviourId World::attach(ObjectId owner, std::unique_ptr<Behaviour> instance) {
   BehaviourId id{index, gen};
   node(owner).behaviours.push_back(id);
   return id;
-}
-
-bool World::alive(BehaviourId id) const {
-  return id.gen != 0 && id.index < behaviours_.size() && behaviours_[id.index].gen == id.gen &&
-         behaviours_[id.index].instance != nullptr;
-}
-
-Behaviour* World::behaviour(BehaviourId id) const {
-  return alive(id) ? behaviours_[id.index].instance.get() : nullptr;
 }
 
 // ---- transforms

@@ -71,7 +71,10 @@ class World {
   std::function<void(ObjectId, bool)> onActivation;
 
   ObjectId create(const std::string& name, ObjectId parent = {});
-  bool alive(ObjectId id) const;
+  // The id checks are the most frequent calls of a frame: defined here so that every caller inlines them.
+  bool alive(ObjectId id) const {
+    return id.gen != 0 && id.index < nodes_.size() && nodes_[id.index]->gen == id.gen;
+  }
   Node& node(ObjectId id) { return *nodes_[id.index]; }
   const Node& node(ObjectId id) const { return *nodes_[id.index]; }
   // Asks for what physics reads of an object's node (transform, collider, body, identity, parent) ahead
@@ -124,9 +127,14 @@ class World {
   void copyContent(ObjectId to, ObjectId from);
 
   BehaviourId attach(ObjectId owner, std::unique_ptr<Behaviour> instance);
-  bool alive(BehaviourId id) const;
+  bool alive(BehaviourId id) const {
+    return id.gen != 0 && id.index < behaviours_.size() && behaviours_[id.index].gen == id.gen &&
+           behaviours_[id.index].instance != nullptr;
+  }
   BehaviourSlot& slot(BehaviourId id) { return behaviours_[id.index]; }
-  Behaviour* behaviour(BehaviourId id) const;
+  Behaviour* behaviour(BehaviourId id) const {
+    return alive(id) ? behaviours_[id.index].instance.get() : nullptr;
+  }
 
   // ---- transforms
   Vec3 worldPosition(ObjectId id) const;
