@@ -240,14 +240,25 @@ void World::copyContent(ObjectId to, ObjectId from) {
   static_cast<NodeContent&>(node(to)) = static_cast<const NodeContent&>(node(from));
 }
 
+uint32_t World::Slots::add() {
+  if ((count_ & kMask) == 0) blocks_.push_back(std::make_unique<BehaviourSlot[]>(kMask + 1));
+  return count_++;
+}
+
+// Behaviours go first to last, as they were made.
+void World::Slots::clear() {
+  for (uint32_t i = 0; i < count_; ++i) (*this)[i].instance.reset();
+  blocks_.clear();
+  count_ = 0;
+}
+
 BehaviourId World::attach(ObjectId owner, std::unique_ptr<Behaviour> instance) {
   uint32_t index;
   if (!freeBehaviours_.empty()) {
     index = freeBehaviours_.back();
     freeBehaviours_.pop_back();
   } else {
-    index = static_cast<uint32_t>(behaviours_.size());
-    behaviours_.emplace_back();
+    index = behaviours_.add();
   }
   BehaviourSlot& s = behaviours_[index];
   s = BehaviourSlot{};

@@ -2,12 +2,12 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/Math.h"
@@ -169,7 +169,32 @@ class World {
   // or, for the roots, when someone asks for them.
   mutable std::vector<ObjectId> roots_;
   mutable size_t rootHoles_ = 0;
-  std::deque<BehaviourSlot> behaviours_;
+  // Behaviour slots in fixed blocks: a slot stays where it is while others are added (a creation call
+  // may attach more), and finding one, as every frame does for each behaviour it runs, is a shift and
+  // a mask rather than a deque's arithmetic.
+  class Slots {
+   public:
+    Slots() = default;
+    Slots(Slots&& other) noexcept
+        : blocks_(std::move(other.blocks_)), count_(std::exchange(other.count_, 0)) {}
+    Slots& operator=(Slots&& other) noexcept {
+      clear();
+      blocks_ = std::move(other.blocks_);
+      count_ = std::exchange(other.count_, 0);
+      return *this;
+    }
+    ~Slots() { clear(); }
+    BehaviourSlot& operator[](uint32_t index) const { return blocks_[index >> kShift][index & kMask]; }
+    uint32_t size() const { return count_; }
+    uint32_t add();
+    void clear();
+
+   private:
+    static constexpr uint32_t kShift = 8, kMask = (1u << kShift) - 1;
+    std::vector<std::unique_ptr<BehaviourSlot[]>> blocks_;
+    uint32_t count_ = 0;
+  };
+  Slots behaviours_;
   std::vector<uint32_t> freeBehaviours_;
   // Live node slots by name; a name's list stays when it empties, as copies come and go under one name.
   std::unordered_map<std::string, std::vector<uint32_t>> byName_;
