@@ -180,15 +180,17 @@ void Engine::dispatch(const ContactEvent& event) {
       BehaviourId b = list[i];
       if (!world_.alive(b) || !world_.slot(b).started) continue;
       Behaviour* instance = world_.behaviour(b);
+      // Most behaviours on a colliding object ignore contacts: theirs would be the base's empty call.
+      const BehaviourKind& kind = *instance->kind();
       switch (event.kind) {
         case ContactEvent::Contact:
-          instance->onContact(otherObject);
+          if (kind.hasContact) instance->onContact(otherObject);
           break;
         case ContactEvent::TriggerEnter:
-          instance->onTriggerEnter(otherObject);
+          if (kind.hasTrigger) instance->onTriggerEnter(otherObject);
           break;
         case ContactEvent::TriggerExit:
-          instance->onTriggerExit(otherObject);
+          if (kind.hasTrigger) instance->onTriggerExit(otherObject);
           break;
       }
     }
@@ -226,11 +228,12 @@ void Engine::frame(double realDt) {
   }
   runStarts();
   runFrameCallbacks();
-  scheduler_.runDue(playTime_, {[this](BehaviourId b) { return canRun(b); },
-                                [this](BehaviourId b, int op) {
-                                  Behaviour* instance = world_.behaviour(b);
-                                  instance->kind()->ops[op].call(*instance);
-                                }});
+  if (scheduler_.anyDue(playTime_))
+    scheduler_.runDue(playTime_, {[this](BehaviourId b) { return canRun(b); },
+                                  [this](BehaviourId b, int op) {
+                                    Behaviour* instance = world_.behaviour(b);
+                                    instance->kind()->ops[op].call(*instance);
+                                  }});
   advanceAnimators();
   finishRemovals();
   ++frame_;
