@@ -40,7 +40,7 @@ const probeUrl = await serve(probeFolder);
 const play = await (await browser.createBrowserContext()).newPage();
 await play.setViewport(phone);
 await firstFrame(play, () => play.goto(probeUrl));
-const probe = () => play.evaluate(() => JSON.parse(UTF8ToString(Module._llProbe())));
+const probe = () => play.evaluate(() => JSON.parse(Module.UTF8ToString(Module._llProbe())));
 const frames = [];
 let heapStart = 0, heapEnd = 0;
 const end = Date.now() + Number(seconds) * 1000;
