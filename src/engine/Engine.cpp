@@ -161,7 +161,10 @@ void Engine::runEach(std::vector<BehaviourId>& list, void (Behaviour::*callback)
     const BehaviourId b = list[i];
     if (!world_.alive(b)) continue;
     list[kept++] = b;
-    if (canRun(b)) (world_.behaviour(b)->*callback)();
+    // What canRun() asks, read from the slot in hand: the id was checked just above.
+    const BehaviourSlot& s = world_.slot(b);
+    const Node& owner = world_.node(s.owner);
+    if (s.started && owner.activeInHierarchy && !owner.removing) (s.instance.get()->*callback)();
   }
   list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept),
              list.begin() + static_cast<std::ptrdiff_t>(count));
@@ -186,15 +189,17 @@ void Engine::dispatch(const ContactEvent& event) {
       BehaviourId b = list[i];
       if (!world_.alive(b) || !world_.slot(b).started) continue;
       Behaviour* instance = world_.behaviour(b);
+      // Most behaviours on a colliding object ignore contacts: theirs would be the base's empty call.
+      const BehaviourKind& kind = *instance->kind();
       switch (event.kind) {
         case ContactEvent::Contact:
-          instance->onContact(otherObject);
+          if (kind.hasContact) instance->onContact(otherObject);
           break;
         case ContactEvent::TriggerEnter:
-          instance->onTriggerEnter(otherObject);
+          if (kind.hasTrigger) instance->onTriggerEnter(otherObject);
           break;
         case ContactEvent::TriggerExit:
-          instance->onTriggerExit(otherObject);
+          if (kind.hasTrigger) instance->onTriggerExit(otherObject);
           break;
       }
     }
@@ -232,11 +237,12 @@ void Engine::frame(double realDt) {
   }
   runStarts();
   runFrameCallbacks();
-  scheduler_.runDue(playTime_, {[this](BehaviourId b) { return canRun(b); },
-                                [this](BehaviourId b, int op) {
-                                  Behaviour* instance = world_.behaviour(b);
-                                  instance->kind()->ops[op].call(*instance);
-                                }});
+  if (scheduler_.anyDue(playTime_))
+    scheduler_.runDue(playTime_, {[this](BehaviourId b) { return canRun(b); },
+                                  [this](BehaviourId b, int op) {
+                                    Behaviour* instance = world_.behaviour(b);
+                                    instance->kind()->ops[op].call(*instance);
+                                  }});
   advanceAnimators();
   finishRemovals();
   ++frame_;
