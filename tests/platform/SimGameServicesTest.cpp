@@ -349,5 +349,28 @@ TEST(SimGameServicesThreaded, ResultsComeFromTheWorkerAndAClientGoneEarlyDropsTh
   EXPECT_FALSE(abandoned.value.has_value());
 }
 
+// The worker hands results over in the order they were asked for, each with its own outcome, however
+// many wait at once (more than its storage first held).
+TEST(SimGameServicesThreaded, ManyResultsArriveInOrderWithTheirOwnOutcomes) {
+  NotificationHarness h;
+  SimGameServices services(threadedOptions(0.01));
+  services.connect(h.queue);
+  services.activate();
+  std::string heard;
+  auto note = [&heard](char mark) { return [&heard, mark](bool ok) { heard += ok ? mark : '-'; }; };
+  services.authenticate(h.owner(1), note('a'));
+  std::string expected = "a";
+  for (int i = 0; i < 12; ++i) {
+    const bool refused = i % 3 == 1;
+    services.setReportResult(!refused);
+    const char mark = static_cast<char>('b' + i);
+    services.reportScore(h.owner(1), i, "board", note(mark));
+    expected += refused ? '-' : mark;
+  }
+  ASSERT_TRUE(h.waitForPending(expected.size()));
+  EXPECT_EQ(h.deliver(), expected.size());
+  EXPECT_EQ(heard, expected);
+}
+
 }  // namespace
 }  // namespace ll::test
