@@ -5,7 +5,6 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <unordered_map>
 
 #include "engine/PrefabExpander.h"
@@ -42,14 +41,17 @@ bool readText(const std::string& path, std::string& text, std::string& why) {
     why = "larger than " + std::to_string(kMaxFileBytes >> 20) + " MB";
     return false;
   }
+  // One read of the whole file: a stream copied into a string buffer goes a character at a time, which
+  // the page's build pays for dearly.
   std::ifstream in(path, std::ios::binary);
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (!in.good() && !in.eof()) {
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  text.assign(size > 0 ? static_cast<size_t>(size) : 0, '\0');
+  if (!in || !in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
     why = "it cannot be read";
     return false;
   }
-  text = buffer.str();
   return true;
 }
 

@@ -40,6 +40,10 @@ EM_JS(void, firstFrameDrawn, (), {
 EM_JS(int, safeInset, (int side), {
   return Module.llInset ? Module.llInset(side) : 0;
 });
+// A point of the start on the page's timeline, for the start-up figures (performance.mark is cheap).
+EM_JS(void, mark, (const char* name), {
+  performance.mark(UTF8ToString(name));
+});
 EM_JS(int, hasKeyboard, (), {
   return matchMedia("(hover: hover) and (pointer: fine)").matches ? 1 : 0;
 });
@@ -65,6 +69,7 @@ WebApp* theApp = nullptr;
 }  // namespace
 
 int WebApp::start() {
+  mark("ll:main");
   // The page owns the game until it closes; nothing tears it down before then.
   auto* app = new WebApp();
   theApp = app;
@@ -98,10 +103,13 @@ std::string WebApp::open() {
   // Multisampling costs a fill of its own; at two framebuffer pixels per CSS pixel edges are fine without.
   attrs.antialias = emscripten_get_device_pixel_ratio() < kMaxPixelRatio;
   attrs.stencil = EM_FALSE;
+  // The renderer asks for no extension; turning every one on is a round trip each at start.
+  attrs.enableExtensionsByDefault = EM_FALSE;
   context_ = emscripten_webgl_create_context(kCanvas, &attrs);
   if (context_ <= 0) return "This browser has no WebGL2, so the game cannot be drawn.";
   emscripten_webgl_make_context_current(context_);
   fitCanvas();
+  mark("ll:context");
 
   WebStorage::restore();
   audio_ = std::make_unique<OpenAlAudio>(printLine);
@@ -116,6 +124,7 @@ std::string WebApp::open() {
   host_ = std::make_unique<HostAssembly>(std::move(desc));
   audio_->setAssets(&host_->engine().assets());
   game_ = std::make_unique<GameView>(*host_);
+  mark("ll:host");
   Looks looks;
   if (std::string error = Looks::load(Looks::besideScene(kScene), looks); !error.empty()) {
     printLine(error + " (drawn with the default looks)");
@@ -123,11 +132,14 @@ std::string WebApp::open() {
   }
   if (std::string error = game_->init(kFont, printLine, looks); !error.empty()) return error;
   game_->setFeed(feed_.get());
+  mark("ll:view");
   input_ = std::make_unique<WebInput>(game_->input(), pixelRatio_, [this] { putAway(); });
 
   SceneLoadResult loaded = host_->engine().loadFile(kScene);
   if (!loaded.ok) return loaded.message();
+  mark("ll:scene");
   audio_->prepare();
+  mark("ll:audio");
   return "";
 }
 
@@ -148,6 +160,7 @@ void WebApp::frame(double nowMs) {
   lastMs_ = nowMs;
   fitCanvas();  // resizing and rotating lay the screen out again, with no reload
   const double start = emscripten_get_now();
+  if (firstFrame_) mark("ll:frame");
   game_->step(dt);
   feed_->observe(host_->engine().world());
   UiScreen screen = UiLayout::screenFor(width_, height_, hasKeyboard() != 0);
@@ -160,7 +173,10 @@ void WebApp::frame(double nowMs) {
                  std::min(screen.safe.y1, screen.height - inset(0))};
   game_->draw(screen, width_, height_);
   frameMs_ = emscripten_get_now() - start;
-  if (firstFrame_) firstFrameDrawn();
+  if (firstFrame_) {
+    mark("ll:drawn");
+    firstFrameDrawn();
+  }
   firstFrame_ = false;
 }
 
