@@ -14,8 +14,8 @@
 #include "platform/common/HostAssembly.h"
 #include "platform/desktop/GameView.h"
 #include "platform/desktop/Looks.h"
-#include "platform/desktop/OpenAlAudio.h"
 #include "platform/desktop/PresentationFeed.h"
+#include "platform/web/WebAudio.h"
 
 namespace ll {
 
@@ -42,7 +42,7 @@ EM_JS(int, safeInset, (int side), {
 });
 // A point of the start on the page's timeline, for the start-up figures (performance.mark is cheap).
 EM_JS(void, mark, (const char* name), {
-  performance.mark(UTF8ToString(name));
+  performance["mark"](UTF8ToString(name));
 });
 EM_JS(int, hasKeyboard, (), {
   return matchMedia("(hover: hover) and (pointer: fine)").matches ? 1 : 0;
@@ -112,7 +112,7 @@ std::string WebApp::open() {
   mark("ll:context");
 
   WebStorage::restore();
-  audio_ = std::make_unique<OpenAlAudio>(printLine);
+  audio_ = std::make_unique<WebAudio>(printLine);
   feed_ = std::make_unique<PresentationFeed>(audio_.get());
   HostDesc desc;
   desc.prefsPath = std::string(WebStorage::kFolder) + "/prefs.dat";
@@ -122,7 +122,6 @@ std::string WebApp::open() {
   desc.threaded = true;
   desc.timer = browserTimer;
   host_ = std::make_unique<HostAssembly>(std::move(desc));
-  audio_->setAssets(&host_->engine().assets());
   game_ = std::make_unique<GameView>(*host_);
   mark("ll:host");
   Looks looks;
@@ -138,8 +137,6 @@ std::string WebApp::open() {
   SceneLoadResult loaded = host_->engine().loadFile(kScene);
   if (!loaded.ok) return loaded.message();
   mark("ll:scene");
-  audio_->prepare();
-  mark("ll:audio");
   return "";
 }
 
@@ -172,11 +169,13 @@ void WebApp::frame(double nowMs) {
                  std::min(screen.safe.x1, screen.width - inset(1)),
                  std::min(screen.safe.y1, screen.height - inset(0))};
   game_->draw(screen, width_, height_);
-  frameMs_ = emscripten_get_now() - start;
   if (firstFrame_) {
     mark("ll:drawn");
     firstFrameDrawn();
+  } else {
+    audio_->update(host_->engine());
   }
+  frameMs_ = emscripten_get_now() - start;
   firstFrame_ = false;
 }
 
