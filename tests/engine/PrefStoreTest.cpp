@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <signal.h>
-#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -27,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/KilledWriter.h"
 #include "support/SaveFile.h"
 #include "support/TestSupport.h"
 
@@ -753,8 +753,7 @@ void writeStep(PrefStore& store, int32_t n) {
 [[noreturn]] void writeUntilKilled(const std::string& path, int readyFd, std::atomic<int32_t>& written) {
   PrefStore store(path);
   int32_t n = store.getInt("n");
-  const char ready = 1;
-  if (::write(readyFd, &ready, 1) != 1) ::_exit(2);
+  test::KilledWriter::signalReady(readyFd);
   for (;;) {
     // Told before the update: the writer thread may save it before the next line runs.
     written.store(++n, std::memory_order_release);
@@ -781,56 +780,35 @@ void expectConsistent(const PrefStore& store, int32_t n) {
 }
 
 TEST_F(PrefStoreTest, AKilledWriterLeavesAConsistentFile) {
-  void* shared = ::mmap(nullptr, sizeof(std::atomic<int32_t>), PROT_READ | PROT_WRITE,
-                        MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-  ASSERT_NE(shared, MAP_FAILED);
-  auto* written = new (shared) std::atomic<int32_t>(0);
-  static_assert(std::atomic<int32_t>::is_always_lock_free);
-  std::mt19937 random(20240611);
-  std::uniform_int_distribution<int> delayMicros(0, 80000);
+  test::KilledWriter killer(20240611);
   int32_t lastN = 0;
   int changes = 0;
   for (int generation = 0; generation < 200; ++generation) {
     SCOPED_TRACE("generation " + std::to_string(generation));
     const std::string before = readBytes(path);
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(ready[0]);
-      writeUntilKilled(path, ready[1], *written);
-    }
-    ::close(ready[1]);
-    char byte = 0;
-    const bool started = ::read(ready[0], &byte, 1) == 1;
-    ::close(ready[0]);
     // Now and then wait for a save to land, so the file is sure to keep moving.
-    if (started && generation % 20 == 19) {
+    const auto settle = [&] {
       for (int polls = 0; polls < 10000 && readBytes(path) == before; ++polls) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(started);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+    };
+    const auto kill = killer.killOne([&](int readyFd) { writeUntilKilled(path, readyFd, killer.begun()); },
+                                     generation % 20 == 19 ? std::function<void()>(settle) : nullptr);
+    ASSERT_TRUE(kill.started);
+    ASSERT_TRUE(WIFSIGNALED(kill.status) && WTERMSIG(kill.status) == SIGKILL) << "status " << kill.status;
 
     log.clear();
     auto store = open();
     ASSERT_TRUE(log.empty()) << log[0];
     const int32_t n = store->getInt("n");
     ASSERT_GE(n, lastN);
-    ASSERT_LE(n, written->load(std::memory_order_acquire));
+    ASSERT_LE(n, killer.begun().load(std::memory_order_acquire));
     expectConsistent(*store, n);
     if (HasFatalFailure()) return;
     changes += n != lastN;
     lastN = n;
   }
   EXPECT_GE(changes, 10);  // the kills met a file that was being saved, not one left alone
-  ::munmap(shared, sizeof(std::atomic<int32_t>));
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // FaultInjection — reruns the faults the saves and the scene loader must survive (killed writers, power
 // lost mid-save, two games on one save, damaged saves, mutated scenes) and prints a table of what held.
 #include <signal.h>
-#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,6 +28,7 @@
 #include "game/GameBehaviours.h"
 #include "platform/headless/HeadlessHost.h"
 #include "platform/sim/SimGameServices.h"
+#include "support/KilledWriter.h"
 
 namespace ll {
 namespace {
@@ -110,8 +110,7 @@ std::string slotKey(int32_t n) {
   PrefStore prefs(dir + "/prefs.dat");
   auto services = openServices(dir + "/prefs.dat.services", unused);
   int32_t n = prefs.getInt("n");
-  const char ready = 1;
-  if (::write(readyFd, &ready, 1) != 1) ::_exit(2);
+  test::KilledWriter::signalReady(readyFd);
   for (;;) {
     begun.store(++n, std::memory_order_release);
     prefs.setInt(slotKey(n), n);
@@ -148,35 +147,18 @@ std::string checkAfterKill(const std::string& dir, int32_t begun, int32_t highes
 Row killedWriters(const std::string& work, int kills) {
   Row row("SIGKILL of a writer (prefs + services)");
   const std::string dir = freshDir(work, "kills");
-  void* shared = ::mmap(nullptr, sizeof(std::atomic<int32_t>), PROT_READ | PROT_WRITE,
-                        MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-  auto* begun = new (shared) std::atomic<int32_t>(0);
-  std::mt19937 random(20240611);
-  std::uniform_int_distribution<int> delayMicros(0, 80000);
+  test::KilledWriter killer(20240611);
   int32_t lastN = 0, highest = 0;
   int64_t lastBest = 0;
   for (int kill = 0; kill < kills; ++kill) {
-    int ready[2];
-    if (::pipe(ready) != 0) break;
-    const pid_t child = ::fork();
-    if (child == 0) {
-      ::close(ready[0]);
-      writeUntilKilled(dir, ready[1], *begun);
-    }
-    ::close(ready[1]);
-    char byte = 0;
-    const bool started = ::read(ready[0], &byte, 1) == 1;
-    ::close(ready[0]);
-    std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
+    const bool started =
+        killer.killOne([&](int readyFd) { writeUntilKilled(dir, readyFd, killer.begun()); }).started;
     ++row.trials;
-    highest = std::max(highest, begun->load());
+    highest = std::max(highest, killer.begun().load());
     const std::string fault =
-        started ? checkAfterKill(dir, begun->load(), highest, lastN, lastBest) : "no start";
+        started ? checkAfterKill(dir, killer.begun().load(), highest, lastN, lastBest) : "no start";
     if (!fault.empty()) row.fail("kill " + std::to_string(kill) + ": " + fault);
   }
-  ::munmap(shared, sizeof(std::atomic<int32_t>));
   return row;
 }
 

@@ -126,6 +126,8 @@ struct DesktopApp::State {
   Times times;
   int fbWidth = 0, fbHeight = 0;
 
+  std::string openHost();
+  std::string openWindow();
   void onKey(int key, int mods);
   void runScript();
   void runCommand(const ScriptCommand& cmd);
@@ -152,20 +154,40 @@ DesktopApp::~DesktopApp() {
   if (s_->glfwUp) glfwTerminate();
 }
 
-std::string DesktopApp::open() {
-  State& s = *s_;
+// The save's lock is taken here, before any window opens: a second game on the same save refuses
+// without flashing a window first.
+std::string DesktopApp::State::openHost() {
+  const std::string prefsPath = options.prefs.empty() ? PrefStore::defaultPath() : options.prefs;
+  log = std::make_unique<LogFile>(LogFile::besideSave(prefsPath), options.verbose);
+  LogFile* logFile = log.get();
+  auto write = [logFile](const std::string& line) { logFile->write(line); };
+  audio = std::make_unique<OpenAlAudio>(write);
+  probe.mark("audio", StartupProbe::Share::Platform);
+  feed = std::make_unique<PresentationFeed>(audio.get());
+  HostDesc desc;
+  desc.prefsPath = options.prefs;
+  desc.audio = feed.get();
+  desc.log = write;
+  desc.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  desc.threaded = true;
+  host = std::make_unique<HostAssembly>(std::move(desc));
+  probe.mark("host", StartupProbe::Share::Ours);
+  return host->refusal();
+}
+
+std::string DesktopApp::State::openWindow() {
   glfwSetErrorCallback(nullptr);
   if (!glfwInit()) return "No display was found, so the game window cannot open.";
-  s.glfwUp = true;
-  s.window = createWindow(s.options);
-  if (!s.window) return "The display offers no OpenGL ES 3.0, so the game window cannot open.";
-  glfwMakeContextCurrent(s.window);
+  glfwUp = true;
+  window = createWindow(options);
+  if (!window) return "The display offers no OpenGL ES 3.0, so the game window cannot open.";
+  glfwMakeContextCurrent(window);
   glfwSwapInterval(1);
-  glfwSetWindowUserPointer(s.window, &s);
-  glfwSetKeyCallback(s.window, [](GLFWwindow* w, int key, int, int action, int mods) {
+  glfwSetWindowUserPointer(window, this);
+  glfwSetKeyCallback(window, [](GLFWwindow* w, int key, int, int action, int mods) {
     if (action == GLFW_PRESS) static_cast<State*>(glfwGetWindowUserPointer(w))->onKey(key, mods);
   });
-  glfwSetMouseButtonCallback(s.window, [](GLFWwindow* w, int button, int action, int) {
+  glfwSetMouseButtonCallback(window, [](GLFWwindow* w, int button, int action, int) {
     if (button != GLFW_MOUSE_BUTTON_LEFT) return;
     State& st = *static_cast<State*>(glfwGetWindowUserPointer(w));
     double x = 0, y = 0;
@@ -178,32 +200,24 @@ std::string DesktopApp::open() {
     if (action == GLFW_PRESS) st.input->pointerDown(fx, fy);
     if (action == GLFW_RELEASE) st.input->pointerUp();
   });
-  glfwSetWindowFocusCallback(s.window, [](GLFWwindow* w, int focused) {
+  glfwSetWindowFocusCallback(window, [](GLFWwindow* w, int focused) {
     if (!focused) static_cast<State*>(glfwGetWindowUserPointer(w))->input->focusLost();
   });
-  glfwSetWindowIconifyCallback(s.window, [](GLFWwindow* w, int iconified) {
+  glfwSetWindowIconifyCallback(window, [](GLFWwindow* w, int iconified) {
     if (iconified) static_cast<State*>(glfwGetWindowUserPointer(w))->input->focusLost();
   });
 
-  s.probe.mark("window", StartupProbe::Share::Platform);
-  const std::string prefsPath = s.options.prefs.empty() ? PrefStore::defaultPath() : s.options.prefs;
-  s.log = std::make_unique<LogFile>(LogFile::besideSave(prefsPath), s.options.verbose);
-  LogFile* logFile = s.log.get();
-  auto log = [logFile](const std::string& line) { logFile->write(line); };
-  s.audio = std::make_unique<OpenAlAudio>(log);
-  s.probe.mark("audio", StartupProbe::Share::Platform);
-  s.feed = std::make_unique<PresentationFeed>(s.audio.get());
-  HostDesc desc;
-  desc.prefsPath = s.options.prefs;
-  desc.audio = s.feed.get();
-  desc.log = log;
-  desc.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-  desc.threaded = true;
-  s.host = std::make_unique<HostAssembly>(std::move(desc));
-  if (std::string refusal = s.host->refusal(); !refusal.empty()) return refusal;
+  probe.mark("window", StartupProbe::Share::Platform);
+  return "";
+}
+
+std::string DesktopApp::open() {
+  State& s = *s_;
+  if (std::string refusal = s.openHost(); !refusal.empty()) return refusal;
+  if (std::string error = s.openWindow(); !error.empty()) return error;
   s.engine = &s.host->engine();
   s.audio->setAssets(&s.engine->assets());
-  s.probe.mark("host", StartupProbe::Share::Ours);
+  auto log = [logFile = s.log.get()](const std::string& line) { logFile->write(line); };
   const std::string scene = s.options.scene.empty() ? defaultScenePath() : s.options.scene;
   if (scene.empty()) return "The game's scene data/scenes/Game.json was not found; name one with --scene.";
   Looks looks;

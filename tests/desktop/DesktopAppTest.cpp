@@ -1,0 +1,27 @@
+// DesktopAppTest — what `play` settles before it has a window.
+#include "platform/desktop/DesktopApp.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/PrefStore.h"
+#include "support/TestSupport.h"
+
+namespace ll::test {
+namespace {
+
+// Without a display the window is the first thing to fail, so this also shows the order on CI.
+TEST(DesktopApp, ASaveInUseIsRefusedBeforeAnyWindowOpens) {
+  const std::string prefs = tempDir("play-in-use") + "/prefs.dat";
+  PrefStore playing(prefs);
+  playing.setInt("Money", 7);
+  DesktopOptions options;
+  options.prefs = prefs;
+  options.scene = sourcePath("data/scenes/Game.json");
+  DesktopApp app(options);
+  EXPECT_EQ(app.open(), "Another Lumber Lanes is already playing on the save " + prefs +
+                            "; close it first, or pass --prefs with another file.");
+  EXPECT_EQ(playing.getInt("Money"), 7);
+}
+
+}  // namespace
+}  // namespace ll::test
