@@ -1,5 +1,6 @@
 // ScalingBench — how the engine's costs grow with the world: spawning and removal, lanes at constant
-// density with objects coming and going, and crowded lanes full of overlapping pairs; 200 to 20,000.
+// density with objects coming and going, crowded lanes full of overlapping pairs (moving, or replaced as
+// they pass the end) and tap rays; 200 to 20,000.
 #include <benchmark/benchmark.h>
 
 #include <deque>
@@ -80,7 +81,7 @@ void BM_SpawnAndRemove(benchmark::State& state) {
   }
   state.counters["objects"] = static_cast<double>(engine.world().liveCount());
 }
-BENCHMARK(BM_SpawnAndRemove)->RangeMultiplier(10)->Range(200, 20000);
+BENCHMARK(BM_SpawnAndRemove)->Arg(200)->Arg(2000)->Arg(20000);
 
 // Frames of play with every object moving and colliding with the floor and zones, and about one object
 // in three frames replaced. A flat "perObject" is a flat cost per object.
@@ -100,45 +101,86 @@ void BM_ConstantDensity(benchmark::State& state) {
   state.counters["replaced/frame"] =
       benchmark::Counter(static_cast<double>(replaced), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_ConstantDensity)->RangeMultiplier(10)->Range(200, 20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConstantDensity)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
-// Physics steps over lanes packed so tight that each box overlaps its neighbours, half of them overtaking
-// the other half, so pairs begin and end every step. "perPair" is the step's cost per overlapping pair.
-void BM_CrowdedLanes(benchmark::State& state) {
-  const int objects = static_cast<int>(state.range(0));
-  World world;
-  std::vector<ObjectId> boxes;
-  const float length = static_cast<float>(objects) / 3 * 0.5f;
-  for (int i = 0; i < objects; ++i) {
+// Lanes packed so tight that each box overlaps its neighbours, half of them overtaking the other half, so
+// pairs begin and end every step. A box that passes the near end goes back to the far end, or, with
+// `replace`, is removed and a new one takes its place there, so pairs with newcomers begin too.
+struct CrowdedLanes {
+  CrowdedLanes(int objects, bool replacing)
+      : length(static_cast<float>(objects) / 3 * 0.5f), replace(replacing) {
+    for (int i = 0; i < objects; ++i) boxes.push_back(add(i, static_cast<float>(i / 3) * 0.5f));
+  }
+  ObjectId add(int i, float z) {
     ObjectId id = world.create("Box");
-    world.node(id).position = {kLaneX[i % 3], 0.5f, static_cast<float>(i / 3) * 0.5f};
+    world.node(id).position = {kLaneX[i % 3], 0.5f, z};
     world.node(id).collider = BoxCollider{{}, {1.2f, 1, 1.2f}, i % 7 == 0};
     world.refreshActivation(id);
-    boxes.push_back(id);
+    return id;
   }
-  Physics physics;
-  std::vector<ContactEvent> events;
-  int64_t pairs = 0;
-  auto step = [&] {
+  void step() {
     for (size_t i = 0; i < boxes.size(); ++i) {
       Vec3& p = world.node(boxes[i]).position;
       p.z -= (i / 3) % 2 ? 0.3f : 0.2f;
-      if (p.z < 0) p.z += length;
+      if (p.z >= 0) continue;
+      if (!replace) {
+        p.z += length;
+        continue;
+      }
+      const float z = p.z + length;
+      world.destroy(boxes[i]);
+      boxes[i] = add(static_cast<int>(i), z);
     }
     events.clear();
     physics.step(world, {0, -9.81f, 0}, 0.02f, events);
-  };
-  step();
+  }
+
+  World world;
+  Physics physics;
+  std::vector<ObjectId> boxes;
+  std::vector<ContactEvent> events;
+  float length;
+  bool replace;
+};
+
+// "perPair" is the step's cost per overlapping pair.
+void crowdedLanes(benchmark::State& state, bool replace) {
+  CrowdedLanes lanes(static_cast<int>(state.range(0)), replace);
+  lanes.step();
+  int64_t pairs = 0;
   for (auto _ : state) {
-    step();
-    pairs += static_cast<int64_t>(physics.overlapCount());
+    lanes.step();
+    pairs += static_cast<int64_t>(lanes.physics.overlapCount());
   }
   state.counters["pairs/step"] =
       benchmark::Counter(static_cast<double>(pairs), benchmark::Counter::kAvgIterations);
   state.counters["perPair"] = benchmark::Counter(static_cast<double>(pairs),
                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_CrowdedLanes)->RangeMultiplier(10)->Range(200, 20000)->Unit(benchmark::kMicrosecond);
+void BM_CrowdedLanes(benchmark::State& state) {
+  crowdedLanes(state, false);
+}
+BENCHMARK(BM_CrowdedLanes)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+void BM_CrowdedChurn(benchmark::State& state) {
+  crowdedLanes(state, true);
+}
+BENCHMARK(BM_CrowdedChurn)->Arg(200)->Arg(2000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+
+// Tap rays straight down onto the lanes, at points spread along their length, between frames of play.
+void BM_Raycast(benchmark::State& state) {
+  registerKinds();
+  Lanes lanes(static_cast<int>(state.range(0)));
+  Engine& engine = lanes.bench.engine();
+  int64_t hits = 0, rays = 0;
+  for (auto _ : state) {
+    const float z = static_cast<float>(rays * 7919 % 1000) / 1000 * lanes.length;
+    const float x = kLaneX[rays % 3];
+    hits += !engine.physics().raycast(engine.world(), {x, 10, z}, {0, -1, 0}).none();
+    ++rays;
+  }
+  state.counters["hits"] = benchmark::Counter(static_cast<double>(hits) / static_cast<double>(rays));
+}
+BENCHMARK(BM_Raycast)->Arg(200)->Arg(2000)->Arg(20000);
 
 }  // namespace
 }  // namespace ll

@@ -70,11 +70,19 @@ void fireTransition(AnimatorData& animator, const AnimatorController& controller
   }
 }
 
+// The remainder of time / length, as std::fmod gives it. A frame moves a looping clip on by less than its
+// length, so the time is short of twice the length and one exact subtraction is the whole remainder.
+float wrap(float time, float length) {
+  if (time >= 0 && time < length) return time;
+  if (time >= length && time < 2 * length) return time - length;
+  return std::fmod(time, length);
+}
+
 // Moves the clip's time on; true when this advance reached the last frame of a non-looping clip.
 bool advanceTime(AnimatorData& animator, const Clip& clip, float delta) {
   animator.time += delta;
   if (clip.loop) {
-    animator.time = clip.length > 0 ? std::fmod(animator.time, clip.length) : 0.0f;
+    animator.time = clip.length > 0 ? wrap(animator.time, clip.length) : 0.0f;
     return false;
   }
   if (!ended(animator, &clip)) return false;
@@ -114,6 +122,17 @@ std::array<float, 3> sample(const std::vector<Keyframe>& keys, float time) {
     return out;
   }
   return keys.back().value;
+}
+
+// Every key holds the same finite value, and none a negative zero (which interpolation would turn
+// into a positive one): then sample() gives that value bit for bit, whatever the time.
+bool holdsOneValue(const std::vector<Keyframe>& keys) {
+  for (const Keyframe& key : keys)
+    for (size_t k = 0; k < key.value.size(); ++k) {
+      const float v = key.value[k];
+      if (!std::isfinite(v) || (v == 0 && std::signbit(v)) || v != keys.front().value[k]) return false;
+    }
+  return true;
 }
 
 void applyValue(Node& n, TrackProperty property, const std::array<float, 3>& v) {
@@ -177,8 +196,7 @@ void Animation::advance(World& world, const SceneAssets& assets, float dt, std::
   knownOrder_ = world.lastOrder();
   for (const Entry& entry : animators_) {
     const Node& n = world.node(entry.object);
-    if (n.activeInHierarchy && !n.isTemplate && !n.removing && n.animator)
-      step(world, assets, entry, dt, out);
+    if (n.activeInHierarchy && !n.isTemplate && !n.removing && n.animator) step(world, entry, dt, out);
   }
 }
 
@@ -195,44 +213,59 @@ bool Animation::animatorsChanged(const World& world) const {
 void Animation::refresh(const World& world, const SceneAssets& assets) {
   cachedVersion_ = world.version();
   animators_.clear();
-  stateTracks_.clear();
-  targets_.clear();
-  for (ObjectId id : world.objectsInOrder()) {
+  states_.clear();
+  tracks_.clear();
+  world.forEachInOrder([&](ObjectId id) {
     const Node& n = world.node(id);
-    if (!n.animator || n.isTemplate) continue;
+    if (!n.animator || n.isTemplate) return;
     const AnimatorController* controller = controllerOf(*n.animator, assets);
-    if (!controller) continue;
-    animators_.push_back({id, static_cast<uint32_t>(stateTracks_.size())});
+    if (!controller) return;
+    animators_.push_back({id, controller, static_cast<uint32_t>(states_.size())});
     for (size_t state = 0; state < controller->stateClips.size(); ++state) {
-      stateTracks_.push_back(static_cast<uint32_t>(targets_.size()));
       const Clip* clip = clipOf(*controller, static_cast<int>(state), assets);
+      states_.push_back({clip, static_cast<uint32_t>(tracks_.size())});
       if (!clip) continue;
-      for (const Track& track : clip->tracks) targets_.push_back(resolve(world, id, track.path));
+      for (const Track& track : clip->tracks) {
+        TrackTarget target{track.keys.empty() ? ObjectId{} : resolve(world, id, track.path), false, {}, {}};
+        if (!target.object.none() && holdsOneValue(track.keys)) {
+          target.constant = true;
+          target.value = track.keys.front().value;
+          target.rotation = Quat::euler({target.value[0], target.value[1], target.value[2]});
+        }
+        tracks_.push_back(target);
+      }
     }
-  }
+  });
 }
 
-void Animation::step(World& world, const SceneAssets& assets, const Entry& entry, float dt,
-                     std::vector<AnimationEvent>& out) const {
+void Animation::step(World& world, const Entry& entry, float dt, std::vector<AnimationEvent>& out) const {
   AnimatorData& animator = *world.node(entry.object).animator;
-  const AnimatorController* controller = controllerOf(animator, assets);
-  if (!controller || !validState(*controller, animator.state)) return;
-  fireTransition(animator, *controller, clipOf(*controller, animator.state, assets));
-  const Clip* clip = clipOf(*controller, animator.state, assets);
-  if (!clip) return;
-  if (advanceTime(animator, *clip, dt * std::max(animator.speed, 0.0f)) && clip->event.present)
-    out.push_back({entry.object, clip->event.call});
-  applyTracks(world, entry, animator, *clip);
+  const AnimatorController& controller = *entry.controller;
+  if (!validState(controller, animator.state)) return;
+  if (!controller.transitions.empty())
+    fireTransition(animator, controller,
+                   states_[entry.firstState + static_cast<uint32_t>(animator.state)].clip);
+  const State& state = states_[entry.firstState + static_cast<uint32_t>(animator.state)];
+  if (!state.clip) return;
+  const Clip& clip = *state.clip;
+  if (advanceTime(animator, clip, dt * std::max(animator.speed, 0.0f)) && clip.event.present)
+    out.push_back({entry.object, clip.event.call});
+  applyTracks(world, state, animator);
 }
 
-void Animation::applyTracks(World& world, const Entry& entry, const AnimatorData& animator,
-                            const Clip& clip) const {
-  const uint32_t first = stateTracks_[entry.firstState + static_cast<uint32_t>(animator.state)];
-  for (size_t i = 0; i < clip.tracks.size(); ++i) {
-    const Track& track = clip.tracks[i];
-    const ObjectId target = targets_[first + i];
-    if (target.none() || track.keys.empty()) continue;
-    applyValue(world.node(target), track.property, sample(track.keys, animator.time));
+void Animation::applyTracks(World& world, const State& state, const AnimatorData& animator) const {
+  const std::vector<Track>& tracks = state.clip->tracks;
+  for (size_t i = 0; i < tracks.size(); ++i) {
+    const TrackTarget& target = tracks_[state.firstTrack + i];
+    if (target.object.none()) continue;
+    Node& n = world.node(target.object);
+    if (!target.constant) {
+      applyValue(n, tracks[i].property, sample(tracks[i].keys, animator.time));
+    } else if (tracks[i].property == TrackProperty::Rotation) {
+      n.rotation = target.rotation;
+    } else {
+      applyValue(n, tracks[i].property, target.value);
+    }
   }
 }
 

@@ -1,8 +1,10 @@
 // Animation — advances animators: transitions on triggers, flags and clip ends; tracks; last-frame events.
 #pragma once
+#include <array>
 #include <string>
 #include <vector>
 
+#include "engine/Math.h"
 #include "engine/SceneData.h"
 #include "engine/World.h"
 
@@ -30,22 +32,34 @@ class Animation {
  private:
   struct Entry {
     ObjectId object;
-    uint32_t firstState;  // index into stateTracks_
+    const AnimatorController* controller;
+    uint32_t firstState;  // index into states_
+  };
+  struct State {
+    const Clip* clip;     // none when the state names no clip
+    uint32_t firstTrack;  // index into tracks_
+  };
+  struct TrackTarget {
+    ObjectId object;  // resolved from the track's path once per refresh; none when it names nothing
+    // A track whose keys all hold one value samples to that value at any time: it is applied as is,
+    // a rotation without turning degrees into a quaternion every frame.
+    bool constant;
+    std::array<float, 3> value;
+    Quat rotation;
   };
 
   bool animatorsChanged(const World& world) const;
   void refresh(const World& world, const SceneAssets& assets);
-  void step(World& world, const SceneAssets& assets, const Entry& entry, float dt,
-            std::vector<AnimationEvent>& out) const;
-  void applyTracks(World& world, const Entry& entry, const AnimatorData& animator, const Clip& clip) const;
+  void step(World& world, const Entry& entry, float dt, std::vector<AnimationEvent>& out) const;
+  void applyTracks(World& world, const State& state, const AnimatorData& animator) const;
 
+  // The cache points into the scene's assets, which stay as they are while its world lives (a new
+  // scene starts a new Animation).
   uint64_t cachedVersion_ = ~0ull;
   uint64_t knownOrder_ = 0;
   std::vector<Entry> animators_;
-  // For each state of each cached animator, where its clip's track targets begin in targets_.
-  std::vector<uint32_t> stateTracks_;
-  // Each track's object, resolved from its path once per refresh; none when the path names nothing.
-  std::vector<ObjectId> targets_;
+  std::vector<State> states_;  // each state of each cached animator
+  std::vector<TrackTarget> tracks_;
 };
 
 }  // namespace ll

@@ -31,7 +31,7 @@ SceneLoadResult Engine::loadFile(const std::string& path) {
   World fresh;
   fresh.continueIdsAfter(world_);
   SceneAssets freshAssets;
-  SceneLoadResult result = loadSceneFile(path, fresh, freshAssets, *registry_, this);
+  SceneLoadResult result = loadSceneFile(path, fresh, freshAssets, *registry_, this, &scenes_);
   if (!result.ok) return result;
   unloadScene();
   world_ = std::move(fresh);

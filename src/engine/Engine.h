@@ -139,6 +139,7 @@ class Engine final : public Runtime {
   std::function<void(const std::string&)> logSink_;
   Random random_;
 
+  SceneCache scenes_;  // a new game loads the same scene again: its files are parsed once
   World world_;
   SceneAssets assets_;
   Physics physics_;

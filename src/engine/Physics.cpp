@@ -52,17 +52,6 @@ void insertionSort(std::vector<T>& items, Less less) {
   }
 }
 
-// Calls `f` for each pair of the sorted `from` that the sorted `in` lacks.
-template <typename T, typename F>
-void forEachMissing(const std::vector<T>& from, const std::vector<T>& in, F f) {
-  size_t j = 0;
-  for (const auto& pair : from) {
-    while (j < in.size() && in[j] < pair) ++j;
-    if (j < in.size() && !(pair < in[j])) continue;
-    f(pair);
-  }
-}
-
 // Distance along the unit ray to where it enters the box (0 when it starts inside), or -1 for a miss.
 float rayEntry(const Aabb& box, Vec3 origin, Vec3 dir) {
   float enter = 0, leave = INFINITY;
@@ -91,7 +80,6 @@ void Physics::step(World& world, const Vec3& gravity, float dt, std::vector<Cont
   findPairs(world);
   report(out);
   resolve(world);
-  std::swap(previous_, pairs_);
   ++step_;
   fresh_ = false;
 }
@@ -99,14 +87,14 @@ void Physics::step(World& world, const Vec3& gravity, float dt, std::vector<Cont
 void Physics::refreshCache(const World& world) {
   if (cachedVersion_ == world.version()) return;
   cachedVersion_ = world.version();
-  uint32_t slots = static_cast<uint32_t>(seen_.size());
+  uint32_t slots = static_cast<uint32_t>(admitted_.size());
   world.forEachCreatedAfter(knownOrder_, [&](ObjectId id) {
     if (world.node(id).body) bodies_.push_back(id);
     slots = std::max(slots, id.index + 1);
   });
   knownOrder_ = world.lastOrder();
   if (entryOf_.size() < slots) entryOf_.resize(slots, -1);
-  if (seen_.size() < slots) seen_.resize(slots);
+  if (admitted_.size() < slots) admitted_.resize(slots);
 }
 
 void Physics::integrate(World& world, Vec3 gravity, float dt) {
@@ -128,78 +116,98 @@ void Physics::integrate(World& world, Vec3 gravity, float dt) {
   bodies_.resize(kept);
 }
 
+// Last step's participants go first, in last step's sweep order, so the sort has little left to do; only
+// objects that arrived since come from the world's list.
 void Physics::collect(const World& world) {
-  auto admit = [&](ObjectId id) {
-    Seen& seen = seen_[id.index];
-    if (seen.id == id && seen.step == step_) return;  // already in, from last step's list
-    if (!takesPart(world, id) || !world.node(id).collider) return;
-    Aabb box = worldBox(world, id);
-    if (!finite(box)) return;  // a broken transform must not poison the sort
-    const Node& n = world.node(id);
-    bool arrived = seen.id != id || seen.step + 1 != step_;
-    bool moving = n.body.has_value() || (arrived ? !fresh_ : !sameBox(seen.box, box));
-    entries_.push_back({id, n.order, box, n.collider->trigger, n.body.has_value(), moving});
-    seen = {id, box, step_};
-  };
-  // Last step's participants go first, in last step's sweep order, so the sort has little left to do.
-  previousIds_.clear();
-  for (const Entry& e : entries_) {
-    entryOf_[e.id.index] = -1;
-    previousIds_.push_back(e.id);
-  }
+  std::swap(previous_, entries_);
   entries_.clear();
-  for (ObjectId id : previousIds_) admit(id);
-  for (ObjectId id : world.activeColliders()) admit(id);
+  // The nodes are asked for a few objects ahead, so their cache misses overlap.
+  constexpr size_t kAhead = 8;
+  for (size_t i = 0; i < previous_.size(); ++i) {
+    if (i + kAhead < previous_.size()) world.prefetch(previous_[i + kAhead].id);
+    const Entry& last = previous_[i];
+    entryOf_[last.id.index] = -1;
+    admit(world, last.id, &last.box);
+  }
+  const std::vector<ObjectId>& listed = world.activeColliders();
+  for (size_t i = 0; i < listed.size(); ++i)
+    if (admitted_[listed[i].index] != step_) admit(world, listed[i], nullptr);
   insertionSort(entries_, [](const Entry& l, const Entry& r) {
     return l.box.min.z != r.box.min.z ? l.box.min.z < r.box.min.z : l.order < r.order;
   });
   for (size_t i = 0; i < entries_.size(); ++i) entryOf_[entries_[i].id.index] = static_cast<int>(i);
 }
 
-// Sort and sweep along z, the lanes' direction, where objects spread out most.
+// `lastBox` is where the object was at the last step, or null when it did not take part in it.
+void Physics::admit(const World& world, ObjectId id, const Aabb* lastBox) {
+  if (!takesPart(world, id) || !world.node(id).collider) return;
+  Aabb box = worldBox(world, id);
+  if (!finite(box)) return;  // a broken transform must not poison the sort
+  const Node& n = world.node(id);
+  bool moving = n.body.has_value() || (lastBox ? !sameBox(*lastBox, box) : !fresh_);
+  entries_.push_back({id, n.order, box, n.collider->trigger, n.body.has_value(), moving, !n.parent.none()});
+  admitted_[id.index] = step_;
+}
+
+// Sort and sweep along z, the lanes' direction, where objects spread out most. Only the pairs that began
+// or ended are sorted, so a step with many steady overlaps costs little more than finding them.
 void Physics::findPairs(const World& world) {
-  pairs_.clear();
+  found_.clear();
+  resting_.clear();
   for (size_t i = 0; i < entries_.size(); ++i) {
     const Entry& a = entries_[i];
     for (size_t j = i + 1; j < entries_.size() && entries_[j].box.min.z < a.box.max.z; ++j) {
       const Entry& b = entries_[j];
-      if (!a.box.overlaps(b.box) || isAncestor(world, a.id, b.id) || isAncestor(world, b.id, a.id)) continue;
+      if (!a.box.overlaps(b.box)) continue;
+      if ((b.nested && isAncestor(world, a.id, b.id)) || (a.nested && isAncestor(world, b.id, a.id)))
+        continue;
       const Entry& first = a.order < b.order ? a : b;
       const Entry& second = a.order < b.order ? b : a;
-      pairs_.push_back({first.id, second.id, first.order, second.order});
+      found_.push_back({first.id, second.id, first.order, second.order});
+      if (a.body != b.body && !a.trigger && !b.trigger) resting_.push_back(found_.back());
     }
   }
-  std::sort(pairs_.begin(), pairs_.end());
+  began_.clear();
+  ended_.clear();
+  // The table's slots are asked for a few pairs ahead, so their cache misses overlap.
+  constexpr size_t kAhead = 8;
+  for (size_t i = 0; i < found_.size(); ++i) {
+    if (i + kAhead < found_.size()) pairs_.prefetch(found_[i + kAhead]);
+    if (pairs_.mark(found_[i], step_)) began_.push_back(found_[i]);
+  }
+  pairs_.dropUnmarked(step_, ended_);
+  std::sort(began_.begin(), began_.end());
+  std::sort(ended_.begin(), ended_.end());
+  std::sort(resting_.begin(), resting_.end());
 }
 
 void Physics::report(std::vector<ContactEvent>& out) const {
   auto triggerEvent = [](ContactEvent::Kind kind, const Entry& a, const Entry& b) {
     return a.trigger ? ContactEvent{kind, a.id, b.id} : ContactEvent{kind, b.id, a.id};
   };
-  forEachMissing(previous_, pairs_, [&](const Pair& p) {
+  for (const Pair& p : ended_) {
     const Entry* a = participant(p.a);
     const Entry* b = participant(p.b);
     if (a && b && (a->trigger || b->trigger)) out.push_back(triggerEvent(ContactEvent::TriggerExit, *a, *b));
-  });
-  forEachMissing(pairs_, previous_, [&](const Pair& p) {
+  }
+  for (const Pair& p : began_) {
     const Entry& a = *participant(p.a);
     const Entry& b = *participant(p.b);
     if (a.trigger || b.trigger)
       out.push_back(triggerEvent(ContactEvent::TriggerEnter, a, b));
     else if (a.moving || b.moving)
       out.push_back({ContactEvent::Contact, a.id, b.id});
-  });
+  }
 }
 
 // Pushes each solid body out of the static colliders it sinks into, along the axis of least depth,
 // and stops its motion into them. It stays in the overlap list, so a resting body begins no new contact.
 void Physics::resolve(World& world) {
-  for (const Pair& p : pairs_) {
+  for (const Pair& p : resting_) {
     Entry* a = &entries_[static_cast<size_t>(entryOf_[p.a.index])];
     Entry* b = &entries_[static_cast<size_t>(entryOf_[p.b.index])];
     if (b->body) std::swap(a, b);
-    bool bodyOnStatic = a->body && !a->trigger && !b->body && !b->trigger;
-    if (!bodyOnStatic || !a->box.overlaps(b->box)) continue;
+    if (!a->box.overlaps(b->box)) continue;
     int best = -1;
     float depth = INFINITY;
     for (int i : {1, 0, 2}) {  // ties go to the vertical: resting on a floor is the common case
@@ -255,20 +263,27 @@ Aabb Physics::worldBox(const World& world, ObjectId id) {
   return {centre - extent, centre + extent};
 }
 
+// The boxes are taken where the objects are now, not where the last step left them: frames move objects
+// between steps, and a tap aims at what the player sees. Ties go to the object created first.
 ObjectId Physics::raycast(const World& world, Vec3 origin, Vec3 direction, float maxDistance) const {
   float len = length(direction);
   if (!(len > 0)) return {};
   Vec3 dir = direction * (1 / len);
   ObjectId best;
+  uint64_t bestOrder = 0;
   float bestT = maxDistance;
-  world.forEachInOrder([&](ObjectId id) {
-    if (!world.node(id).collider || !takesPart(world, id)) return;
-    float t = rayEntry(worldBox(world, id), origin, dir);
-    if (t >= 0 && (best.none() ? t <= bestT : t < bestT)) {
-      best = id;
-      bestT = t;
-    }
-  });
+  const std::vector<ObjectId>& listed = world.activeColliders();
+  constexpr size_t kAhead = 8;
+  for (size_t i = 0; i < listed.size(); ++i) {
+    if (i + kAhead < listed.size()) world.prefetch(listed[i + kAhead]);
+    const Node& n = world.node(listed[i]);
+    if (!n.collider || n.isTemplate) continue;
+    float t = rayEntry(worldBox(world, listed[i]), origin, dir);
+    if (!(t >= 0) || t > bestT || (!best.none() && t == bestT && n.order > bestOrder)) continue;
+    best = listed[i];
+    bestT = t;
+    bestOrder = n.order;
+  }
   return best;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/PhysicsPairs.h"
 #include "engine/World.h"
 
 namespace ll {
@@ -31,8 +32,8 @@ class Physics {
   // World-space box of an object's collider.
   static Aabb worldBox(const World& world, ObjectId id);
 
-  void clear();                                             // forget every pair (scene reload)
-  size_t overlapCount() const { return previous_.size(); }  // pairs overlapping at the last step
+  void clear();                                          // forget every pair (scene reload)
+  size_t overlapCount() const { return pairs_.size(); }  // pairs overlapping at the last step
 
  private:
   // A participant of this step.
@@ -43,41 +44,29 @@ class Physics {
     bool trigger;
     bool body;
     bool moving;
+    bool nested;  // has a parent, so it may be the other's descendant
   };
-  // Two overlapping participants, the one created first as a. Creation orders sort pairs the same way
-  // on every run, and since no two objects of a world share an order (a reused slot gets a new one), the
-  // orders alone also say which pair is which.
-  struct Pair {
-    ObjectId a, b;
-    uint64_t orderA, orderB;
-    friend bool operator<(const Pair& l, const Pair& r) {
-      return l.orderA != r.orderA ? l.orderA < r.orderA : l.orderB < r.orderB;
-    }
-  };
-  // What an object slot looked like at the last step it took part in.
-  struct Seen {
-    ObjectId id;
-    Aabb box;
-    uint64_t step = 0;
-  };
-
+  using Pair = PhysicsPairs::Pair;
   void refreshCache(const World& world);
   void integrate(World& world, Vec3 gravity, float dt);
   void collect(const World& world);
+  void admit(const World& world, ObjectId id, const Aabb* lastBox);
   void findPairs(const World& world);
   void report(std::vector<ContactEvent>& out) const;
   void resolve(World& world);
   const Entry* participant(ObjectId id) const;
 
   uint64_t cachedVersion_ = ~0ull;
-  uint64_t knownOrder_ = 0;            // objects created up to here are in the lists below
-  std::vector<ObjectId> bodies_;       // objects with a rigid body, in creation order
-  std::vector<Entry> entries_;         // this step's participants, by the low end of their boxes along z
-  std::vector<ObjectId> previousIds_;  // last step's participants in sweep order, while rebuilding
-  std::vector<int> entryOf_;           // object slot -> index in entries_, -1 when not taking part
-  std::vector<Seen> seen_;             // by object slot
-  std::vector<Pair> pairs_;            // overlapping this step, sorted
-  std::vector<Pair> previous_;         // overlapping the step before, sorted
+  uint64_t knownOrder_ = 0;         // objects created up to here are in the lists below
+  std::vector<ObjectId> bodies_;    // objects with a rigid body, in creation order
+  std::vector<Entry> entries_;      // this step's participants, by the low end of their boxes along z
+  std::vector<Entry> previous_;     // last step's participants in sweep order, while rebuilding
+  std::vector<int> entryOf_;        // object slot -> index in entries_, -1 when not taking part
+  std::vector<uint64_t> admitted_;  // object slot -> the last step it took part in
+  PhysicsPairs pairs_;              // overlapping at the last step
+  // This step's changes and the pairs where a body may rest on a static collider, each sorted.
+  std::vector<Pair> began_, ended_, resting_;
+  std::vector<Pair> found_;  // overlapping this step, in sweep order
   uint64_t step_ = 1;
   bool fresh_ = true;  // no step yet since the scene was built
 };

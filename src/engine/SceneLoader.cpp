@@ -2,9 +2,9 @@
 #include "engine/SceneLoader.h"
 
 #include <algorithm>
-#include <deque>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <unordered_map>
 
 #include "engine/PrefabExpander.h"
@@ -27,9 +27,9 @@ constexpr const char* kTopLevel = "top level";
 constexpr std::uintmax_t kMaxFileBytes = 64u << 20;  // far above any scene; refuses a wrong file quickly
 
 // The named sets an included file shares with the scene, in the order they are read.
-enum Section { Prefabs, Materials, Sounds, Clips, Controllers, SectionCount };
-constexpr const char* kSectionNames[SectionCount] = {"prefabs", "materials", "sounds", "clips",
-                                                     "controllers"};
+using Section = ParsedScene::Section;
+constexpr const char* kSectionNames[ParsedScene::SectionCount] = {"prefabs", "materials", "sounds", "clips",
+                                                                  "controllers"};
 
 bool readText(const std::string& path, std::string& text, std::string& why) {
   std::error_code ec;
@@ -63,27 +63,37 @@ std::string item(const std::string& list, size_t index) {
   return list + "[" + std::to_string(index) + "]";
 }
 
+// Whether the files a scene was read from still hold what they held then; `text` is the scene's own.
+bool unchanged(const ParsedScene& parsed, const std::string& text) {
+  if (parsed.files.empty() || parsed.files.front().text != text) return false;
+  for (size_t i = 1; i < parsed.files.size(); ++i) {
+    std::string now, why;
+    if (!readText(parsed.files[i].path, now, why) || now != parsed.files[i].text) return false;
+  }
+  return true;
+}
+
 class Loader {
  public:
   Loader(World& world, SceneAssets& assets, const Registry& registry, Runtime* runtime)
       : world_(world), assets_(assets), registry_(registry), runtime_(runtime) {}
 
-  SceneLoadResult load(const std::string& text, const std::string& file, const std::string& baseDir);
+  SceneLoadResult load(const std::string& text, const std::string& file, const std::string& baseDir,
+                       SceneCache* cache);
 
  private:
-  struct Definition {
-    std::string name;
-    const Json* value;
-    std::string file;
-  };
+  using Definition = ParsedScene::Definition;
 
   // ---- files
+  void read(const std::string& text, const std::string& file, const std::string& baseDir);
   const Json* parse(const std::string& text, const std::string& file);
   void includeAll(const Json& doc, const std::string& file, const std::string& baseDir);
   void collect(const Json& doc, const std::string& file);
-  void readDefinitions();
+  void readAssets(const ParsedScene& parsed);
 
   // ---- objects
+  void rebuild(const ParsedScene& parsed);
+  void buildTemplates(const Json& templates);
   void buildList(const Json& list, ObjectId parent, const std::string& listName);
   void buildObject(const Json& entry, ObjectId parent, const std::string& fallbackName);
   std::string readName(const Json& entry, ObjectId parent);
@@ -122,10 +132,9 @@ class Loader {
   SceneDataReader data_{reader_, assets_, registry_, pending_};
   PrefabExpander prefabs_{reader_};
   ReferenceResolver references_{world_};
-  std::deque<Json> documents_;         // definitions point into them
-  std::vector<std::string> included_;  // canonical paths, so that each file is read once
-  std::vector<Definition> sections_[SectionCount];
-  std::unordered_map<std::string, std::string> defined_[SectionCount];  // name -> file
+  std::unique_ptr<ParsedScene> parsed_;  // the files being read, when no kept reading of them holds
+  std::vector<std::string> included_;    // canonical paths, so that each file is read once
+  std::unordered_map<std::string, std::string> defined_[ParsedScene::SectionCount];  // name -> file
   std::string sceneFile_;
 };
 
@@ -141,8 +150,8 @@ const Json* Loader::parse(const std::string& text, const std::string& file) {
   if (!doc) return nullptr;
   reader_.at(file, kTopLevel);
   if (!reader_.isObject(*doc, "")) return nullptr;
-  documents_.push_back(std::move(*doc));
-  return &documents_.back();
+  parsed_->documents.push_back(std::move(*doc));
+  return &parsed_->documents.back();
 }
 
 void Loader::includeAll(const Json& doc, const std::string& file, const std::string& baseDir) {
@@ -162,6 +171,7 @@ void Loader::includeAll(const Json& doc, const std::string& file, const std::str
       reader_.failAt(file, kTopLevel, "include: " + SceneReader::quoted(name) + " cannot be read: " + why);
       continue;
     }
+    parsed_->files.push_back({path.string(), text});
     const Json* included = parse(text, path.string());
     if (!included) continue;
     reader_.at(path.string(), kTopLevel);
@@ -172,7 +182,7 @@ void Loader::includeAll(const Json& doc, const std::string& file, const std::str
 }
 
 void Loader::collect(const Json& doc, const std::string& file) {
-  for (int s = 0; s < SectionCount; ++s) {
+  for (int s = 0; s < ParsedScene::SectionCount; ++s) {
     auto section = doc.find(kSectionNames[s]);
     reader_.at(file, kTopLevel);
     if (section == doc.end() || !reader_.isObject(*section, kSectionNames[s])) continue;
@@ -183,26 +193,48 @@ void Loader::collect(const Json& doc, const std::string& file) {
                        "is defined twice (also in " + it->second + ")");
         continue;
       }
-      sections_[s].push_back({name, &value, file});
+      parsed_->sections[s].push_back({name, &value, file});
     }
   }
 }
 
-void Loader::readDefinitions() {
-  for (const Definition& d : sections_[Prefabs]) prefabs_.define(d.name, *d.value, d.file);
+// Materials, sounds, clips, controllers and the light: the scene's assets, read anew for every world
+// because clip events name objects of that world.
+void Loader::readAssets(const ParsedScene& parsed) {
   using Read = void (SceneDataReader::*)(const std::string&, const Json&);
-  const std::pair<Section, Read> readers[] = {{Materials, &SceneDataReader::material},
-                                              {Sounds, &SceneDataReader::sound},
-                                              {Clips, &SceneDataReader::clip},
-                                              {Controllers, &SceneDataReader::controller}};
+  const std::pair<Section, Read> readers[] = {{ParsedScene::Materials, &SceneDataReader::material},
+                                              {ParsedScene::Sounds, &SceneDataReader::sound},
+                                              {ParsedScene::Clips, &SceneDataReader::clip},
+                                              {ParsedScene::Controllers, &SceneDataReader::controller}};
   for (const auto& [section, read] : readers)
-    for (const Definition& d : sections_[section]) {
+    for (const Definition& d : parsed.sections[section]) {
       reader_.at(d.file, std::string(kSectionNames[section]) + "/" + d.name);
       (data_.*read)(d.name, *d.value);
     }
+  if (auto light = parsed.root->find("light"); light != parsed.root->end()) {
+    reader_.at(sceneFile_, "light");
+    data_.light(*light);
+  }
 }
 
 // ---- objects
+
+// A scene kept from an earlier load that had no fault: its files hold what they held then, so
+// nothing needs checking again and only the world is built.
+void Loader::rebuild(const ParsedScene& parsed) {
+  reader_.get(*parsed.root, "gravity", "", assets_.gravity);
+  readAssets(parsed);
+  if (parsed.objects) buildList(*parsed.objects, {}, "objects");
+  if (parsed.templates) buildTemplates(*parsed.templates);
+  references_.resolveAll(pending_, reader_);
+}
+
+// Templates hang under one holder that is never active, so nothing below it runs or is found.
+void Loader::buildTemplates(const Json& templates) {
+  ObjectId holder = world_.create("templates");
+  world_.node(holder).isTemplate = true;
+  buildList(templates, holder, "templates");
+}
 
 void Loader::buildList(const Json& list, ObjectId parent, const std::string& listName) {
   reader_.at(sceneFile_, parent.none() ? kTopLevel : world_.path(parent));
@@ -360,53 +392,63 @@ void Loader::assign(const Json& value, const std::string& label, ObjectId holder
 
 // ---- the whole file
 
-SceneLoadResult Loader::load(const std::string& text, const std::string& file, const std::string& baseDir) {
-  SceneLoadResult result;
+SceneLoadResult Loader::load(const std::string& text, const std::string& file, const std::string& baseDir,
+                             SceneCache* cache) {
   sceneFile_ = file;
+  const ParsedScene* kept = cache ? cache->find(file) : nullptr;
+  if (kept && unchanged(*kept, text)) {
+    rebuild(*kept);
+  } else {
+    parsed_ = std::make_unique<ParsedScene>();
+    read(text, file, baseDir);
+    kept = parsed_.get();
+  }
+  reader_.finish();
+  SceneLoadResult result;
+  result.sceneName = kept->sceneName;
+  result.errors = std::move(errors_);
+  result.ok = result.errors.empty();
+  if (parsed_ && cache && result.ok) cache->keep(file, std::move(parsed_));
+  return result;
+}
+
+// The files read and checked, each object list expanded and built as it comes.
+void Loader::read(const std::string& text, const std::string& file, const std::string& baseDir) {
+  ParsedScene& parsed = *parsed_;
+  parsed.files.push_back({file, text});
   std::error_code ec;
   included_.push_back(std::filesystem::weakly_canonical(
                           std::filesystem::path(baseDir) / std::filesystem::path(file).filename(), ec)
                           .string());
-  if (const Json* doc = parse(text, file)) {
-    const Json& root = *doc;
-    reader_.at(file, kTopLevel);
-    reader_.keys(root, "",
-                 {"scene", "include", "prefabs", "materials", "sounds", "clips", "controllers", "light",
-                  "gravity", "objects", "templates"});
-    if (reader_.getRequired(root, "scene", "", result.sceneName) && result.sceneName.empty())
-      reader_.fail("scene: the name cannot be empty");
-    reader_.get(root, "gravity", "", assets_.gravity);
-    includeAll(root, file, baseDir);
-    collect(root, file);
-    readDefinitions();
-    if (auto light = root.find("light"); light != root.end()) {
-      reader_.at(file, "light");
-      data_.light(*light);
-    }
-    if (auto objects = root.find("objects"); objects != root.end())
-      buildList(prefabs_.expandList(*objects, file, "", "objects"), {}, "objects");
-    if (auto templates = root.find("templates"); templates != root.end()) {
-      // Templates hang under one holder that is never active, so nothing below it runs or is found.
-      ObjectId holder = world_.create("templates");
-      world_.node(holder).isTemplate = true;
-      buildList(prefabs_.expandList(*templates, file, "templates", "templates"), holder, "templates");
-    }
-    references_.resolveAll(pending_, reader_);
-  }
-  reader_.finish();
-  result.errors = std::move(errors_);
-  result.ok = result.errors.empty();
-  return result;
+  parsed.root = parse(text, file);
+  if (!parsed.root) return;
+  const Json& root = *parsed.root;
+  reader_.at(file, kTopLevel);
+  reader_.keys(root, "",
+               {"scene", "include", "prefabs", "materials", "sounds", "clips", "controllers", "light",
+                "gravity", "objects", "templates"});
+  if (reader_.getRequired(root, "scene", "", parsed.sceneName) && parsed.sceneName.empty())
+    reader_.fail("scene: the name cannot be empty");
+  reader_.get(root, "gravity", "", assets_.gravity);
+  includeAll(root, file, baseDir);
+  collect(root, file);
+  for (const Definition& d : parsed.sections[ParsedScene::Prefabs]) prefabs_.define(d.name, *d.value, d.file);
+  readAssets(parsed);
+  if (auto objects = root.find("objects"); objects != root.end())
+    buildList(*(parsed.objects = prefabs_.expandList(*objects, file, "", "objects")), {}, "objects");
+  if (auto templates = root.find("templates"); templates != root.end())
+    buildTemplates(*(parsed.templates = prefabs_.expandList(*templates, file, "templates", "templates")));
+  references_.resolveAll(pending_, reader_);
 }
 
 }  // namespace
 
 SceneLoadResult loadSceneText(const std::string& text, const std::string& fileLabel,
                               const std::string& baseDir, World& world, SceneAssets& assets,
-                              const Registry& registry, Runtime* runtime) {
+                              const Registry& registry, Runtime* runtime, SceneCache* cache) {
   SceneLoadResult result;
   try {
-    result = Loader(world, assets, registry, runtime).load(text, fileLabel, baseDir);
+    result = Loader(world, assets, registry, runtime).load(text, fileLabel, baseDir, cache);
   } catch (const std::exception& e) {  // a fault in the loader itself must not take the game down
     result.ok = false;
     result.errors.push_back(fileLabel + ": " + kTopLevel + ": could not be loaded: " + e.what());
@@ -419,7 +461,7 @@ SceneLoadResult loadSceneText(const std::string& text, const std::string& fileLa
 }
 
 SceneLoadResult loadSceneFile(const std::string& path, World& world, SceneAssets& assets,
-                              const Registry& registry, Runtime* runtime) {
+                              const Registry& registry, Runtime* runtime, SceneCache* cache) {
   std::string text, why;
   if (!readText(path, text, why)) {
     SceneLoadResult result;
@@ -427,7 +469,7 @@ SceneLoadResult loadSceneFile(const std::string& path, World& world, SceneAssets
     return result;
   }
   return loadSceneText(text, path, std::filesystem::path(path).parent_path().string(), world, assets,
-                       registry, runtime);
+                       registry, runtime, cache);
 }
 
 }  // namespace ll

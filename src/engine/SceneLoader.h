@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/SceneCache.h"
 #include "engine/SceneData.h"
 #include "engine/World.h"
 #include "host/Registry.h"
@@ -19,10 +20,11 @@ struct SceneLoadResult {
 
 // Builds objects (own active flags only: the caller computes hierarchy flags), components, templates
 // and behaviours with their scene fields, each attached to its object and tied to the runtime.
+// With a cache, files read before and unchanged since are not parsed again.
 SceneLoadResult loadSceneFile(const std::string& path, World& world, SceneAssets& assets,
-                              const Registry& registry, Runtime* runtime);
+                              const Registry& registry, Runtime* runtime, SceneCache* cache = nullptr);
 SceneLoadResult loadSceneText(const std::string& text, const std::string& fileLabel,
                               const std::string& baseDir, World& world, SceneAssets& assets,
-                              const Registry& registry, Runtime* runtime);
+                              const Registry& registry, Runtime* runtime, SceneCache* cache = nullptr);
 
 }  // namespace ll

@@ -74,6 +74,17 @@ class World {
   bool alive(ObjectId id) const;
   Node& node(ObjectId id) { return *nodes_[id.index]; }
   const Node& node(ObjectId id) const { return *nodes_[id.index]; }
+  // Asks for what physics reads of an object's node (transform, collider, body, identity, parent) ahead
+  // of reading it; the id may be stale.
+  void prefetch(ObjectId id) const {
+    if (id.index >= nodes_.size()) return;
+    const Node* n = nodes_[id.index].get();
+    __builtin_prefetch(&n->position);
+    __builtin_prefetch(&n->scale);
+    __builtin_prefetch(&n->body + 1);  // its engaged flag, at the end
+    __builtin_prefetch(&n->gen);
+    __builtin_prefetch(&n->parent);
+  }
   // Every live object in creation order (slots may be reused, so the order field decides).
   std::vector<ObjectId> objectsInOrder() const;
   template <class F>

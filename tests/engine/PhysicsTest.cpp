@@ -1,8 +1,12 @@
 // Physics on worlds built by hand: trigger order, contact-begin, resting bodies, forces, leaving
-// objects, world boxes and tap rays.
+// objects, world boxes and tap rays; and on a random world that keeps changing, against a walk over every
+// pair and every object.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -170,6 +174,165 @@ TEST_F(PhysicsTest, RaycastHitsTheNearestTakingPartBox) {
     EXPECT_EQ(id.none() ? std::string() : world.node(id).name, r.hit)
         << "from z " << r.origin.z << " along z " << r.direction.z << " within " << r.maxDistance;
   }
+}
+
+// Objects on a whole-unit grid, so boxes touch, coincide and tie for a ray; a third of them under rotated,
+// scaled parents that collide too; some triggers. Each step moves, hides, shows, removes and adds some of
+// them.
+class RandomWorld : public PhysicsTest {
+ public:
+  void SetUp() override {
+    for (int i = 0; i < 4; ++i) {
+      ObjectId p = box("Parent" + std::to_string(i), gridPoint(), {2, 2, 2});  // never touches its own
+      world.node(p).rotation = Quat::euler({0, 90.0f * static_cast<float>(i), 0});
+      world.node(p).scale = {1, static_cast<float>(1 + i % 2), 1};
+      parents.push_back(p);
+    }
+    for (int i = 0; i < 60; ++i) add();
+  }
+  Vec3 gridPoint() {
+    auto coord = [&] { return static_cast<float>(static_cast<int>(rng() % 9) - 4); };
+    return {coord(), coord(), coord()};
+  }
+  void add() {
+    ObjectId parent = rng() % 3 == 0 ? parents[rng() % parents.size()] : ObjectId{};
+    const float sizes[] = {1, 2, 1.5f};
+    Vec3 size{sizes[rng() % 3], sizes[rng() % 3], sizes[rng() % 3]};
+    objects.push_back(box("O" + std::to_string(named++), gridPoint(), size, rng() % 4 == 0, parent));
+  }
+  void change() {
+    for (ObjectId& id : objects) {
+      switch (rng() % 24) {
+        case 0:
+        case 1:
+        case 2:
+          world.node(id).position = gridPoint();
+          break;
+        case 3:
+          world.setActive(id, !world.node(id).activeSelf);
+          break;
+        case 4:
+          world.destroy(id);
+          id = box("O" + std::to_string(named++), gridPoint(), {1, 1, 1}, rng() % 4 == 0);
+          break;
+        default:
+          break;
+      }
+    }
+  }
+
+  // The rules over every pair of taking-part objects, with sorted sets for the pairs.
+  Events bruteForceStep() {
+    std::map<uint64_t, ObjectId> now;
+    std::map<uint64_t, Aabb> boxes;
+    world.forEachInOrder([&](ObjectId id) {
+      const Node& n = world.node(id);
+      if (!n.collider || !n.activeInHierarchy || n.isTemplate) return;
+      now[n.order] = id;
+      boxes[n.order] = Physics::worldBox(world, id);
+    });
+    auto related = [&](ObjectId a, ObjectId b) {
+      for (ObjectId p = world.node(b).parent; !p.none(); p = world.node(p).parent)
+        if (p == a) return true;
+      return false;
+    };
+    std::set<std::pair<uint64_t, uint64_t>> pairs;
+    for (auto a = now.begin(); a != now.end(); ++a)
+      for (auto b = std::next(a); b != now.end(); ++b)
+        if (boxes[a->first].overlaps(boxes[b->first]) && !related(a->second, b->second) &&
+            !related(b->second, a->second))
+          pairs.insert({a->first, b->first});
+    auto name = [&](uint64_t order) { return world.node(now.at(order)).name; };
+    auto trigger = [&](uint64_t order) { return world.node(now.at(order)).collider->trigger; };
+    auto moving = [&](uint64_t order) {
+      auto last = lastSeen.find(order);
+      bool arrived = last == lastSeen.end() || last->second.first + 1 != stepCount;
+      return arrived ? stepCount > 1
+                     : !(last->second.second.min == boxes[order].min &&
+                         last->second.second.max == boxes[order].max);
+    };
+    Events out;
+    for (const auto& [a, b] : lastPairs)
+      if (!pairs.count({a, b}) && now.count(a) && now.count(b) && (trigger(a) || trigger(b)))
+        out.push_back("exit " + (trigger(a) ? name(a) + ":" + name(b) : name(b) + ":" + name(a)));
+    for (const auto& [a, b] : pairs) {
+      if (lastPairs.count({a, b})) continue;
+      if (trigger(a) || trigger(b))
+        out.push_back("enter " + (trigger(a) ? name(a) + ":" + name(b) : name(b) + ":" + name(a)));
+      else if (moving(a) || moving(b))
+        out.push_back("contact " + name(a) + ":" + name(b));
+    }
+    for (const auto& [order, box] : boxes) lastSeen[order] = {stepCount, box};
+    lastPairs = pairs;
+    ++stepCount;
+    return out;
+  }
+
+  // The nearest hit over every object in creation order, the first one winning a tie.
+  ObjectId bruteForceRay(Vec3 origin, Vec3 direction) {
+    ObjectId best;
+    float bestT = INFINITY;
+    world.forEachInOrder([&](ObjectId id) {
+      const Node& n = world.node(id);
+      if (!n.collider || !n.activeInHierarchy || n.isTemplate) return;
+      Aabb b = Physics::worldBox(world, id);
+      float enter = 0, leave = INFINITY;
+      const float o[] = {origin.x, origin.y, origin.z}, d[] = {direction.x, direction.y, direction.z};
+      const float lo[] = {b.min.x, b.min.y, b.min.z}, hi[] = {b.max.x, b.max.y, b.max.z};
+      for (int i = 0; i < 3 && enter <= leave; ++i) {
+        if (d[i] == 0) {
+          if (o[i] < lo[i] || o[i] > hi[i]) enter = INFINITY;
+          continue;
+        }
+        float t1 = (lo[i] - o[i]) / d[i], t2 = (hi[i] - o[i]) / d[i];
+        enter = std::max(enter, std::min(t1, t2));
+        leave = std::min(leave, std::max(t1, t2));
+      }
+      if (enter <= leave && enter < bestT) {
+        best = id;
+        bestT = enter;
+      }
+    });
+    return best;
+  }
+
+  std::mt19937 rng{14};
+  std::vector<ObjectId> parents, objects;
+  int named = 0;
+  std::map<uint64_t, std::pair<uint64_t, Aabb>> lastSeen;  // order -> last step taken part in, box
+  std::set<std::pair<uint64_t, uint64_t>> lastPairs;
+  uint64_t stepCount = 1;
+};
+
+TEST_F(RandomWorld, EventsMatchAWalkOverEveryPair) {
+  size_t events = 0;
+  for (int i = 0; i < 200; ++i) {
+    Events want = bruteForceStep();
+    ASSERT_EQ(step(), want) << "step " << i;
+    events += want.size();
+    change();
+  }
+  EXPECT_GT(events, 400u) << "the world should keep pairs beginning and ending";
+}
+
+TEST_F(RandomWorld, RaysMatchAWalkOverEveryObject) {
+  std::uniform_real_distribution<float> spread(-6, 6);
+  int hits = 0;
+  for (int i = 0; i < 40; ++i) {
+    step();
+    change();
+    for (int r = 0; r < 25; ++r) {
+      // Along an axis through grid points, where boxes share faces and tie; or any way at all.
+      Vec3 origin = r % 2 ? gridPoint() : Vec3{spread(rng), spread(rng), spread(rng)};
+      Vec3 direction =
+          r % 2 ? Vec3{0, 0, r % 4 == 1 ? 1.0f : -1.0f} : Vec3{spread(rng), spread(rng), spread(rng)};
+      origin.z -= 10 * direction.z;
+      ObjectId want = bruteForceRay(origin, direction * (1 / length(direction)));
+      ASSERT_EQ(physics.raycast(world, origin, direction), want) << "step " << i << " ray " << r;
+      hits += !want.none();
+    }
+  }
+  EXPECT_GT(hits, 300);
 }
 
 }  // namespace

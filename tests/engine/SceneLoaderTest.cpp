@@ -287,6 +287,98 @@ TEST_F(SceneLoaderTest, PrefabInstanceTakesParamsAndMergesOverrides) {
   EXPECT_EQ(button.button->onPress[0].op->name, "Fire") << "the param's default";
 }
 
+// ---- a scene loaded again
+
+// What a load gives, as text: each object with its tag, transform, components and the references its
+// behaviours hold (as paths), then the assets that depend on the world (clip events).
+std::string describe(const World& world, const SceneAssets& assets) {
+  auto pathOf = [&](ObjectId id) { return id.none() ? std::string("none") : world.path(id); };
+  std::string out;
+  for (ObjectId id : world.objectsInOrder()) {
+    const Node& n = world.node(id);
+    out += world.path(id) + " " + n.tag + " " + std::to_string(n.position.x) + "," +
+           std::to_string(n.scale.y) + (n.activeSelf ? " on" : " off") + (n.isTemplate ? " template" : "") +
+           (n.text ? " text:" + n.text->text : "") +
+           (n.button ? " press:" + pathOf(n.button->onPress.at(0).target) : "") + "\n";
+    for (BehaviourId b : n.behaviours) {
+      const auto& probe = static_cast<const LoaderProbe&>(*world.behaviour(b));
+      out += "  probe " + pathOf(probe.target.id()) + " " + pathOf(probe.anim.object().id()) + " " +
+             std::to_string(probe.targets.size()) + "\n";
+    }
+  }
+  for (const Clip& clip : assets.clips) out += clip.name + " event:" + pathOf(clip.event.call.target) + "\n";
+  out +=
+      "materials " + std::to_string(assets.materials.size()) + " gravity " + std::to_string(assets.gravity.y);
+  return out;
+}
+
+TEST_F(SceneLoaderTest, ASceneLoadedAgainFromTheCacheBuildsTheSameWorld) {
+  write("Good.json", kGood);
+  SceneCache cache;
+  std::vector<std::string> loads;
+  for (int i = 0; i < 2; ++i) {
+    World world;
+    SceneAssets assets;
+    SceneLoadResult result =
+        loadSceneFile(dir_ + "/Good.json", world, assets, Registry::global(), nullptr, &cache);
+    ASSERT_TRUE(result.ok) << result.message();
+    EXPECT_EQ(result.sceneName, "Good");
+    loads.push_back(describe(world, assets));
+  }
+  EXPECT_NE(loads[0].find("Canvas/PlayButton"), std::string::npos) << "prefab instances are in it";
+  EXPECT_EQ(loads[1], loads[0]);
+}
+
+struct Edit {
+  const char* name;
+  const char* file;  // under the scene's folder
+  std::string from, to;
+};
+
+class SceneEditTest : public SceneLoaderTest, public ::testing::WithParamInterface<Edit> {};
+
+// An edit of the same length within the same clock tick leaves size and time alike: only the text tells.
+TEST_P(SceneEditTest, AnEditedFileIsReadAgain) {
+  const Edit& edit = GetParam();
+  write("Good.json", kGood);
+  SceneCache cache;
+  auto load = [&](World& world, SceneAssets& assets) {
+    return loadSceneFile(dir_ + "/Good.json", world, assets, Registry::global(), nullptr, &cache);
+  };
+  World first;
+  SceneAssets firstAssets;
+  ASSERT_TRUE(load(first, firstAssets).ok);
+
+  std::string text = edit.file == std::string("Good.json") ? std::string(kGood) : std::string(kShared);
+  ASSERT_NE(text.find(edit.from), std::string::npos);
+  write(edit.file, text.replace(text.find(edit.from), edit.from.size(), edit.to));
+  World world;
+  SceneAssets assets;
+  SceneLoadResult result = load(world, assets);
+  ASSERT_TRUE(result.ok) << result.message();
+  EXPECT_NE(describe(world, assets), describe(first, firstAssets));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SceneLoader, SceneEditTest,
+    ::testing::Values(Edit{"Scene", "Good.json", "\"gravity\": [0, -9.5, 0]", "\"gravity\": [0, -7.5, 0]"},
+                      Edit{"SceneObject", "Good.json", "\"tag\": \"Core\"", "\"tag\": \"Cure\""},
+                      Edit{"Include", "parts/Shared.json", "${label}Button", "${label}Butt0n"}),
+    [](const ::testing::TestParamInfo<Edit>& row) { return std::string(row.param.name); });
+
+TEST_F(SceneLoaderTest, AFaultyLoadIsNotKept) {
+  write("Good.json", kGood);
+  write("parts/Shared.json", "{\"materials\": 3}");
+  SceneCache cache;
+  World world;
+  SceneAssets assets;
+  EXPECT_FALSE(loadSceneFile(dir_ + "/Good.json", world, assets, Registry::global(), nullptr, &cache).ok);
+  EXPECT_FALSE(loadSceneFile(dir_ + "/Good.json", world, assets, Registry::global(), nullptr, &cache).ok)
+      << "the fault is reported again";
+  write("parts/Shared.json", kShared);
+  EXPECT_TRUE(loadSceneFile(dir_ + "/Good.json", world, assets, Registry::global(), nullptr, &cache).ok);
+}
+
 // ---- broken scenes
 
 struct Broken {
