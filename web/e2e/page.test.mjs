@@ -116,6 +116,19 @@ async function look(page, file, box, color) {
   }, png, box, color, page.viewport().deviceScaleFactor);
 }
 
+// The menu as it stands once faded in: on a busy machine its first frames come slowly, and a look taken
+// while it still fades shows every colour dimmed.
+async function lookAtMenu(page, file) {
+  const play = await button(page, "PlayButton");
+  let seen;
+  for (let waited = 0; waited < 30000; waited += 500) {
+    seen = await look(page, file, play.box, play.color);
+    if (seen.share > 0.3) break;
+    await new Promise((r) => setTimeout(r, 500));
+  }
+  return seen;
+}
+
 function noProblems(page) {
   assert.deepEqual(page.problems, [], "the page logged no error and threw nothing");
 }
@@ -123,8 +136,7 @@ function noProblems(page) {
 test("on a phone the menu is drawn, a tap on play starts a game and lane taps move the character", async (t) => {
   const page = await open(await serve(probeFolder), phone);
   t.after(() => page.browserContext().close());
-  const play = await button(page, "PlayButton");
-  const menu = await look(page, "phone-menu.png", play.box, play.color);
+  const menu = await lookAtMenu(page, "phone-menu.png");
   assert.ok(menu.colours > 40, "the menu is not blank: " + menu.colours + " colours");
   assert.ok(menu.share > 0.3, "the play control is drawn in its colour where it stands: " + menu.share);
 
@@ -194,8 +206,7 @@ test("a corrupt stored save is kept aside and the game starts from defaults", as
 test("on a desktop the menu is drawn and Enter starts a game", async (t) => {
   const page = await open(await serve(probeFolder), desktop);
   t.after(() => page.browserContext().close());
-  const play = await button(page, "PlayButton");
-  const menu = await look(page, "desktop-menu.png", play.box, play.color);
+  const menu = await lookAtMenu(page, "desktop-menu.png");
   assert.ok(menu.colours > 40 && menu.share > 0.3, JSON.stringify(menu));
   await page.keyboard.press("Enter");
   await until(page, "a game in play", (s) => s.buttons.some((b) => /Pause/.test(b.name)));

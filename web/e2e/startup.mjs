@@ -44,6 +44,7 @@ for (let i = 0; i < Number(runs); ++i) {
   await page.evaluate(() => navigator.serviceWorker.ready);
   await new Promise((r) => setTimeout(r, 1000));  // the worker's cache filled behind the first visit
   await page.close();
+  await new Promise((r) => setTimeout(r, 1000));  // the first tab fully gone, as between two visits
   const again = await context.newPage();  // a second visit: a new tab on the same profile
   await again.bringToFront();
   await again.setViewport(phone);

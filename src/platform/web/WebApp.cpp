@@ -95,6 +95,7 @@ WebApp* WebApp::running() {
 }
 
 std::string WebApp::open() {
+  fitCanvas();  // the context's buffers are made at the canvas's size: the right one, not a resize later
   EmscriptenWebGLContextAttributes attrs;
   emscripten_webgl_init_context_attributes(&attrs);
   attrs.majorVersion = 2;
@@ -108,7 +109,6 @@ std::string WebApp::open() {
   context_ = emscripten_webgl_create_context(kCanvas, &attrs);
   if (context_ <= 0) return "This browser has no WebGL2, so the game cannot be drawn.";
   emscripten_webgl_make_context_current(context_);
-  fitCanvas();
   mark("ll:context");
 
   WebStorage::restore();
