@@ -44,7 +44,8 @@ void BM_BotGames(benchmark::State& state) {
 BENCHMARK(BM_BotGames)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One game cut at two lengths: what the longer one allocates beyond the shorter is steady play alone,
-// with loading, the menu and the game over counted in both and so left out.
+// with loading, the menu and the game over counted in both and so left out. A first game warms the
+// process up: what it fills once (behaviours' recycled memory, tables built on first use) is not play.
 void BM_BotAllocationsPerFrame(benchmark::State& state) {
   constexpr double kShort = 300, kLong = 900;
   auto allocationsOver = [](double seconds) {
@@ -53,6 +54,7 @@ void BM_BotAllocationsPerFrame(benchmark::State& state) {
     runBot(perfectPlayer(1, seconds), out, err);
     return bench::allocationCount() - before;
   };
+  allocationsOver(kShort);
   double perFrame = 0;
   for (auto _ : state)
     perFrame =

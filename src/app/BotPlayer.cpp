@@ -53,6 +53,7 @@ void BotPlayer::newGame() {
   busyUntil_ = 0;
   strikes_ = 0;
   pending_.clear();
+  nextPress_ = 0;
   scannedVersion_ = ~0ull;
   knownOrder_ = 0;
   candidates_.clear();
@@ -182,20 +183,22 @@ void BotPlayer::press(int lane) {
 }
 
 void BotPlayer::pressDue() {
-  while (!pending_.empty() && pending_.front().at <= engine_.playTime() + 1e-6) {
-    ObjectId button = buttons_[static_cast<size_t>(pending_.front().lane)];
-    pending_.pop_front();
+  while (reacting() && pending_[nextPress_].at <= engine_.playTime() + 1e-6) {
+    ObjectId button = buttons_[static_cast<size_t>(pending_[nextPress_++].lane)];
     if (button.none()) continue;
     engine_.press(button);
     ++strikes_;
   }
+  if (reacting()) return;
+  pending_.clear();  // keeps its storage: the queue allocates nothing once it has held its most
+  nextPress_ = 0;
 }
 
 void BotPlayer::act() {
   look();
   if (engine_.timeScale() == 0) return;
   pressDue();
-  if (!pending_.empty()) return;  // still reacting to what it saw
+  if (reacting()) return;  // still reacting to what it saw
   decide();
   pressDue();
 }

@@ -2,7 +2,6 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -53,6 +52,7 @@ class BotPlayer {
   int safeLane(int preferred) const;
   void press(int lane);
   void pressDue();
+  bool reacting() const { return nextPress_ < pending_.size(); }
   void decide();
   float lag() const { return static_cast<float>(reaction_); }
 
@@ -69,7 +69,10 @@ class BotPlayer {
     double at;
     int lane;
   };
-  std::deque<Press> pending_;
+  // Presses on their way, in order from nextPress_; emptied once all have landed, which happens before
+  // the next decision, so the list never outgrows the presses one decision makes.
+  std::vector<Press> pending_;
+  size_t nextPress_ = 0;
   int strikes_ = 0;
   uint64_t scannedVersion_ = ~0ull;
   uint64_t knownOrder_ = 0;

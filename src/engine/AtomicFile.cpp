@@ -70,7 +70,8 @@ int syncFolder(const std::string& folder) {
 
 }  // namespace
 
-AtomicFile::AtomicFile(std::string path, Hook hook) : path_(std::move(path)), hook_(std::move(hook)) {}
+AtomicFile::AtomicFile(std::string path, Hook hook)
+    : path_(std::move(path)), folder_(folderOf(path_)), hook_(std::move(hook)) {}
 
 AtomicFile::~AtomicFile() {
   if (lockFd_ >= 0) ::close(lockFd_);
@@ -85,7 +86,7 @@ int AtomicFile::step(Step which, const std::string& target, const std::function<
 
 bool AtomicFile::lock() {
   if (lockFd_ >= 0) return true;
-  if (!makeFolders(folderOf(path_)).empty()) return true;
+  if (!makeFolders(folder_).empty()) return true;
   const std::string name = path_ + ".lock";
   int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) return true;
@@ -103,7 +104,7 @@ bool AtomicFile::lock() {
 void AtomicFile::sweepTemporaries() const {
   const std::string prefix = fs::path(path_).filename().string() + kTemporaryMark;
   std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(folderOf(path_), ec)) {
+  for (const auto& entry : fs::directory_iterator(folder_, ec)) {
     if (entry.path().filename().string().starts_with(prefix)) fs::remove(entry.path(), ec);
   }
 }
@@ -152,6 +153,8 @@ std::string AtomicFile::keepAside(std::string& error) const {
 
 // Makes the missing folders of `folder`, outermost first; "" or why one cannot be made.
 std::string AtomicFile::makeFolders(const std::string& folder) {
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) == 0) return {};  // as at nearly every save: nothing to make
   std::vector<fs::path> missing;
   std::error_code ec;
   for (fs::path at = folder; !at.empty() && !fs::exists(at, ec); at = at.parent_path()) {
@@ -167,9 +170,9 @@ std::string AtomicFile::makeFolders(const std::string& folder) {
   return {};
 }
 
-bool AtomicFile::writeTemporary(std::string_view bytes, std::string& temporary, std::string& error) const {
+bool AtomicFile::writeTemporary(std::string_view bytes, std::string& name, std::string& error) const {
   // A name of its own for every save: two writers of one file never write into each other's.
-  std::string name = path_ + kTemporaryMark + "XXXXXX";
+  name.assign(path_).append(kTemporaryMark).append("XXXXXX");
   int fd = ::mkstemp(name.data());
   if (fd < 0) {
     error = errnoText(errno);
@@ -183,22 +186,20 @@ bool AtomicFile::writeTemporary(std::string_view bytes, std::string& temporary, 
     error = errnoText(err);
     return false;
   }
-  temporary = std::move(name);
   return true;
 }
 
 // The file's own folder keeps the rename; the parent of each folder this process made keeps that
 // folder, without which the file cannot be found after a power loss.
-bool AtomicFile::syncFolders(const std::string& folder, std::string& error) {
-  std::vector<std::string> folders{folder};
+bool AtomicFile::syncFolders(std::string& error) {
+  auto sync = [&](const std::string& folder) {
+    const int err = step(Step::kSyncFolder, folder, [&folder] { return syncFolder(folder); });
+    if (err) error = "the folder " + folder + " cannot be synced: " + errnoText(err);
+    return err == 0;
+  };
+  if (!sync(folder_)) return false;
   for (auto it = unsyncedFolders_.rbegin(); it != unsyncedFolders_.rend(); ++it) {
-    folders.push_back(folderOf(*it));
-  }
-  for (const std::string& each : folders) {
-    if (int err = step(Step::kSyncFolder, each, [&each] { return syncFolder(each); })) {
-      error = "the folder " + each + " cannot be synced: " + errnoText(err);
-      return false;
-    }
+    if (!sync(folderOf(*it))) return false;
   }
   unsyncedFolders_.clear();
   return true;
@@ -210,9 +211,8 @@ bool AtomicFile::replace(std::string_view bytes, std::string& error) {
     error = "it has grown larger than 1 MiB";
     return false;
   }
-  const std::string folder = folderOf(path_);
-  error = makeFolders(folder);
-  std::string temporary;
+  error = makeFolders(folder_);
+  std::string& temporary = temporary_;
   if (!error.empty() || !writeTemporary(bytes, temporary, error)) return false;
   if (int err =
           step(Step::kRename, path_, [&] { return lastError(::rename(temporary.c_str(), path_.c_str())); })) {
@@ -220,7 +220,7 @@ bool AtomicFile::replace(std::string_view bytes, std::string& error) {
     error = errnoText(err);
     return false;
   }
-  return syncFolders(folder, error);
+  return syncFolders(error);
 }
 
 }  // namespace ll

@@ -56,15 +56,18 @@ class AtomicFile {
   // The hook's errno if it fails the step, else the step's own (0 when it worked).
   int step(Step which, const std::string& target, const std::function<int()>& action) const;
   std::string makeFolders(const std::string& folder);
-  bool writeTemporary(std::string_view bytes, std::string& temporary, std::string& error) const;
-  bool syncFolders(const std::string& folder, std::string& error);
+  // Writes `bytes` to a new temporary beside the file, named in `name` (its storage reused).
+  bool writeTemporary(std::string_view bytes, std::string& name, std::string& error) const;
+  bool syncFolders(std::string& error);
   void sweepTemporaries() const;
 
   std::string path_;
+  std::string folder_;  // the file's folder, "." for a bare name
   Hook hook_;
   int lockFd_ = -1;
   // Folders this process made whose own entries are not yet known to be on disk.
   std::vector<std::string> unsyncedFolders_;
+  std::string temporary_;  // the name of the latest save's temporary: saves reuse its storage
 };
 
 }  // namespace ll

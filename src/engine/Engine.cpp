@@ -7,8 +7,21 @@
 namespace ll {
 
 namespace {
+
 const std::string kEmpty;
+
+// The calls may change the list, so they walk a copy; the copies live in `scratch`, which keeps its storage
+// between calls (a nested call stacks its copy above the caller's).
+template <class T, class F>
+void walkCopy(std::vector<T>& scratch, const std::vector<T>& list, F&& visit) {
+  const size_t from = scratch.size();
+  scratch.insert(scratch.end(), list.begin(), list.end());
+  const size_t end = scratch.size();
+  for (size_t i = from; i < end; ++i) visit(T(scratch[i]));
+  scratch.resize(from);
 }
+
+}  // namespace
 
 Engine::Engine(const EngineDesc& desc)
     : registry_(&Registry::global()),
@@ -197,9 +210,9 @@ void Engine::finishRemovals() {
 
 void Engine::frame(double realDt) {
   notifications_.deliver([this](BehaviourId b) { return world_.alive(b); });
-  std::vector<std::function<void()>> input;
-  input.swap(input_);
-  for (auto& apply : input) apply();
+  applying_.swap(input_);  // what these calls queue waits for the next frame
+  for (auto& apply : applying_) apply();
+  applying_.clear();  // both lists keep their storage
 
   frameTime_ = static_cast<float>(realDt * timeScale_);
   playTime_ += realDt * timeScale_;
@@ -256,15 +269,15 @@ bool Engine::callOperation(ObjectId object, const BehaviourKind* kind, const std
 
 void Engine::press(ObjectId button) {
   if (!world_.alive(button) || !world_.node(button).button || !world_.node(button).activeInHierarchy) return;
-  const std::vector<OpBinding> bindings = world_.node(button).button->onPress;
-  for (const OpBinding& binding : bindings) callBinding(binding, button);
+  walkCopy(pressing_, world_.node(button).button->onPress,
+           [&](const OpBinding& binding) { callBinding(binding, button); });
 }
 
 void Engine::tap(ObjectId object) {
   if (!world_.alive(object) || !world_.node(object).activeInHierarchy) return;
-  const std::vector<BehaviourId> list = world_.node(object).behaviours;
-  for (BehaviourId b : list)
+  walkCopy(tapping_, world_.node(object).behaviours, [&](BehaviourId b) {
     if (world_.alive(b) && world_.slot(b).started) world_.behaviour(b)->onTap();
+  });
 }
 
 void Engine::queueInput(std::function<void()> input) {

@@ -151,6 +151,9 @@ class Engine final : public Runtime {
   std::vector<BehaviourId> frameList_, stepList_;
   std::vector<ObjectId> removals_;
   std::vector<std::function<void()>> input_;
+  std::vector<std::function<void()>> applying_;  // the input being applied this frame
+  std::vector<OpBinding> pressing_;              // a press's bindings, copied (see walkCopy)
+  std::vector<BehaviourId> tapping_;             // a tap's behaviours, copied
   std::vector<ContactEvent> events_;
   std::vector<AnimationEvent> animEvents_;
   std::vector<std::string> warned_;

@@ -1,6 +1,7 @@
 // PrefCodec — the settings file's format: values to one checksummed text a person can read, and back.
 #include "engine/PrefCodec.h"
 
+#include <charconv>
 #include <utility>
 
 namespace ll {
@@ -34,10 +35,16 @@ uint64_t fnv1a64(std::string_view bytes) {
   return hash;
 }
 
-std::string hex16(uint64_t value) {
-  std::string text(16, '0');
-  for (size_t i = 16; i-- > 0; value >>= 4) text[i] = kHexDigits[value & 0xf];
-  return text;
+template <class Number>
+void appendNumber(std::string& out, Number value) {
+  char digits[24];
+  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, end);
+}
+
+void appendHex16(std::string& out, uint64_t value) {
+  out.append(16, '0');
+  for (size_t i = out.size(); value != 0; value >>= 4) out[--i] = kHexDigits[value & 0xf];
 }
 
 // Bytes written as a backslash and a letter; the other control bytes become \xHH.
@@ -189,7 +196,9 @@ std::string checkEnd(std::string_view covered, std::string_view end) {
   uint64_t length = 0;
   if (!in.take(kEndTag) || !in.number(UINT64_MAX, length) || !in.take(' ')) return kBadEnd;
   if (length != covered.size()) return "its recorded length does not match its contents";
-  if (!in.take(std::string_view(hex16(fnv1a64(covered)))) || !in.take('\n') || !in.done()) {
+  std::string hash;
+  appendHex16(hash, fnv1a64(covered));
+  if (!in.take(std::string_view(hash)) || !in.take('\n') || !in.done()) {
     return "its checksum does not match its contents";
   }
   return {};
@@ -198,25 +207,36 @@ std::string checkEnd(std::string_view covered, std::string_view end) {
 }  // namespace
 
 std::string PrefCodec::encode(const PrefValues& values) {
-  std::string out(kHeader);
+  std::string out;
+  encode(values, out);
+  return out;
+}
+
+// Appended piece by piece into storage the caller keeps: a save in steady play allocates nothing.
+void PrefCodec::encode(const PrefValues& values, std::string& out) {
+  out.assign(kHeader);
   for (const auto& [key, value] : values) {
     const auto* number = std::get_if<int32_t>(&value);
     out += number ? "i " : "s ";
     appendQuoted(out, key);
     out += ' ';
     if (number) {
-      out += std::to_string(*number);
+      appendNumber(out, *number);
     } else {
       appendQuoted(out, std::get<std::string>(value));
     }
     out += '\n';
   }
-  return seal(std::move(out));
+  seal(out);
 }
 
-std::string PrefCodec::seal(std::string body) {
-  body += std::string(kEndTag) + std::to_string(body.size()) + ' ' + hex16(fnv1a64(body)) + '\n';
-  return body;
+void PrefCodec::seal(std::string& body) {
+  const uint64_t covered = body.size(), hash = fnv1a64(body);
+  body += kEndTag;
+  appendNumber(body, covered);
+  body += ' ';
+  appendHex16(body, hash);
+  body += '\n';
 }
 
 std::string_view PrefCodec::unseal(std::string_view file, std::string& error) {

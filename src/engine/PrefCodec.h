@@ -20,11 +20,12 @@ class PrefCodec {
   };
 
   static std::string encode(const PrefValues& values);
+  static void encode(const PrefValues& values, std::string& out);  // into `out`, reusing its storage
   static Decoded decode(std::string_view file);
 
-  // The end line that catches a cut or any changed byte, for other files of ours too: added after
+  // The end line that catches a cut or any changed byte, for other files of ours too: appended to
   // `body`, or checked and taken off (what it covers; empty with `error` set when it does not match).
-  static std::string seal(std::string body);
+  static void seal(std::string& body);
   static std::string_view unseal(std::string_view file, std::string& error);
 };
 

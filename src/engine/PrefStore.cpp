@@ -28,6 +28,7 @@ struct PrefStore::Impl {
   mutable std::mutex mutex;
   PrefValues values;
   bool savingAllowed = true;  // false while a file we could not read or move would be saved over
+  std::string encoded;        // the last save's bytes; saves run one at a time, so it serves them all
   SaveWriter writer;          // last: it stops, saving what is pending, before the values go
 };
 
@@ -106,13 +107,12 @@ T PrefStore::Impl::read(const std::string& key) const {
 }
 
 bool PrefStore::Impl::save(std::string& error) {
-  std::string bytes;
   {
     std::lock_guard<std::mutex> lock(mutex);
     if (!savingAllowed) return true;
-    bytes = PrefCodec::encode(values);
+    PrefCodec::encode(values, encoded);
   }
-  return file.replace(bytes, error);
+  return file.replace(encoded, error);
 }
 
 // ---- public face ----------------------------------------------------------------------------

@@ -1,7 +1,9 @@
 // Behaviour — the base of every game behaviour: host callbacks and the services a behaviour reaches.
 #pragma once
+#include <cstddef>
 #include <string>
 
+#include "host/BehaviourPool.h"
 #include "host/Components.h"
 #include "host/Ids.h"
 #include "host/Object.h"
@@ -14,6 +16,10 @@ class Prefs;
 class Behaviour {
  public:
   virtual ~Behaviour() = default;
+
+  // Spawns and removals make and free behaviours all through play; their memory is recycled.
+  static void* operator new(std::size_t size) { return BehaviourPool::take(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { BehaviourPool::give(block, size); }
 
   // ---- host callbacks; a behaviour overrides the ones it needs
   virtual void onCreate() {}  // when its object is first active in the hierarchy, or when spawned

@@ -7,12 +7,16 @@
 
 namespace ll {
 
+namespace {
+const std::string kChime = "CoinDestroyAudio";  // named once: a literal would be copied at every coin
+}
+
 // The coins themselves are counted on the weapon's side of the same contact.
 void DestroyCoins::onContact(Object other) {
   const std::string tag = other.tag();
   if (tag == "Wall" || tag == "Player") remove(object());
   if (tag == "Weapon") {
-    if (prefs().getString("Sound") != "No") find("CoinDestroyAudio").audio().play();
+    if (prefs().getString("Sound") != "No") find(kChime).audio().play();
     remove(object());
   }
 }

@@ -13,6 +13,12 @@
 
 namespace ll {
 
+namespace {
+// Built once, not at every record or each time the log line is written.
+const std::string kLeaderboard = GPGSIds::leaderboard_the_best_woodcutters;
+const std::string kRecordSaved = "Рекорд записан!";
+}  // namespace
+
 void Score::onStart() {
   prefs().setInt("CurScore", 0);
   i = 0;
@@ -45,10 +51,9 @@ void Score::scoreLog() {
 void Score::submitBest() {
   prefs().setInt("HighScore", scorecount);
   Runtime& host = rt();
-  rt().services().reportScore(id(), scorecount, GPGSIds::leaderboard_the_best_woodcutters,
-                              [&host](bool success) {
-                                if (success) host.log("Рекорд записан!");
-                              });
+  rt().services().reportScore(id(), scorecount, kLeaderboard, [&host](bool success) {
+    if (success) host.log(kRecordSaved);
+  });
 }
 
 void Score::reportAchievements() {

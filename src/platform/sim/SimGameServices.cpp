@@ -226,15 +226,21 @@ void SimGameServices::record(std::string_view kind, std::string_view id, double 
   slot.value = value;
 }
 
+// Built in place in storage kept between saves (one at a time, on the writer): a record game saves every
+// second, and none of those saves allocates.
 bool SimGameServices::saveData(std::string& error) {
-  std::string text = kHeader + "\n";
+  std::string& text = saveText_;
+  text.assign(kHeader);
+  text += '\n';
   {
     std::lock_guard<std::mutex> lock(dataMutex_);
     if (!savingAllowed_) return true;
-    for (const std::string& id : unlocked_) text += "achievement " + id + "\n";
-    for (const auto& [id, score] : best_) text += "score " + std::to_string(score) + " " + id + "\n";
+    for (const std::string& id : unlocked_) text.append("achievement ").append(id) += '\n';
+    for (const auto& [id, score] : best_)
+      text.append("score ").append(std::to_string(score)).append(" ").append(id) += '\n';
   }
-  return file_->replace(PrefCodec::seal(std::move(text)), error);
+  PrefCodec::seal(text);
+  return file_->replace(text, error);
 }
 
 }  // namespace ll

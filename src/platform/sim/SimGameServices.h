@@ -96,6 +96,7 @@ class SimGameServices : public GameServices {
   std::set<std::string> unlocked_;
   std::map<std::string, int64_t> best_;
   bool savingAllowed_ = false;          // false while a file we could not read or move would be saved over
+  std::string saveText_;                // the file's text as last saved (the writer's own)
   std::unique_ptr<SaveWriter> writer_;  // last: it stops, saving what is pending, before the data goes
 };
 
