@@ -41,10 +41,50 @@ Vec3 absolute(Vec3 v) {
   return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
 }
 
+bool identity(const Quat& q) {
+  return q.w == 1 && q.x == 0 && q.y == 0 && q.z == 0;
+}
+
+// |q.rotate(axis)| for the three unit axes: the same arithmetic with the products by zero and one left
+// out, which changes at most the sign of a zero, and the absolute value drops that.
+void absoluteAxes(const Quat& q, Vec3& ax, Vec3& ay, Vec3& az) {
+  const float x2 = q.x * 2, y2 = q.y * 2, z2 = q.z * 2;
+  ax = absolute({1 - (q.y * y2 + q.z * z2), z2 * q.w + q.x * y2, -(y2 * q.w) + q.x * z2});
+  ay = absolute({-(z2 * q.w) + q.y * x2, 1 - (q.z * z2 + q.x * x2), x2 * q.w + q.y * z2});
+  az = absolute({y2 * q.w + q.z * x2, -(x2 * q.w) + q.z * y2, 1 - (q.x * x2 + q.y * y2)});
+}
+
+// Inlined into the step's loop, so the box stays in registers rather than going through memory.
+[[gnu::always_inline]] inline Aabb boxOf(const World& world, ObjectId id) {
+  const BoxCollider& c = *world.node(id).collider;
+  // One walk up the hierarchy gathers what worldPosition, worldRotation and worldScale would each walk for.
+  Vec3 centre = c.center, scale{1, 1, 1};
+  Quat q;
+  for (ObjectId cur = id; !cur.none();) {
+    const Node& n = world.node(cur);
+    if (identity(n.rotation)) {
+      centre = scaleBy(centre, n.scale) + n.position;  // what rotating by nothing gives, up to a zero's sign
+    } else {
+      centre = n.rotation.rotate(scaleBy(centre, n.scale)) + n.position;
+      q = n.rotation * q;
+    }
+    scale = scaleBy(scale, n.scale);
+    cur = n.parent;
+  }
+  Vec3 half = absolute(scaleBy(c.size, scale)) * 0.5f;
+  if (identity(q)) return {centre - half, centre + half};
+  // The rotated box's half extents along each world axis, from the rotation's absolute columns.
+  Vec3 ax, ay, az;
+  absoluteAxes(q, ax, ay, az);
+  Vec3 extent = ax * half.x + ay * half.y + az * half.z;
+  return {centre - extent, centre + extent};
+}
+
 // Nearly sorted input, as a sweep list is from one step to the next, sorts in about one pass.
 template <typename T, typename Less>
 void insertionSort(std::vector<T>& items, Less less) {
   for (size_t i = 1; i < items.size(); ++i) {
+    if (!less(items[i], items[i - 1])) continue;  // in place already: no copy out and back
     T item = items[i];
     size_t j = i;
     for (; j > 0 && less(item, items[j - 1]); --j) items[j] = items[j - 1];
@@ -141,7 +181,7 @@ void Physics::collect(const World& world) {
 // `lastBox` is where the object was at the last step, or null when it did not take part in it.
 void Physics::admit(const World& world, ObjectId id, const Aabb* lastBox) {
   if (!takesPart(world, id) || !world.node(id).collider) return;
-  Aabb box = worldBox(world, id);
+  Aabb box = boxOf(world, id);
   if (!finite(box)) return;  // a broken transform must not poison the sort
   const Node& n = world.node(id);
   bool moving = n.body.has_value() || (lastBox ? !sameBox(*lastBox, box) : !fresh_);
@@ -244,23 +284,7 @@ void Physics::clear() {
 // ---- queries
 
 Aabb Physics::worldBox(const World& world, ObjectId id) {
-  const BoxCollider& c = *world.node(id).collider;
-  // One walk up the hierarchy gathers what worldPosition, worldRotation and worldScale would each walk for.
-  Vec3 centre = c.center, scale{1, 1, 1};
-  Quat q;
-  for (ObjectId cur = id; !cur.none();) {
-    const Node& n = world.node(cur);
-    centre = n.rotation.rotate(scaleBy(centre, n.scale)) + n.position;
-    q = n.rotation * q;
-    scale = scaleBy(scale, n.scale);
-    cur = n.parent;
-  }
-  Vec3 half = absolute(scaleBy(c.size, scale)) * 0.5f;
-  // The rotated box's half extents along each world axis, from the rotation's absolute columns.
-  Vec3 ax = absolute(q.rotate({1, 0, 0})), ay = absolute(q.rotate({0, 1, 0})),
-       az = absolute(q.rotate({0, 0, 1}));
-  Vec3 extent = ax * half.x + ay * half.y + az * half.z;
-  return {centre - extent, centre + extent};
+  return boxOf(world, id);
 }
 
 // The boxes are taken where the objects are now, not where the last step left them: frames move objects
@@ -278,7 +302,7 @@ ObjectId Physics::raycast(const World& world, Vec3 origin, Vec3 direction, float
     if (i + kAhead < listed.size()) world.prefetch(listed[i + kAhead]);
     const Node& n = world.node(listed[i]);
     if (!n.collider || n.isTemplate) continue;
-    float t = rayEntry(worldBox(world, listed[i]), origin, dir);
+    float t = rayEntry(boxOf(world, listed[i]), origin, dir);
     if (!(t >= 0) || t > bestT || (!best.none() && t == bestT && n.order > bestOrder)) continue;
     best = listed[i];
     bestT = t;

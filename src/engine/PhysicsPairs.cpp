@@ -6,7 +6,7 @@ namespace ll {
 
 namespace {
 
-constexpr size_t kMinCapacity = 64;
+constexpr size_t kMinCapacity = 16;
 
 }  // namespace
 
@@ -23,16 +23,27 @@ bool PhysicsPairs::mark(const Pair& pair, uint64_t stamp) {
     if (slot.stamp == 0) {
       slot = {pair, stamp};
       ++size_;
+      countMarked(stamp);
       return true;
     }
     if (slot.pair.orderA == pair.orderA && slot.pair.orderB == pair.orderB) {
       slot.stamp = stamp;
+      countMarked(stamp);
       return false;
     }
   }
 }
 
+void PhysicsPairs::countMarked(uint64_t stamp) {
+  if (markedAt_ != stamp) {
+    markedAt_ = stamp;
+    marked_ = 0;
+  }
+  ++marked_;
+}
+
 void PhysicsPairs::dropUnmarked(uint64_t stamp, std::vector<Pair>& ended) {
+  if (size_ == (markedAt_ == stamp ? marked_ : 0)) return;  // every pair goes on: nothing to look for
   for (size_t i = 0; i < slots_.size(); ++i) {
     // Erasing pulls a later pair of the probe run into this slot, so the slot is looked at again.
     while (slots_[i].stamp != 0 && slots_[i].stamp != stamp) {

@@ -40,12 +40,15 @@ class PhysicsPairs {
 
   static size_t hash(const Pair& pair);
   size_t home(const Pair& pair) const { return hash(pair) & (slots_.size() - 1); }
+  void countMarked(uint64_t stamp);
   void erase(size_t at);
   void resize(size_t capacity);
 
   // Open addressing with linear probing; at most half full, so probes stay short.
   std::vector<Slot> slots_;
   size_t size_ = 0;
+  size_t marked_ = 0;  // pairs marked at markedAt_
+  uint64_t markedAt_ = 0;
 };
 
 }  // namespace ll

@@ -31,7 +31,7 @@ FreeLists::~FreeLists() {
 }
 
 bool pooled(std::size_t size) {
-  return BehaviourPool::kRecycles && size > 0 && size <= BehaviourPool::kLargest && !listsGone;
+  return BehaviourPool::kRecycles && size > 0 && size <= BehaviourPool::kLargest;
 }
 
 std::size_t classOf(std::size_t size) {
@@ -43,16 +43,17 @@ std::size_t classOf(std::size_t size) {
 void* BehaviourPool::take(std::size_t size) {
   if (!pooled(size)) return ::operator new(size);
   const std::size_t c = classOf(size);
-  if (FreeBlock* block = lists.heads[c]) {
+  if (FreeBlock* block = listsGone ? nullptr : lists.heads[c]) {
     lists.heads[c] = block->next;
     return block;
   }
+  // Always the whole class: the block may be freed on a thread that keeps it for a bigger behaviour.
   return ::operator new((c + 1) * kGrain);
 }
 
 void BehaviourPool::give(void* block, std::size_t size) noexcept {
   if (!block) return;
-  if (!pooled(size)) return ::operator delete(block);
+  if (!pooled(size) || listsGone) return ::operator delete(block);
   const std::size_t c = classOf(size);
   lists.heads[c] = new (block) FreeBlock{lists.heads[c]};
 }
