@@ -123,7 +123,12 @@ std::string WebApp::open() {
   desc.timer = browserTimer;
   host_ = std::make_unique<HostAssembly>(std::move(desc));
   game_ = std::make_unique<GameView>(*host_);
+  game_->startGpuWork();  // the shaders compile while the scene loads
   mark("ll:host");
+
+  SceneLoadResult loaded = host_->engine().loadFile(kScene);
+  if (!loaded.ok) return loaded.message();
+  mark("ll:scene");
   Looks looks;
   if (std::string error = Looks::load(Looks::besideScene(kScene), looks); !error.empty()) {
     printLine(error + " (drawn with the default looks)");
@@ -131,12 +136,8 @@ std::string WebApp::open() {
   }
   if (std::string error = game_->init(kFont, printLine, looks); !error.empty()) return error;
   game_->setFeed(feed_.get());
-  mark("ll:view");
   input_ = std::make_unique<WebInput>(game_->input(), pixelRatio_, [this] { putAway(); });
-
-  SceneLoadResult loaded = host_->engine().loadFile(kScene);
-  if (!loaded.ok) return loaded.message();
-  mark("ll:scene");
+  mark("ll:view");
   return "";
 }
 
