@@ -3,11 +3,12 @@
 # makes it, for the ll_font_baker tool and the tests.
 set(LL_FONT_FILE "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" CACHE FILEPATH "The font text is drawn in")
 set(LL_FONT_CODEPOINTS "" CACHE STRING "Code point ranges to bake, e.g. 32-126 (empty: ASCII, Latin-1, Cyrillic)")
+set(LL_FONT_SIZE "" CACHE STRING "Pixel height of the baked glyphs (empty: the desktop's 48)")
 set(LL_FONT_BAKER "" CACHE FILEPATH "A host-built ll_font_baker (build/release/tools/), which a cross build needs")
 
 add_library(ll_font STATIC ${CMAKE_SOURCE_DIR}/src/platform/desktop/FontAtlas.cpp)
 target_include_directories(ll_font PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(ll_font PRIVATE ll_warnings)
+target_link_libraries(ll_font PRIVATE ll_engine ll_warnings)
 
 if(LL_FONT_BAKER)
   set(LL_FONT_BAKER_COMMAND ${LL_FONT_BAKER})
@@ -30,6 +31,9 @@ set(LL_FONT_ATLAS_FILE ${CMAKE_BINARY_DIR}/fonts/${LL_FONT_NAME}.atlas)
 set(LL_FONT_BAKER_ARGS ${LL_FONT_FILE} ${LL_FONT_ATLAS_FILE})
 if(LL_FONT_CODEPOINTS)
   list(APPEND LL_FONT_BAKER_ARGS --codepoints ${LL_FONT_CODEPOINTS})
+endif()
+if(LL_FONT_SIZE)
+  list(APPEND LL_FONT_BAKER_ARGS --size ${LL_FONT_SIZE})
 endif()
 # Whatever the scene's texts show is baked too, whichever base set was chosen.
 file(GLOB LL_FONT_TEXTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/scenes/*.json ${CMAKE_SOURCE_DIR}/data/prefabs/*.json)

@@ -12,10 +12,11 @@ endforeach()
 
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 target_include_directories(nlohmann_json::nlohmann_json SYSTEM INTERFACE ${LL_WEB_INCLUDE})
-# Size over speed, and no RTTI (nothing asks a type at run time). Exceptions stay on: a broken scene or
-# save must reach its message through the loader's safety net rather than abort the page.
-add_compile_options(-Oz -fno-rtti -fexceptions)
-add_link_options(-Oz -fexceptions)
+# Size over speed, the whole program optimised as one (it drops what no path reaches), and no RTTI
+# (nothing asks a type at run time). No exceptions either: the scene's and the save's readers report
+# every fault they find without throwing, so a broken file still gives its message in the page.
+add_compile_options(-Oz -flto -fno-rtti -fno-exceptions)
+add_link_options(-Oz -flto -fno-exceptions)
 
 # One thread: a page served from any static host has no SharedArrayBuffer.
 add_library(Threads::Threads INTERFACE IMPORTED)

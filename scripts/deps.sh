@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs, from Debian packages, whatever the build needs and this machine lacks.
+# Installs whatever the build needs and this machine lacks: Debian packages, and npm for the page's tools.
 # Usage: scripts/deps.sh [build|desktop|all|figures] (all adds the source checks' tools)
 # figures: the window's packages and what the by-hand figures use (the peer engine of bench/peer/run.sh,
 # the heap profilers); not part of all, so CI does not fetch them.
@@ -31,10 +31,18 @@ missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}" >&2
+  sudo_cmd=""
+  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+  $sudo_cmd apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
 
-echo "Installing: ${missing[*]}" >&2
-sudo_cmd=""
-[ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
-$sudo_cmd apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${missing[@]}" >/dev/null
+# Debian's Emscripten comes without the closure compiler that shrinks the page's JavaScript: npm has it,
+# pinned by web/closure's lock file.
+if [ "$want" = web ] || [ "$want" = all ]; then
+  closure="$(dirname "$0")/../web/closure"
+  [ -x "$closure/node_modules/.bin/google-closure-compiler" ] ||
+    (cd "$closure" && npm ci --no-audit --no-fund --silent)
+fi

@@ -26,8 +26,10 @@ mkdir -p "$out"
 cp web/page/index.html web/page/loader.js web/page/manifest.webmanifest "$out/"
 cp "$built/$target.js" "$out/lumberlanes.js"
 cp "$built/$target.wasm" "$out/lumberlanes.wasm"
+# The icons are flat colours: a 32-colour palette draws them the same at a tenth of the bytes.
 for size in 192 512; do
-  convert -background none -density 300 web/page/icon.svg -resize "${size}x${size}" "$out/icon-$size.png"
+  convert -background none -density 300 web/page/icon.svg -resize "${size}x${size}" -dither None -colors 32 \
+    "PNG8:$out/icon-$size.png"
 done
 convert "$out/icon-192.png" -resize 32x32 "$out/favicon.ico"
 # A new build is a new cache: the service worker's name carries the build's fingerprint.

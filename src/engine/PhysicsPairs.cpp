@@ -7,6 +7,9 @@ namespace ll {
 namespace {
 
 constexpr size_t kMinCapacity = 16;
+// A table gives back room only when it is this big, so the few pairs of play, coming and going, never
+// make it allocate again and again.
+constexpr size_t kShrinkAbove = 4096;
 
 }  // namespace
 
@@ -52,7 +55,7 @@ void PhysicsPairs::dropUnmarked(uint64_t stamp, std::vector<Pair>& ended) {
     }
   }
   // A crowd that has thinned out gives back its room, so the walk above stays in proportion to the pairs.
-  if (slots_.size() > kMinCapacity && size_ * 8 < slots_.size()) resize(slots_.size() / 2);
+  if (slots_.size() > kShrinkAbove && size_ * 8 < slots_.size()) resize(slots_.size() / 2);
 }
 
 // Backward-shift deletion: the pairs after the hole that may sit in it move up, so no probe run is cut

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <unordered_map>
 
+#include "engine/FileBytes.h"
 #include "engine/PrefabExpander.h"
 #include "engine/ReferenceResolver.h"
 #include "engine/SceneDataReader.h"
@@ -41,14 +41,7 @@ bool readText(const std::string& path, std::string& text, std::string& why) {
     why = "larger than " + std::to_string(kMaxFileBytes >> 20) + " MB";
     return false;
   }
-  // One read of the whole file: a stream copied into a string buffer goes a character at a time, which
-  // the page's build pays for dearly.
-  std::ifstream in(path, std::ios::binary);
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  in.seekg(0, std::ios::beg);
-  text.assign(size > 0 ? static_cast<size_t>(size) : 0, '\0');
-  if (!in || !in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
+  if (!FileBytes::read(path, text)) {
     why = "it cannot be read";
     return false;
   }
@@ -447,12 +440,18 @@ SceneLoadResult loadSceneText(const std::string& text, const std::string& fileLa
                               const std::string& baseDir, World& world, SceneAssets& assets,
                               const Registry& registry, Runtime* runtime, SceneCache* cache) {
   SceneLoadResult result;
+#if __cpp_exceptions
   try {
     result = Loader(world, assets, registry, runtime).load(text, fileLabel, baseDir, cache);
   } catch (const std::exception& e) {  // a fault in the loader itself must not take the game down
     result.ok = false;
     result.errors.push_back(fileLabel + ": " + kTopLevel + ": could not be loaded: " + e.what());
   }
+#else
+  // The page is built without exceptions to be smaller. Every fault a file can have is reported by the
+  // checks themselves, which never throw; this net is only for a fault of the loader's own.
+  result = Loader(world, assets, registry, runtime).load(text, fileLabel, baseDir, cache);
+#endif
   if (!result.ok) {
     world.clear();
     assets = SceneAssets{};

@@ -24,6 +24,7 @@ std::vector<uint8_t> readBytes(const std::string& path) {
 
 void expectSameAtlas(const FontAtlas& got, const FontAtlas& want) {
   ASSERT_TRUE(got.loaded());
+  EXPECT_EQ(got.bakeSize(), want.bakeSize());
   EXPECT_EQ(got.width(), want.width());
   EXPECT_EQ(got.height(), want.height());
   EXPECT_EQ(got.ascent(), want.ascent());
@@ -94,8 +95,8 @@ TEST_F(DamagedAtlas, ARoundTripKeepsEverything) {
 }
 
 TEST_F(DamagedAtlas, IsRefusedWithAMessage) {
-  // Offsets in the file: version 4, bake size 8, width 16, height 20, glyph count 32, then 24 bytes
-  // a glyph from 36 (code point, advance, x, y, then the texel rectangle at +16): ' ', '?', 'A'.
+  // Offsets in the file: version 4, bake size 8, margin 12, width 16, height 20, glyph count 32, then 24
+  // bytes a glyph from 36 (code point, advance, x, y, then the texel rectangle at +16): ' ', '?', 'A'.
   struct Case {
     const char* what;
     size_t at;
@@ -107,7 +108,8 @@ TEST_F(DamagedAtlas, IsRefusedWithAMessage) {
       {"header only", 0, 0, 20, "not a font atlas"},
       {"foreign", 0, 0x46464947, 0, "not a font atlas"},
       {"other version", 4, 2, 0, "another version"},
-      {"other bake size", 8, 0x42000000, 0, "another size"},
+      {"bake size out of range", 8, 0x44800000, 0, "another size"},  // 1024.0f
+      {"margin of another size", 12, 4, 0, "another size"},
       {"count past the end", 32, 4, 0, "damaged"},
       {"huge atlas", 16, 1u << 30, 0, "damaged"},
       {"code point past the table", 36, 0x10FFFF, 0, "glyph 0"},
@@ -126,13 +128,26 @@ TEST_F(DamagedAtlas, IsRefusedWithAMessage) {
   }
 }
 
+// The page bakes smaller glyphs to download less: what text measures on screen must not change with it.
+TEST_F(DamagedAtlas, ASmallerBakeKeepsItsSizeAndMeasuresTheSameOnScreen) {
+  FontAtlas smaller, copy;
+  ASSERT_EQ(FontBaker::bake(readBytes(kFontFile), {'?', 'A', ' '}, smaller, 32), "");
+  ASSERT_EQ(copy.decode(smaller.encode()), "");
+  expectSameAtlas(copy, smaller);
+  EXPECT_EQ(copy.bakeSize(), 32);
+  EXPECT_LT(copy.height(), small_.height());
+  const auto onScreen = [](const FontAtlas& atlas) { return atlas.measure("A A?") / atlas.bakeSize(); };
+  EXPECT_NEAR(onScreen(copy), onScreen(small_), onScreen(small_) * 0.02);
+  EXPECT_NE(FontBaker::bake(readBytes(kFontFile), {'?'}, smaller, 4), "");
+}
+
 TEST(FontBakerTool, BakesTheRangesAndTheTextsItIsGiven) {
   const auto dir = std::filesystem::temp_directory_path() / ("ll-font-baker-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const auto texts = dir / "texts.json", out = dir / "out.atlas";
   std::ofstream(texts) << "{\"text\": \"\xD0\x96\xE2\x86\x90\"}";  // Ж←
   const std::string command = std::string(LL_FONT_BAKER_TOOL) + " " + kFontFile + " " + out.string() +
-                              " --codepoints 32-126 --texts " + texts.string();
+                              " --codepoints 32-126 --texts " + texts.string() + " --size 32";
   ASSERT_EQ(std::system(command.c_str()), 0);
   FontAtlas atlas;
   ASSERT_EQ(atlas.load(out.string()), "");
@@ -141,6 +156,7 @@ TEST(FontBakerTool, BakesTheRangesAndTheTextsItIsGiven) {
   EXPECT_NE(&atlas.glyph(0x416), missing) << "the texts' letters";
   EXPECT_NE(&atlas.glyph(0x2190), missing) << "the texts' letters";
   EXPECT_EQ(&atlas.glyph(0xE9), missing) << "Latin-1 was not asked for";
+  EXPECT_EQ(atlas.bakeSize(), 32);
   EXPECT_NE(std::system((std::string(LL_FONT_BAKER_TOOL) + " " + kFontFile + " " + out.string() +
                          " --codepoints 99-98 2>/dev/null")
                             .c_str()),

@@ -1,8 +1,10 @@
 // ll_font_baker — bakes the font atlas at build time, so the game starts without baking it:
-//   ll_font_baker FONT.ttf OUT.atlas [--codepoints 32-126,0x400-0x45F] [--texts FILE...]
+//   ll_font_baker FONT.ttf OUT.atlas [--codepoints 32-126,0x400-0x45F] [--texts FILE...] [--size PX]
 // --codepoints replaces the desktop's set (ASCII, Latin-1, Cyrillic); --texts adds every character of
-// the files (the scene's texts), which is how a download-sized build bakes only what it shows.
+// the files (the scene's texts), which is how a download-sized build bakes only what it shows; --size
+// bakes the glyphs at another pixel height than the desktop's 48.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -72,9 +74,11 @@ int fail(const std::string& message) {
 
 int main(int argc, char** argv) {
   if (argc < 3)
-    return fail("usage: ll_font_baker FONT.ttf OUT.atlas [--codepoints RANGES] [--texts FILE...]");
+    return fail(
+        "usage: ll_font_baker FONT.ttf OUT.atlas [--codepoints RANGES] [--texts FILE...] [--size PX]");
   const std::string fontPath = argv[1], outPath = argv[2];
   std::vector<uint32_t> codepoints = ll::FontBaker::defaultCodepoints();
+  float size = ll::FontAtlas::kBakeSize;
   for (int i = 3; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--codepoints" && i + 1 < argc) {
@@ -85,12 +89,16 @@ int main(int argc, char** argv) {
         if (!readFile(argv[i + 1], text)) return fail(std::string("cannot read ") + argv[i + 1]);
         addCharacters(argv[i + 1], text, codepoints);
       }
+    } else if (arg == "--size" && i + 1 < argc) {
+      char* end = nullptr;
+      size = std::strtof(argv[++i], &end);
+      if (*end != '\0') return fail(std::string("bad size ") + argv[i]);
     } else {
       return fail("unknown option " + arg);
     }
   }
   ll::FontAtlas atlas;
-  if (std::string error = ll::FontBaker::bakeFile(fontPath, codepoints, atlas); !error.empty())
+  if (std::string error = ll::FontBaker::bakeFile(fontPath, codepoints, atlas, size); !error.empty())
     return fail(error);
   if (!writeAtomically(outPath, atlas.encode())) return fail("cannot write " + outPath);
   return 0;

@@ -14,7 +14,7 @@ const play = await (await browser.createBrowserContext()).newPage();
 await play.setViewport(phone);
 await play.goto(probeUrl);
 await play.waitForFunction("window.llFirstFrameMs", { timeout: 120000 });
-const probe = () => play.evaluate(() => JSON.parse(UTF8ToString(Module._llProbe())));
+const probe = () => play.evaluate(() => JSON.parse(Module.UTF8ToString(Module._llProbe())));
 const frames = [];
 let heapStart = 0, heapEnd = 0;
 const end = Date.now() + Number(seconds) * 1000;

@@ -43,7 +43,7 @@ async function load(page, navigate) {
   await new Promise((r) => setTimeout(r, 1500));  // the menu fades in before it takes presses
 }
 
-const probe = (page) => page.evaluate(() => JSON.parse(UTF8ToString(Module._llProbe())));
+const probe = (page) => page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._llProbe())));
 const button = async (page, name) => (await probe(page)).buttons.find((b) => b.name === name);
 
 // Software rendering on a busy machine can draw a frame a second: waits are long, and end as soon as
@@ -116,15 +116,13 @@ async function look(page, file, box, color) {
   }, png, box, color, page.viewport().deviceScaleFactor);
 }
 
-// The menu as it stands once faded in: on a busy machine its first frames come slowly, and a look taken
-// while it still fades shows every colour dimmed.
-async function lookAtMenu(page, file) {
-  const play = await button(page, "PlayButton");
-  let seen;
-  for (let waited = 0; waited < 30000; waited += 500) {
-    seen = await look(page, file, play.box, play.color);
-    if (seen.share > 0.3) break;
+// The menu fades in over several frames, and a busy machine draws few of them: look again until the
+// control stands in its full colour or the wait runs out.
+async function lookAtControl(page, file, control, seconds = 60) {
+  let seen = await look(page, file, control.box, control.color);
+  for (const start = Date.now(); seen.share <= 0.3 && Date.now() - start < seconds * 1000; ) {
     await new Promise((r) => setTimeout(r, 500));
+    seen = await look(page, file, control.box, control.color);
   }
   return seen;
 }
@@ -136,7 +134,8 @@ function noProblems(page) {
 test("on a phone the menu is drawn, a tap on play starts a game and lane taps move the character", async (t) => {
   const page = await open(await serve(probeFolder), phone);
   t.after(() => page.browserContext().close());
-  const menu = await lookAtMenu(page, "phone-menu.png");
+  const play = await button(page, "PlayButton");
+  const menu = await lookAtControl(page, "phone-menu.png", play);
   assert.ok(menu.colours > 40, "the menu is not blank: " + menu.colours + " colours");
   assert.ok(menu.share > 0.3, "the play control is drawn in its colour where it stands: " + menu.share);
 
@@ -206,7 +205,8 @@ test("a corrupt stored save is kept aside and the game starts from defaults", as
 test("on a desktop the menu is drawn and Enter starts a game", async (t) => {
   const page = await open(await serve(probeFolder), desktop);
   t.after(() => page.browserContext().close());
-  const menu = await lookAtMenu(page, "desktop-menu.png");
+  const play = await button(page, "PlayButton");
+  const menu = await lookAtControl(page, "desktop-menu.png", play);
   assert.ok(menu.colours > 40 && menu.share > 0.3, JSON.stringify(menu));
   await page.keyboard.press("Enter");
   await until(page, "a game in play", (s) => s.buttons.some((b) => /Pause/.test(b.name)));

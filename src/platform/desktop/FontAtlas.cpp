@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
+
+#include "engine/FileBytes.h"
 
 namespace ll {
 
@@ -82,8 +83,8 @@ std::vector<uint8_t> FontAtlas::encode() const {
   std::vector<uint8_t> out(kMagic, kMagic + 4);
   Writer w(out);
   w.u32(kVersion);
-  w.f32(kBakeSize);
-  w.u32(kPadding);
+  w.f32(bakeSize_);
+  w.u32(static_cast<uint32_t>(paddingFor(bakeSize_)));
   w.u32(static_cast<uint32_t>(width_));
   w.u32(static_cast<uint32_t>(height_));
   w.f32(ascent_);
@@ -111,8 +112,12 @@ std::string FontAtlas::decode(std::span<const uint8_t> bytes) {
   Reader r(bytes.subspan(4));
   if (r.u32() != kVersion) return "is a font atlas of another version";
   const float bakeSize = r.f32();
-  if (bakeSize != kBakeSize || r.u32() != static_cast<uint32_t>(kPadding)) return "was baked at another size";
+  // The drawing assumes the margin that goes with the size; any other pair is not one of our bakes.
+  if (!(bakeSize >= kMinBakeSize && bakeSize <= kMaxBakeSize) ||
+      r.u32() != static_cast<uint32_t>(paddingFor(bakeSize)))
+    return "was baked at another size";
   FontAtlas atlas;
+  atlas.bakeSize_ = bakeSize;
   const uint32_t width = r.u32(), height = r.u32();
   atlas.ascent_ = r.f32();
   atlas.descent_ = r.f32();
@@ -149,12 +154,9 @@ std::string FontAtlas::decode(std::span<const uint8_t> bytes) {
 
 std::string FontAtlas::load(const std::string& path) {
   // One read of the whole file: the atlas is most of a megabyte and this is on the way to the first frame.
-  std::ifstream file(path, std::ios::binary | std::ios::ate);
-  const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : -1;
-  std::vector<uint8_t> data(static_cast<size_t>(std::max<std::streamoff>(size, 0)));
-  if (size < 0 || !file.seekg(0).read(reinterpret_cast<char*>(data.data()), size))
-    return "the font atlas " + path + " cannot be read";
-  std::string error = decode(data);
+  std::string data;
+  if (!FileBytes::read(path, data)) return "the font atlas " + path + " cannot be read";
+  std::string error = decode({reinterpret_cast<const uint8_t*>(data.data()), data.size()});
   return error.empty() ? "" : "the font atlas " + path + " " + error;
 }
 

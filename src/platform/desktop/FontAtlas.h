@@ -1,6 +1,7 @@
 // FontAtlas — one texture of signed-distance glyphs (Latin and Cyrillic), so text stays sharp at any size
 // and can carry a soft shadow; read from the file the build bakes (FontBaker makes it).
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -19,8 +20,8 @@ struct Glyph {
 
 class FontAtlas {
  public:
-  static constexpr float kBakeSize = 48;              // pixel height the glyphs are baked at
-  static constexpr int kPadding = 6;                  // distance field margin around each glyph, pixels
+  static constexpr float kBakeSize = 48;  // the desktop's pixel height of the glyphs
+  static constexpr float kMinBakeSize = 8, kMaxBakeSize = 256;
   static constexpr uint32_t kLastCodepoint = 0xFFFF;  // the multilingual plane
 
   // A baked atlas file. Empty on success, else what went wrong.
@@ -37,6 +38,12 @@ class FontAtlas {
   static uint32_t next(std::string_view text, size_t& i);
   // The width of text at the bake size.
   float measure(std::string_view text) const;
+  // The pixel height this atlas was baked at: glyph metrics are in its pixels. A smaller bake is a
+  // smaller download; the distance field scales, so it draws at any size all the same.
+  float bakeSize() const { return bakeSize_; }
+  // The distance field's margin around each glyph, in bake pixels: an eighth of the bake size, so an
+  // edge's softness and a shadow's spread are the same share of a letter at every bake size.
+  static int paddingFor(float bakeSize) { return std::max(1, static_cast<int>(bakeSize / 8 + 0.5f)); }
   float ascent() const { return ascent_; }    // above the baseline, bake pixels
   float descent() const { return descent_; }  // below it (positive)
 
@@ -63,6 +70,7 @@ class FontAtlas {
   std::vector<std::pair<uint32_t, Glyph>> rest_;
   std::vector<uint8_t> pixels_;
   int width_ = 0, height_ = 0;
+  float bakeSize_ = kBakeSize;
   float ascent_ = 0, descent_ = 0;
 };
 

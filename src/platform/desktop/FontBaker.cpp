@@ -48,12 +48,16 @@ std::vector<uint32_t> FontBaker::defaultCodepoints() {
   return set;
 }
 
-std::string FontBaker::bake(std::span<const uint8_t> font, std::vector<uint32_t> codepoints, FontAtlas& out) {
+std::string FontBaker::bake(std::span<const uint8_t> font, std::vector<uint32_t> codepoints, FontAtlas& out,
+                            float bakeSize) {
   out = FontAtlas{};
+  if (!(bakeSize >= FontAtlas::kMinBakeSize && bakeSize <= FontAtlas::kMaxBakeSize))
+    return "cannot be baked at " + std::to_string(bakeSize) + " pixels";
   stbtt_fontinfo info;
   if (font.empty() || !stbtt_InitFont(&info, font.data(), stbtt_GetFontOffsetForIndex(font.data(), 0)))
     return "is not a TrueType font";
-  const float scale = stbtt_ScaleForPixelHeight(&info, FontAtlas::kBakeSize);
+  const float scale = stbtt_ScaleForPixelHeight(&info, bakeSize);
+  const int padding = FontAtlas::paddingFor(bakeSize);
   int ascent = 0, descent = 0, gap = 0;
   stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
 
@@ -62,7 +66,7 @@ std::string FontBaker::bake(std::span<const uint8_t> font, std::vector<uint32_t>
   std::vector<uint8_t> pixels(size_t{kAtlasSide} * kAtlasSide, 0);
   std::vector<Placed> placed;
   Shelf shelf;
-  const float distanceScale = 128.0f / FontAtlas::kPadding;
+  const float distanceScale = 128.0f / static_cast<float>(padding);
   for (uint32_t cp : codepoints) {
     const int c = static_cast<int>(cp);
     if (cp > FontAtlas::kLastCodepoint || !stbtt_FindGlyphIndex(&info, c)) continue;
@@ -71,8 +75,8 @@ std::string FontBaker::bake(std::span<const uint8_t> font, std::vector<uint32_t>
     Placed p{cp, {}};
     p.glyph.advance = static_cast<float>(advance) * scale;
     int xoff = 0, yoff = 0;
-    unsigned char* sdf = stbtt_GetCodepointSDF(&info, scale, c, FontAtlas::kPadding, 128, distanceScale, &p.w,
-                                               &p.h, &xoff, &yoff);
+    unsigned char* sdf =
+        stbtt_GetCodepointSDF(&info, scale, c, padding, 128, distanceScale, &p.w, &p.h, &xoff, &yoff);
     if (!sdf) {  // a space: advance only
       placed.push_back(p);
       continue;
@@ -99,17 +103,18 @@ std::string FontBaker::bake(std::span<const uint8_t> font, std::vector<uint32_t>
   out.width_ = kAtlasSide;
   out.height_ = rows;
   out.pixels_ = std::move(pixels);
+  out.bakeSize_ = bakeSize;
   out.ascent_ = static_cast<float>(ascent) * scale;
   out.descent_ = static_cast<float>(-descent) * scale;
   return "";
 }
 
-std::string FontBaker::bakeFile(const std::string& fontPath, std::vector<uint32_t> codepoints,
-                                FontAtlas& out) {
+std::string FontBaker::bakeFile(const std::string& fontPath, std::vector<uint32_t> codepoints, FontAtlas& out,
+                                float bakeSize) {
   std::ifstream file(fontPath, std::ios::binary);
   const std::vector<uint8_t> font((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   if (!file && font.empty()) return "the font " + fontPath + " cannot be read";
-  const std::string error = bake(font, std::move(codepoints), out);
+  const std::string error = bake(font, std::move(codepoints), out, bakeSize);
   return error.empty() ? "" : "the font " + fontPath + " " + error;
 }
 

@@ -112,7 +112,7 @@ void HudPops::draw(UiRenderer& ui) const {
     float size = 1;
     const Vec2 at = placeOf(pop, size);
     const float h = kTextSize * size;
-    const float textWidth = ui.font().measure(pop.text) * h / FontAtlas::kBakeSize;
+    const float textWidth = ui.font().measure(pop.text) * h / ui.font().bakeSize();
     const float iconWidth = pop.icon ? h : 0;
     const float left = at.x - (textWidth + iconWidth) / 2;
     // A pop that has no counter to fly to fades where it rose.

@@ -3,9 +3,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "engine/FileBytes.h"
 #include "engine/SceneJson.h"
 #include "engine/SceneReader.h"
 
@@ -114,12 +113,10 @@ std::string Looks::besideScene(const std::string& scenePath) {
 std::string Looks::load(const std::string& path, Looks& out) {
   std::error_code missing;
   if (!std::filesystem::exists(path, missing)) return "";  // a scene of its own keeps the default looks
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return path + ": cannot be read";
-  std::stringstream text;
-  text << in.rdbuf();
+  std::string text;
+  if (!FileBytes::read(path, text)) return path + ": cannot be read";
   std::vector<std::string> errors;
-  std::optional<Json> root = SceneJson::parse(text.str(), errors);
+  std::optional<Json> root = SceneJson::parse(text, errors);
   const std::string file = std::filesystem::path(path).filename().string();
   for (std::string& e : errors) e = file + ": " + e;
   if (root) {

@@ -368,9 +368,9 @@ void UiRenderer::glyphs(std::string_view line, float x, float baseline, float sc
 
 void UiRenderer::text(const UiBox& box, std::string_view str, float size, Color color, TextAlign align) {
   if (!font_.loaded() || str.empty() || size <= 0 || color.a <= 0.002f) return;
-  float scale = size / FontAtlas::kBakeSize;
+  float scale = size / font_.bakeSize();
   const float widest = wrap(str, std::max(box.width(), 1.0f) / scale);
-  const float lineHeight = FontAtlas::kBakeSize * 1.18f;
+  const float lineHeight = font_.bakeSize() * 1.18f;
   const float height = lineHeight * static_cast<float>(lines_.size());
   // Text too big for its box shrinks to fit rather than spilling over its neighbours.
   float fit = std::min({1.0f, box.width() / std::max(widest * scale, 1.0f),

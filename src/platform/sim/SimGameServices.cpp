@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <charconv>
 #include <iterator>
-#include <sstream>
 
 #include "engine/PrefCodec.h"
 #include "platform/sim/TimedWorker.h"
@@ -44,13 +43,17 @@ std::string parse(const std::string& text, std::set<std::string>& unlocked,
   const std::string_view body = first ? std::string_view(text) : PrefCodec::unseal(text, error);
   if (!error.empty()) return error;
   if (body.empty() || body.back() != '\n') return "it is empty or cut short";
-  std::istringstream in{std::string(body)};
-  std::string line;
-  std::getline(in, line);
+  std::string_view rest = body;  // every line ends with '\n', the last one included
+  const auto nextLine = [&rest] {
+    const size_t end = rest.find('\n');
+    std::string line(rest.substr(0, end));
+    rest.remove_prefix(end + 1);
+    return line;
+  };
   const std::string& header = first ? kFirstHeader : kHeader;
-  if (line != header) return "it does not start with \"" + header + "\"";
-  for (int number = 2; std::getline(in, line); ++number) {
-    if (parseLine(line, unlocked, best)) continue;
+  if (nextLine() != header) return "it does not start with \"" + header + "\"";
+  for (int number = 2; !rest.empty(); ++number) {
+    if (parseLine(nextLine(), unlocked, best)) continue;
     unlocked.clear();
     best.clear();
     return "line " + std::to_string(number) + " is damaged or repeated";

@@ -30,22 +30,24 @@ constexpr double kMaxFrame = 0.1;  // a longer stall (a tab coming back) is not 
 constexpr double kMaxPixelRatio = 2;
 constexpr double kSaveCheckMs = 100;  // how often changed saves go to the browser's storage
 
+// The shell's hooks are named in quotes: the closure compiler renames every property it sees written
+// with a dot, and the shell is not compiled with the page.
 // clang-format off
 EM_JS(void, showFailure, (const char* text), {
-  if (Module.llFail) Module.llFail(UTF8ToString(text));
+  if (Module["llFail"]) Module["llFail"](UTF8ToString(text));
 });
 EM_JS(void, firstFrameDrawn, (), {
-  if (Module.llReady) Module.llReady();
+  if (Module["llReady"]) Module["llReady"]();
 });
 EM_JS(int, safeInset, (int side), {
-  return Module.llInset ? Module.llInset(side) : 0;
+  return Module["llInset"] ? Module["llInset"](side) : 0;
 });
 // A point of the start on the page's timeline, for the start-up figures (performance.mark is cheap).
 EM_JS(void, mark, (const char* name), {
   performance["mark"](UTF8ToString(name));
 });
 EM_JS(int, hasKeyboard, (), {
-  return matchMedia("(hover: hover) and (pointer: fine)").matches ? 1 : 0;
+  return window.matchMedia("(hover: hover) and (pointer: fine)").matches ? 1 : 0;
 });
 // clang-format on
 
