@@ -1,5 +1,6 @@
 // DesktopFigures — the window's own figures on a scene in play: CPU time of our code per frame (engine
-// frame; drawing submitted), startup to the first frame, peak memory, and heap allocations per frame.
+// frame; drawing submitted), startup to the first frame, peak memory, and heap allocations per frame, in
+// early play and in steady play.
 // Needs a display (xvfb-run works): ll_desktop_figures [SCENE] [FRAMES]
 #include <sys/resource.h>
 
@@ -43,6 +44,12 @@ double threadSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// From the menu into a game, as a player would.
+void startGame(ll::DesktopApp& app) {
+  for (int i = 0; i < 150 && app.running(); ++i) app.frame();  // the menu fades in
+  app.input().activate();                                      // Enter: a game starts
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -62,8 +69,7 @@ int main(int argc, char** argv) {
   }
   app.frame();
   const double startup = app.startupSeconds();
-  for (int i = 0; i < 150 && app.running(); ++i) app.frame();  // the menu fades in
-  app.input().activate();                                      // Enter: a game starts
+  startGame(app);
   // The bot plays, as the window's frames take real time and an idle character soon loses its lives.
   ll::BotPlayer bot(app.engine(), 0.1);
   bot.newGame();
@@ -93,6 +99,35 @@ int main(int argc, char** argv) {
     bot.act();
     zeroFrames += made == 0;
   }
+  // Steady play: the lanes at their full pace and the world at its full size take minutes to reach, too
+  // long to play in real frames, so in a new game a perfect bot plays them through engine frames alone.
+  constexpr double kAhead = 300;
+  app.engine().loadScene("Game");
+  app.frame();
+  startGame(app);
+  ll::BotPlayer steadyBot(app.engine(), 0);
+  steadyBot.newGame();
+  for (int i = 0; i < kAhead * 60 && app.engine().timeScale() > 0; ++i) {
+    app.engine().frame(1.0 / 60);
+    steadyBot.act();
+  }
+  // A few real frames first: the drawing's lists meet the full world, and the services' answers to the
+  // fast-forwarded minutes arrive all at once.
+  for (int i = 0; i < 120 && app.running() && app.engine().timeScale() > 0; ++i) {
+    app.frame();
+    steadyBot.act();
+  }
+  Stats steady;
+  steady.values.reserve(static_cast<size_t>(frames));
+  int steadyZero = 0;
+  for (int i = 0; i < frames && app.running() && app.engine().timeScale() > 0; ++i) {
+    const int64_t before = ll::bench::allocationCount();
+    app.frame();
+    const int64_t made = ll::bench::allocationCount() - before;
+    steady.values.push_back(static_cast<double>(made));
+    steadyZero += made == 0;
+    steadyBot.act();
+  }
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   std::printf("scene            %s\n", scene.c_str());
@@ -109,6 +144,10 @@ int main(int argc, char** argv) {
   std::printf("3D draw calls    mean %.1f per frame, max %.0f\n", draws.mean(), draws.percentile(1.0));
   std::printf("allocations      mean %.2f per frame, %d of %zu frames with none, max %.0f\n", allocs.mean(),
               zeroFrames, allocs.values.size(), allocs.percentile(1.0));
+  std::printf(
+      "allocations      steady: mean %.3f per frame, %d of %zu frames with none, max %.0f (after %.0f s of "
+      "play)\n",
+      steady.mean(), steadyZero, steady.values.size(), steady.percentile(1.0), kAhead);
   std::printf("peak memory      %.1f MiB resident\n", static_cast<double>(usage.ru_maxrss) / 1024);
   return 0;
 }

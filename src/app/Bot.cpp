@@ -98,8 +98,8 @@ class BotRun {
   const LifesView* lifes();
   template <class T>
   static const T* field(Behaviour& b, const std::string& name);
-  int lives();
-  bool gameOverShown();
+  static int lives(const LifesView* view);
+  static bool gameOverShown(const LifesView* view);
   void attributeLoss(GameRecord& record, int lost);
   void frame();
   void leave(GameRecord& record);
@@ -160,16 +160,14 @@ const T* BotRun::field(Behaviour& b, const std::string& name) {
   return std::holds_alternative<T*>(p) ? std::get<T*>(p) : nullptr;
 }
 
-int BotRun::lives() {
-  const LifesView* view = lifes();
+int BotRun::lives(const LifesView* view) {
   if (!view) return 0;
   int count = 0;
   for (const bool* life : view->life) count += life && *life;
   return count;
 }
 
-bool BotRun::gameOverShown() {
-  const LifesView* view = lifes();
+bool BotRun::gameOverShown(const LifesView* view) {
   return view && view->lostCanvas && view->lostCanvas->activeInHierarchy();
 }
 
@@ -217,10 +215,13 @@ GameRecord BotRun::play() {
   player_.newGame();
   const double start = engine().playTime();
   int known = 3;
-  while (!gameOverShown()) {
+  // Looked up once a frame: the lives counted after a frame are what the next turn's check sees.
+  const LifesView* view = lifes();
+  while (!gameOverShown(view)) {
     frame();
     player_.act();
-    const int now = lives();
+    view = lifes();
+    const int now = lives(view);
     if (now < known) {
       if (options_.explain)
         err_ << Json{{"lifeLost", engine().playTime() - start},

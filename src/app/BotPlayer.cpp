@@ -69,6 +69,20 @@ void BotPlayer::newGame() {
   }
 }
 
+// Each object is listed once, so the search may start anywhere: it starts where the last one was
+// found, as the objects are usually met in the order they were first seen.
+BotPlayer::Seen* BotPlayer::find(ObjectId id, size_t& next) {
+  const size_t count = seen_.size();
+  for (size_t k = 0; k < count; ++k) {
+    const size_t i = next + k < count ? next + k : next + k - count;
+    if (seen_[i].id == id) {
+      next = i + 1;
+      return &seen_[i];
+    }
+  }
+  return nullptr;
+}
+
 int BotPlayer::laneOf(float x) const {
   return nearest(kObjectLaneX, x);
 }
@@ -94,11 +108,12 @@ void BotPlayer::look() {
   }
   for (Seen& s : seen_) s.present = false;
   const float dt = engine_.frameTime();
+  size_t next = 0;
   for (ObjectId id : candidates_) {
     if (!engine_.alive(id) || !engine_.activeInHierarchy(id) || world.node(id).removing) continue;
     const Vec3 p = engine_.position(id);
-    auto it = std::find_if(seen_.begin(), seen_.end(), [&](const Seen& s) { return s.id == id; });
-    if (it == seen_.end()) {
+    Seen* it = find(id, next);
+    if (!it) {
       Kind kind;
       kindOfTag(world.node(id).tag, kind);
       seen_.push_back({id, kind, laneOf(p.x), p.z, p.y, laneSpeed_, false, true});

@@ -43,6 +43,7 @@ class BotPlayer {
     bool present;
   };
   void look();
+  Seen* find(ObjectId id, size_t& next);
   int laneOf(float x) const;
   int characterLane() const;
   float timeToStrike(const Seen& s) const;

@@ -38,8 +38,12 @@ void enter(AnimatorData& animator, int state) {
   animator.eventRaised = false;
 }
 
+bool endedAt(float time, float length, bool loop) {
+  return !loop && time >= length - kEndSlack;
+}
+
 bool ended(const AnimatorData& animator, const Clip* clip) {
-  return clip && !clip->loop && animator.time >= clip->length - kEndSlack;
+  return clip && endedAt(animator.time, clip->length, clip->loop);
 }
 
 bool conditionHolds(const AnimatorData& animator, const Transition& t, const Clip* clip) {
@@ -79,14 +83,14 @@ float wrap(float time, float length) {
 }
 
 // Moves the clip's time on; true when this advance reached the last frame of a non-looping clip.
-bool advanceTime(AnimatorData& animator, const Clip& clip, float delta) {
+bool advanceTime(AnimatorData& animator, float length, bool loop, float delta) {
   animator.time += delta;
-  if (clip.loop) {
-    animator.time = clip.length > 0 ? wrap(animator.time, clip.length) : 0.0f;
+  if (loop) {
+    animator.time = length > 0 ? wrap(animator.time, length) : 0.0f;
     return false;
   }
-  if (!ended(animator, &clip)) return false;
-  animator.time = std::max(clip.length, 0.0f);
+  if (!endedAt(animator.time, length, loop)) return false;
+  animator.time = std::max(length, 0.0f);
   if (animator.eventRaised) return false;
   animator.eventRaised = true;
   return true;
@@ -109,9 +113,9 @@ ObjectId resolve(const World& world, ObjectId root, std::string_view path) {
   return current;
 }
 
-std::array<float, 3> sample(const std::vector<Keyframe>& keys, float time) {
-  if (time <= keys.front().time) return keys.front().value;
-  for (size_t i = 1; i < keys.size(); ++i) {
+std::array<float, 3> sample(const Keyframe* keys, size_t count, float time) {
+  if (time <= keys[0].time) return keys[0].value;
+  for (size_t i = 1; i < count; ++i) {
     const Keyframe& b = keys[i];
     if (time >= b.time) continue;
     const Keyframe& a = keys[i - 1];
@@ -121,7 +125,7 @@ std::array<float, 3> sample(const std::vector<Keyframe>& keys, float time) {
     for (size_t k = 0; k < out.size(); ++k) out[k] = a.value[k] + (b.value[k] - a.value[k]) * f;
     return out;
   }
-  return keys.back().value;
+  return keys[count - 1].value;
 }
 
 // Every key holds the same finite value, and none a negative zero (which interpolation would turn
@@ -215,6 +219,7 @@ void Animation::refresh(const World& world, const SceneAssets& assets) {
   animators_.clear();
   states_.clear();
   tracks_.clear();
+  keys_.clear();
   world.forEachInOrder([&](ObjectId id) {
     const Node& n = world.node(id);
     if (!n.animator || n.isTemplate) return;
@@ -223,10 +228,19 @@ void Animation::refresh(const World& world, const SceneAssets& assets) {
     animators_.push_back({id, controller, static_cast<uint32_t>(states_.size())});
     for (size_t state = 0; state < controller->stateClips.size(); ++state) {
       const Clip* clip = clipOf(*controller, static_cast<int>(state), assets);
-      states_.push_back({clip, static_cast<uint32_t>(tracks_.size())});
+      states_.push_back({clip, clip ? clip->length : 0, clip && clip->loop, clip && clip->event.present,
+                         static_cast<uint32_t>(tracks_.size()),
+                         clip ? static_cast<uint32_t>(clip->tracks.size()) : 0});
       if (!clip) continue;
       for (const Track& track : clip->tracks) {
-        TrackTarget target{track.keys.empty() ? ObjectId{} : resolve(world, id, track.path), false, {}, {}};
+        TrackTarget target{track.keys.empty() ? ObjectId{} : resolve(world, id, track.path),
+                           track.property,
+                           false,
+                           static_cast<uint32_t>(keys_.size()),
+                           static_cast<uint32_t>(track.keys.size()),
+                           {},
+                           {}};
+        keys_.insert(keys_.end(), track.keys.begin(), track.keys.end());
         if (!target.object.none() && holdsOneValue(track.keys)) {
           target.constant = true;
           target.value = track.keys.front().value;
@@ -247,24 +261,23 @@ void Animation::step(World& world, const Entry& entry, float dt, std::vector<Ani
                    states_[entry.firstState + static_cast<uint32_t>(animator.state)].clip);
   const State& state = states_[entry.firstState + static_cast<uint32_t>(animator.state)];
   if (!state.clip) return;
-  const Clip& clip = *state.clip;
-  if (advanceTime(animator, clip, dt * std::max(animator.speed, 0.0f)) && clip.event.present)
-    out.push_back({entry.object, clip.event.call});
-  applyTracks(world, state, animator);
+  if (advanceTime(animator, state.length, state.loop, dt * std::max(animator.speed, 0.0f)) && state.event)
+    out.push_back({entry.object, state.clip->event.call});
+  applyTracks(world, state, animator.time);
 }
 
-void Animation::applyTracks(World& world, const State& state, const AnimatorData& animator) const {
-  const std::vector<Track>& tracks = state.clip->tracks;
-  for (size_t i = 0; i < tracks.size(); ++i) {
-    const TrackTarget& target = tracks_[state.firstTrack + i];
-    if (target.object.none()) continue;
-    Node& n = world.node(target.object);
-    if (!target.constant) {
-      applyValue(n, tracks[i].property, sample(tracks[i].keys, animator.time));
-    } else if (tracks[i].property == TrackProperty::Rotation) {
-      n.rotation = target.rotation;
+void Animation::applyTracks(World& world, const State& state, float time) const {
+  const uint32_t end = state.firstTrack + state.trackCount;
+  for (uint32_t i = state.firstTrack; i < end; ++i) {
+    const TrackTarget& track = tracks_[i];
+    if (track.object.none()) continue;
+    Node& n = world.node(track.object);
+    if (!track.constant) {
+      applyValue(n, track.property, sample(&keys_[track.firstKey], track.keyCount, time));
+    } else if (track.property == TrackProperty::Rotation) {
+      n.rotation = track.rotation;
     } else {
-      applyValue(n, tracks[i].property, target.value);
+      applyValue(n, track.property, track.value);
     }
   }
 }

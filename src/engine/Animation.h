@@ -35,15 +35,21 @@ class Animation {
     const AnimatorController* controller;
     uint32_t firstState;  // index into states_
   };
+  // What a frame reads of a state's clip and its tracks, copied together so that the frame's walk over
+  // the animators stays in a few cache lines instead of following each clip's lists.
   struct State {
-    const Clip* clip;     // none when the state names no clip
-    uint32_t firstTrack;  // index into tracks_
+    const Clip* clip;  // none when the state names no clip
+    float length;
+    bool loop, event;
+    uint32_t firstTrack, trackCount;  // in tracks_
   };
   struct TrackTarget {
     ObjectId object;  // resolved from the track's path once per refresh; none when it names nothing
+    TrackProperty property;
     // A track whose keys all hold one value samples to that value at any time: it is applied as is,
     // a rotation without turning degrees into a quaternion every frame.
     bool constant;
+    uint32_t firstKey, keyCount;  // in keys_
     std::array<float, 3> value;
     Quat rotation;
   };
@@ -51,7 +57,7 @@ class Animation {
   bool animatorsChanged(const World& world) const;
   void refresh(const World& world, const SceneAssets& assets);
   void step(World& world, const Entry& entry, float dt, std::vector<AnimationEvent>& out) const;
-  void applyTracks(World& world, const State& state, const AnimatorData& animator) const;
+  void applyTracks(World& world, const State& state, float time) const;
 
   // The cache points into the scene's assets, which stay as they are while its world lives (a new
   // scene starts a new Animation).
@@ -60,6 +66,7 @@ class Animation {
   std::vector<Entry> animators_;
   std::vector<State> states_;  // each state of each cached animator
   std::vector<TrackTarget> tracks_;
+  std::vector<Keyframe> keys_;
 };
 
 }  // namespace ll

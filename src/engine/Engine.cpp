@@ -21,6 +21,15 @@ void walkCopy(std::vector<T>& scratch, const std::vector<T>& list, F&& visit) {
   scratch.resize(from);
 }
 
+// Copies of every template take turns in the world's recycled slots, and a slot keeps its lists' storage.
+// Sizing a copy's lists for the usual template at once spares every later, larger copy in that slot from
+// growing them in play.
+void reserveLists(Node& copy, const Node& source) {
+  constexpr size_t kChildren = 8, kBehaviours = 4;
+  copy.children.reserve(std::max(kChildren, source.children.size()));
+  copy.behaviours.reserve(std::max(kBehaviours, source.behaviours.size()));
+}
+
 }  // namespace
 
 Engine::Engine(const EngineDesc& desc)
@@ -152,7 +161,10 @@ void Engine::runEach(std::vector<BehaviourId>& list, void (Behaviour::*callback)
     const BehaviourId b = list[i];
     if (!world_.alive(b)) continue;
     list[kept++] = b;
-    if (canRun(b)) (world_.behaviour(b)->*callback)();
+    // What canRun() asks, read from the slot in hand: the id was checked just above.
+    const BehaviourSlot& s = world_.slot(b);
+    const Node& owner = world_.node(s.owner);
+    if (s.started && owner.activeInHierarchy && !owner.removing) (s.instance.get()->*callback)();
   }
   list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept),
              list.begin() + static_cast<std::ptrdiff_t>(count));
@@ -177,15 +189,17 @@ void Engine::dispatch(const ContactEvent& event) {
       BehaviourId b = list[i];
       if (!world_.alive(b) || !world_.slot(b).started) continue;
       Behaviour* instance = world_.behaviour(b);
+      // Most behaviours on a colliding object ignore contacts: theirs would be the base's empty call.
+      const BehaviourKind& kind = *instance->kind();
       switch (event.kind) {
         case ContactEvent::Contact:
-          instance->onContact(otherObject);
+          if (kind.hasContact) instance->onContact(otherObject);
           break;
         case ContactEvent::TriggerEnter:
-          instance->onTriggerEnter(otherObject);
+          if (kind.hasTrigger) instance->onTriggerEnter(otherObject);
           break;
         case ContactEvent::TriggerExit:
-          instance->onTriggerExit(otherObject);
+          if (kind.hasTrigger) instance->onTriggerExit(otherObject);
           break;
       }
     }
@@ -223,11 +237,12 @@ void Engine::frame(double realDt) {
   }
   runStarts();
   runFrameCallbacks();
-  scheduler_.runDue(playTime_, {[this](BehaviourId b) { return canRun(b); },
-                                [this](BehaviourId b, int op) {
-                                  Behaviour* instance = world_.behaviour(b);
-                                  instance->kind()->ops[op].call(*instance);
-                                }});
+  if (scheduler_.anyDue(playTime_))
+    scheduler_.runDue(playTime_, {[this](BehaviourId b) { return canRun(b); },
+                                  [this](BehaviourId b, int op) {
+                                    Behaviour* instance = world_.behaviour(b);
+                                    instance->kind()->ops[op].call(*instance);
+                                  }});
   advanceAnimators();
   finishRemovals();
   ++frame_;
@@ -290,6 +305,7 @@ ObjectId Engine::cloneTree(ObjectId source, ObjectId parent,
                            std::vector<std::pair<ObjectId, ObjectId>>& map) {
   ObjectId copy = world_.create(world_.node(source).name, parent);
   world_.copyContent(copy, source);
+  reserveLists(world_.node(copy), world_.node(source));
   map.emplace_back(source, copy);
   for (BehaviourId b : world_.node(source).behaviours) {
     if (!world_.alive(b)) continue;

@@ -194,10 +194,13 @@ void Physics::admit(const World& world, ObjectId id, const Aabb* lastBox) {
 void Physics::findPairs(const World& world) {
   found_.clear();
   resting_.clear();
-  for (size_t i = 0; i < entries_.size(); ++i) {
-    const Entry& a = entries_[i];
-    for (size_t j = i + 1; j < entries_.size() && entries_[j].box.min.z < a.box.max.z; ++j) {
-      const Entry& b = entries_[j];
+  // Held apart from the lists being filled, so the loops need not reread the list's bounds after each append.
+  const Entry* entries = entries_.data();
+  const size_t count = entries_.size();
+  for (size_t i = 0; i < count; ++i) {
+    const Entry& a = entries[i];
+    for (size_t j = i + 1; j < count && entries[j].box.min.z < a.box.max.z; ++j) {
+      const Entry& b = entries[j];
       if (!a.box.overlaps(b.box)) continue;
       if ((b.nested && isAncestor(world, a.id, b.id)) || (a.nested && isAncestor(world, b.id, a.id)))
         continue;

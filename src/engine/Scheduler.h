@@ -23,6 +23,8 @@ class Scheduler {
   // Runs, in due order, the calls and routine steps due at `now` that were scheduled before this call.
   // Items whose behaviour cannot run are dropped.
   void runDue(double now, const Target& target);
+  // Whether runDue(now) has anything to run: most frames it has not, and need not build a target.
+  bool anyDue(double now) const { return !items_.empty() && items_.front().due <= now; }
   void cancelRoutines(BehaviourId owner);
   void clear();
   size_t pending() const { return items_.size(); }

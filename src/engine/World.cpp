@@ -47,10 +47,6 @@ void World::continueIdsAfter(const World& previous) {
   nextGen_ = previous.nextGen_;
 }
 
-bool World::alive(ObjectId id) const {
-  return id.gen != 0 && id.index < nodes_.size() && nodes_[id.index]->gen == id.gen;
-}
-
 std::vector<ObjectId> World::objectsInOrder() const {
   std::vector<ObjectId> out;
   out.reserve(live_);
@@ -244,14 +240,25 @@ void World::copyContent(ObjectId to, ObjectId from) {
   static_cast<NodeContent&>(node(to)) = static_cast<const NodeContent&>(node(from));
 }
 
+uint32_t World::Slots::add() {
+  if ((count_ & kMask) == 0) blocks_.push_back(std::make_unique<BehaviourSlot[]>(kMask + 1));
+  return count_++;
+}
+
+// Behaviours go first to last, as they were made.
+void World::Slots::clear() {
+  for (uint32_t i = 0; i < count_; ++i) (*this)[i].instance.reset();
+  blocks_.clear();
+  count_ = 0;
+}
+
 BehaviourId World::attach(ObjectId owner, std::unique_ptr<Behaviour> instance) {
   uint32_t index;
   if (!freeBehaviours_.empty()) {
     index = freeBehaviours_.back();
     freeBehaviours_.pop_back();
   } else {
-    index = static_cast<uint32_t>(behaviours_.size());
-    behaviours_.emplace_back();
+    index = behaviours_.add();
   }
   BehaviourSlot& s = behaviours_[index];
   s = BehaviourSlot{};
@@ -262,15 +269,6 @@ BehaviourId World::attach(ObjectId owner, std::unique_ptr<Behaviour> instance) {
   BehaviourId id{index, gen};
   node(owner).behaviours.push_back(id);
   return id;
-}
-
-bool World::alive(BehaviourId id) const {
-  return id.gen != 0 && id.index < behaviours_.size() && behaviours_[id.index].gen == id.gen &&
-         behaviours_[id.index].instance != nullptr;
-}
-
-Behaviour* World::behaviour(BehaviourId id) const {
-  return alive(id) ? behaviours_[id.index].instance.get() : nullptr;
 }
 
 // ---- transforms

@@ -2,12 +2,12 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/Math.h"
@@ -71,7 +71,10 @@ class World {
   std::function<void(ObjectId, bool)> onActivation;
 
   ObjectId create(const std::string& name, ObjectId parent = {});
-  bool alive(ObjectId id) const;
+  // The id checks are the most frequent calls of a frame: defined here so that every caller inlines them.
+  bool alive(ObjectId id) const {
+    return id.gen != 0 && id.index < nodes_.size() && nodes_[id.index]->gen == id.gen;
+  }
   Node& node(ObjectId id) { return *nodes_[id.index]; }
   const Node& node(ObjectId id) const { return *nodes_[id.index]; }
   // Asks for what physics reads of an object's node (transform, collider, body, identity, parent) ahead
@@ -124,9 +127,14 @@ class World {
   void copyContent(ObjectId to, ObjectId from);
 
   BehaviourId attach(ObjectId owner, std::unique_ptr<Behaviour> instance);
-  bool alive(BehaviourId id) const;
+  bool alive(BehaviourId id) const {
+    return id.gen != 0 && id.index < behaviours_.size() && behaviours_[id.index].gen == id.gen &&
+           behaviours_[id.index].instance != nullptr;
+  }
   BehaviourSlot& slot(BehaviourId id) { return behaviours_[id.index]; }
-  Behaviour* behaviour(BehaviourId id) const;
+  Behaviour* behaviour(BehaviourId id) const {
+    return alive(id) ? behaviours_[id.index].instance.get() : nullptr;
+  }
 
   // ---- transforms
   Vec3 worldPosition(ObjectId id) const;
@@ -161,7 +169,32 @@ class World {
   // or, for the roots, when someone asks for them.
   mutable std::vector<ObjectId> roots_;
   mutable size_t rootHoles_ = 0;
-  std::deque<BehaviourSlot> behaviours_;
+  // Behaviour slots in fixed blocks: a slot stays where it is while others are added (a creation call
+  // may attach more), and finding one, as every frame does for each behaviour it runs, is a shift and
+  // a mask rather than a deque's arithmetic.
+  class Slots {
+   public:
+    Slots() = default;
+    Slots(Slots&& other) noexcept
+        : blocks_(std::move(other.blocks_)), count_(std::exchange(other.count_, 0)) {}
+    Slots& operator=(Slots&& other) noexcept {
+      clear();
+      blocks_ = std::move(other.blocks_);
+      count_ = std::exchange(other.count_, 0);
+      return *this;
+    }
+    ~Slots() { clear(); }
+    BehaviourSlot& operator[](uint32_t index) const { return blocks_[index >> kShift][index & kMask]; }
+    uint32_t size() const { return count_; }
+    uint32_t add();
+    void clear();
+
+   private:
+    static constexpr uint32_t kShift = 8, kMask = (1u << kShift) - 1;
+    std::vector<std::unique_ptr<BehaviourSlot[]>> blocks_;
+    uint32_t count_ = 0;
+  };
+  Slots behaviours_;
   std::vector<uint32_t> freeBehaviours_;
   // Live node slots by name; a name's list stays when it empties, as copies come and go under one name.
   std::unordered_map<std::string, std::vector<uint32_t>> byName_;

@@ -83,9 +83,10 @@ TEST(SimScreens, TheLeaderboardOpensWhenTheGameAsksAndClosesOnItsControl) {
   EXPECT_FALSE(a.screens.key(KeyAction::Back)) << "closed: keys go to the game again";
 }
 
-// A report that unlocks an achievement shows its toast for a while, one toast after another; what was
-// unlocked before the game started, or is reported again, shows none.
+// A report that unlocks an achievement shows its toast from the next frame for a while, one toast after
+// another; what was unlocked before the game started, or is reported again, shows none.
 TEST(SimScreens, AnUnlockedAchievementShowsAToastOnce) {
+  constexpr double kFrame = 1.0 / 60;  // an unlock is seen at the next frame
   SimGameServices services{SimGameServices::Options{}};
   services.activate();
   services.authenticate(BehaviourId{1, 1}, nullptr);
@@ -94,15 +95,15 @@ TEST(SimScreens, AnUnlockedAchievementShowsAToastOnce) {
   services.reportProgress(BehaviourId{1, 1}, all[0].id, 100, nullptr);
   SimAdNetwork network{SimAdNetwork::Options{}};
   SimScreens screens{network, services};
-  screens.update(SimScreens::kAskEvery);
+  screens.update(kFrame);
   EXPECT_EQ(screens.toast(), nullptr) << "unlocked before this game";
 
   services.reportProgress(BehaviourId{1, 1}, all[3].id, 50, nullptr);
-  screens.update(SimScreens::kAskEvery);
+  screens.update(kFrame);
   EXPECT_EQ(screens.toast(), nullptr) << "halfway is not unlocked";
   services.reportProgress(BehaviourId{1, 1}, all[3].id, 100, nullptr);
   services.reportProgress(BehaviourId{1, 1}, all[4].id, 100, nullptr);
-  screens.update(SimScreens::kAskEvery);
+  screens.update(kFrame);
   ASSERT_NE(screens.toast(), nullptr);
   EXPECT_STREQ(screens.toast(), all[3].title);
   EXPECT_FALSE(screens.shown()) << "a toast takes no presses";

@@ -29,8 +29,18 @@ void shorten(Spawner* spawner, bool atFloor, float by) {
 
 }  // namespace
 
+template <class F>
+void IncrSpeed::forEachTemplateSpeed(F&& visit) const {
+  for (const Object& rock : Rocks)
+    if (auto* mover = rock.behaviour<MoveRocks>()) visit(mover->speed);
+  for (const Object& coin : Coins)
+    if (auto* mover = coin.behaviour<MoveCoins>()) visit(mover->speed);
+  if (auto* mover = Heart.behaviour<MoveHeart>()) visit(mover->speedt);
+  if (auto* mover = Wood.behaviour<MoveWoods>()) visit(mover->speed);
+}
+
 void IncrSpeed::onStart() {
-  for (float* speed : templateSpeeds()) *speed = kFirstSpeed;
+  forEachTemplateSpeed([](float& speed) { speed = kFirstSpeed; });
   startRoutine([this] { return rampStep(); });
 }
 
@@ -38,7 +48,7 @@ std::optional<float> IncrSpeed::rampStep() {
   const ConvAnim* first = Conv1.behaviour<ConvAnim>();
   if (object().activeSelf() && first && first->speed <= kBeltCap) {
     shortenIntervals();
-    for (float* speed : templateSpeeds()) *speed += kSpeedStep;
+    forEachTemplateSpeed([](float& speed) { speed += kSpeedStep; });
     raiseBelts();
   }
   return kStepSeconds;
@@ -61,17 +71,6 @@ void IncrSpeed::raiseBelts() {
       conv->speed += kBeltStep;
       conv->OnGameStart();
     }
-}
-
-std::vector<float*> IncrSpeed::templateSpeeds() const {
-  std::vector<float*> speeds;
-  for (const Object& rock : Rocks)
-    if (auto* mover = rock.behaviour<MoveRocks>()) speeds.push_back(&mover->speed);
-  for (const Object& coin : Coins)
-    if (auto* mover = coin.behaviour<MoveCoins>()) speeds.push_back(&mover->speed);
-  if (auto* mover = Heart.behaviour<MoveHeart>()) speeds.push_back(&mover->speedt);
-  if (auto* mover = Wood.behaviour<MoveWoods>()) speeds.push_back(&mover->speed);
-  return speeds;
 }
 
 void IncrSpeed::bind(Binder<IncrSpeed>& b) {

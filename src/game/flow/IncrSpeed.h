@@ -27,7 +27,9 @@ class IncrSpeed : public Behaviour {
   void shortenIntervals();
   void raiseBelts();
   // The travel speeds of the templates, in the order rocks, coins, heart, log; copies take them over.
-  std::vector<float*> templateSpeeds() const;
+  // Visits the speed field of every lane template, without building a list at each step of the ramp.
+  template <class F>
+  void forEachTemplateSpeed(F&& visit) const;
 };
 
 }  // namespace ll

@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "platform/common/HostAssembly.h"
 #include "platform/desktop/CameraView.h"
+#include "platform/sim/SimGameServices.h"
 
 namespace ll {
 
@@ -17,6 +18,7 @@ constexpr Color kFocus{1, 0.85f, 0.2f, 1};
 
 GameView::GameView(HostAssembly& host)
     : engine_(host.engine()),
+      services_(host.services()),
       screens_(host.ads(), host.services()),
       input_(host.engine(), layout_, screens_) {}
 
@@ -43,6 +45,9 @@ void GameView::step(double realDt) {
   input_.update(realDt);
   screens_.update(realDt);
   engine_.frame(realDt);
+  // Nobody reads the services client's report record in a window; left to pile up, every report would
+  // take new storage (and a long session's memory would grow).
+  services_.clearReports();
   renderer_->advance(static_cast<float>(realDt));
 }
 

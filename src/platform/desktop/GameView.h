@@ -49,6 +49,7 @@ class GameView {
 
  private:
   Engine& engine_;
+  SimGameServices& services_;
   UiLayout layout_;
   SimScreens screens_;
   DesktopInput input_;

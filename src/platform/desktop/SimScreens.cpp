@@ -89,11 +89,9 @@ void SimScreens::update(double realDt) {
 }
 
 // Only unlocks that happen while the game runs get a toast; the ones from earlier sessions are known. The
-// client is asked a few times a second, not every frame: its list is a copy made under its lock.
+// client's list is copied only when it has grown: a copy every frame would cost the frame its strings.
 void SimScreens::noticeUnlocks(double realDt) {
-  sinceAsked_ += realDt;
-  if (sinceAsked_ >= kAskEvery) {
-    sinceAsked_ = 0;
+  if (services_.unlockedCount() != unlocked_.size()) {
     std::vector<std::string> now = services_.unlocked();
     for (const Achievement& a : achievements())
       if (contains(now, a.id) && !contains(unlocked_, a.id)) toasts_.push_back(&a);

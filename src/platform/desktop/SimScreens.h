@@ -21,7 +21,6 @@ class SimScreens {
  public:
   static constexpr double kAdSeconds = 5;
   static constexpr double kToastSeconds = 3;
-  static constexpr double kAskEvery = 0.25;  // seconds between looks at the client's unlocked achievements
 
   // An achievement as the services' console names it.
   struct Achievement {
@@ -72,7 +71,6 @@ class SimScreens {
   std::vector<std::string> unlocked_;       // as the client last said
   std::vector<const Achievement*> toasts_;  // waiting their turn, the first one showing
   double toastAge_ = 0;
-  double sinceAsked_ = kAskEvery;  // so the first update looks at once
 };
 
 }  // namespace ll

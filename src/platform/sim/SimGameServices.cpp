@@ -91,6 +91,8 @@ void SimGameServices::connect(NotificationQueue& queue) {
 
 void SimGameServices::disconnect() {
   if (worker_) worker_->stop();
+  std::lock_guard<std::mutex> lock(waitingMutex_);
+  waiting_.clear();  // their tasks are dropped: nobody will hand them over
   queue_ = nullptr;
 }
 
@@ -159,6 +161,10 @@ std::vector<std::string> SimGameServices::unlocked() const {
   return {unlocked_.begin(), unlocked_.end()};
 }
 
+size_t SimGameServices::unlockedCount() const {
+  return unlocked_.size();
+}
+
 std::vector<std::pair<std::string, int64_t>> SimGameServices::bestScores() const {
   return {best_.begin(), best_.end()};
 }
@@ -172,9 +178,19 @@ void SimGameServices::answer(BehaviourId owner, Done done, bool ok) {
   if (!done || !queue_) return;
   if (!options_.threaded) return queue_->post(owner, std::move(done), ok);
   if (!worker_) worker_ = std::make_unique<TimedWorker>(options_.timer);
-  worker_->schedule(options_.latency, [target = queue_, owner, done = std::move(done), ok]() mutable {
-    target->post(owner, std::move(done), ok);
-  });
+  {
+    std::lock_guard<std::mutex> lock(waitingMutex_);
+    waiting_.push({queue_, owner, std::move(done), ok});
+  }
+  worker_->schedule(options_.latency, [this] { handOverOldest(); });
+}
+
+void SimGameServices::handOverOldest() {
+  std::unique_lock<std::mutex> lock(waitingMutex_);
+  if (waiting_.empty()) return;
+  Waiting result = waiting_.pop();
+  lock.unlock();
+  result.target->post(result.owner, std::move(result.done), result.ok);
 }
 
 void SimGameServices::flush() {

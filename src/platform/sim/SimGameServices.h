@@ -17,6 +17,7 @@
 #include "engine/NotificationQueue.h"
 #include "engine/SaveWriter.h"
 #include "host/GameServices.h"
+#include "platform/sim/RingQueue.h"
 
 namespace ll {
 
@@ -66,6 +67,7 @@ class SimGameServices : public GameServices {
   int leaderboardShown() const { return leaderboardShown_; }
   // The service's own data, persisted in dataPath: unlocked achievements (progress >= 100), best scores.
   std::vector<std::string> unlocked() const;
+  size_t unlockedCount() const;  // only grows while the client runs: a cheap way to see a new unlock
   std::vector<std::pair<std::string, int64_t>> bestScores() const;  // leaderboard id -> best
   // Another process had the file when the client opened it: it is read but never saved to.
   bool inUse() const { return inUse_; }
@@ -74,6 +76,7 @@ class SimGameServices : public GameServices {
  private:
   bool accepts(const std::string& id) const;
   void answer(BehaviourId owner, Done done, bool ok);
+  void handOverOldest();
   void say(const std::string& line) const;
   void loadData();
   void keepAside(const std::string& why);
@@ -85,6 +88,16 @@ class SimGameServices : public GameServices {
   Options options_;
   NotificationQueue* queue_ = nullptr;
   std::unique_ptr<TimedWorker> worker_;  // threaded only
+  // Threaded results waiting out their latency. All wait the same time, so the worker's tasks come due in
+  // the order the results came, and each hands over the oldest: a task holds no result of its own.
+  struct Waiting {
+    NotificationQueue* target = nullptr;
+    BehaviourId owner;
+    Done done;
+    bool ok = false;
+  };
+  std::mutex waitingMutex_;
+  RingQueue<Waiting> waiting_;
   bool activated_ = false, signedIn_ = false;
   bool signInOk_ = true, reportOk_ = true;
   int signins_ = 0, leaderboardShown_ = 0;

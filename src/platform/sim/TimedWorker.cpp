@@ -24,15 +24,21 @@ void TimedWorker::schedule(double delaySeconds, std::function<void()> task) {
       std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(std::max(0.0, delaySeconds)));
   std::lock_guard<std::mutex> lock(mutex_);
   if (stopping_) return;
-  const auto added = tasks_.emplace(Clock::now() + delay, std::move(task));
-  const bool first = added == tasks_.begin();
+  const uint64_t order = scheduled_++;
+  tasks_.push_back({Clock::now() + delay, order, std::move(task)});
+  std::push_heap(tasks_.begin(), tasks_.end(), later);
+  const bool first = tasks_.front().order == order;
   if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
   // The worker already wakes for an earlier task; waking it for a later one only costs a thread switch.
   if (first) wake_.notify_one();
 }
 
+bool TimedWorker::later(const Task& a, const Task& b) {
+  return a.due != b.due ? a.due > b.due : a.order > b.order;
+}
+
 void TimedWorker::stop() {
-  std::multimap<Clock::time_point, std::function<void()>> dropped;
+  std::vector<Task> dropped;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
@@ -50,13 +56,14 @@ void TimedWorker::run() {
       wake_.wait(lock);
       continue;
     }
-    auto first = tasks_.begin();
-    if (Clock::now() < first->first) {
-      wake_.wait_until(lock, first->first);
+    // A copy: a task scheduled during the wait may move the list's storage.
+    if (const Clock::time_point due = tasks_.front().due; Clock::now() < due) {
+      wake_.wait_until(lock, due);
       continue;
     }
-    std::function<void()> task = std::move(first->second);
-    tasks_.erase(first);
+    std::pop_heap(tasks_.begin(), tasks_.end(), later);
+    std::function<void()> task = std::move(tasks_.back().run);
+    tasks_.pop_back();
     // Run unlocked so a task may schedule another.
     lock.unlock();
     task();

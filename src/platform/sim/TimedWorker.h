@@ -5,11 +5,11 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "engine/HostTimer.h"
 
@@ -32,11 +32,19 @@ class TimedWorker {
 
  private:
   using Clock = std::chrono::steady_clock;
+  struct Task {
+    Clock::time_point due;
+    uint64_t order;  // among tasks due at the same moment, the first scheduled runs first
+    std::function<void()> run;
+  };
+  static bool later(const Task& a, const Task& b);
   void run();
 
   std::mutex mutex_;
   std::condition_variable wake_;
-  std::multimap<Clock::time_point, std::function<void()>> tasks_;
+  // A heap, soonest on top, in a list that keeps its storage: scheduling in steady play allocates nothing.
+  std::vector<Task> tasks_;
+  uint64_t scheduled_ = 0;
   bool stopping_ = false;
   std::thread thread_;
   HostTimer timer_;
