@@ -11,6 +11,7 @@
 
 #include "desktop/DesktopFixtures.h"
 #include "platform/desktop/CameraView.h"
+#include "platform/desktop/GlProgram.h"
 #include "platform/desktop/PlayEffects.h"
 #include "platform/desktop/Renderer.h"
 #include "platform/desktop/Screenshot.h"
@@ -165,6 +166,31 @@ class RenderTest : public ::testing::Test {
   UiLayout layout_;
   CameraView camera_;
 };
+
+TEST_F(RenderTest, AProgramThatDoesNotBuildSaysWhichPartFailed) {
+  const char* vertex = "#version 300 es\nin vec4 p; out float v; void main() { v = p.x; gl_Position = p; }";
+  const char* fragment =
+      "#version 300 es\nprecision mediump float; in float v; out vec4 c; void main() { c = vec4(v); }";
+  const struct {
+    const char *vertex, *fragment, *error;
+  } cases[] = {
+      {vertex, fragment, ""},
+      {"#version 300 es\nvoid main() { gl_Position = nothing; }", fragment, "vertex shader: "},
+      {vertex, "#version 300 es\nprecision mediump float; out vec4 c; void main() { c = nothing; }",
+       "fragment shader: "},
+      // Each compiles alone; only the link finds the input no vertex shader writes.
+      {vertex,
+       "#version 300 es\nprecision mediump float; in float w; out vec4 c; void main() { c = vec4(w); }",
+       "link: "},
+  };
+  for (const auto& c : cases) {
+    GlProgram program;
+    program.start(c.vertex, c.fragment);
+    const std::string error = program.finish();
+    EXPECT_EQ(error.substr(0, std::string(c.error).size()), c.error) << error;
+    EXPECT_EQ(error.empty(), program.id() != 0) << "a program that failed is not kept: " << error;
+  }
+}
 
 TEST_F(RenderTest, ShowsTheSceneAndTheInterfaceWhereTheSceneSaysSo) {
   Showcase scene;

@@ -1,6 +1,8 @@
 // Animators on a world built in code: transitions, clip ends and their events, speed, tracks.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/Animation.h"
 
 namespace ll {
@@ -233,6 +235,38 @@ TEST_F(AnimationTest, TracksInterpolateOntoTheirTargets) {
   frames(30);  // t = 0.75, between two equal keys
   EXPECT_NEAR(world.node(arm).position.z, -6.0f, 1e-3f);
   EXPECT_NEAR(world.node(rig).image->alpha, 0.0f, 1e-4f) << "past the last key the value holds";
+}
+
+// Tracks that hold one value land exactly as sampling would give them, frame after frame, whatever else
+// moved the object in between; a negative zero is no such value, as interpolating turns it into +0.
+TEST_F(AnimationTest, TracksThatHoldOneValueLandExactly) {
+  build({clip("Still", 1, true,
+              {Track{"", TrackProperty::Position, {{0, {1.5f, -0.0f, 3}}, {1, {1.5f, -0.0f, 3}}}},
+               Track{"", TrackProperty::Rotation, {{0, {18, 180, 0}}, {0.5f, {18, 180, 0}}}},
+               Track{"", TrackProperty::Scale, {{0.25f, {2, 2, 2}}}}})},
+        {});
+  for (int frame = 0; frame < 90; ++frame) {
+    world.node(rig).position = {9, 9, 9};
+    world.node(rig).scale = {5, 5, 5};
+    frames(1);
+    const Node& n = world.node(rig);
+    ASSERT_EQ(n.position, (Vec3{1.5f, 0, 3})) << "frame " << frame;
+    ASSERT_FALSE(std::signbit(n.position.y)) << "past the first key a negative zero is sampled as +0";
+    const Quat q = Quat::euler({18, 180, 0});
+    ASSERT_TRUE(n.rotation.w == q.w && n.rotation.x == q.x && n.rotation.y == q.y && n.rotation.z == q.z);
+    ASSERT_EQ(n.scale, (Vec3{2, 2, 2}));
+  }
+}
+
+// A looping clip's time is the remainder std::fmod would give of the summed frame times.
+TEST_F(AnimationTest, LoopingTimeWrapsAsTheRemainderOfItsLength) {
+  build({clip("Loop", 0.3f, true)}, {});
+  float expected = 0;
+  for (float dt : {kFrame, 0.29f, 0.31f, 0.6f, 1.0f, kFrame}) {
+    frames(1, dt);
+    expected = std::fmod(expected + dt, 0.3f);
+    ASSERT_EQ(animator().time, expected) << "after a frame of " << dt;
+  }
 }
 
 }  // namespace

@@ -3,36 +3,23 @@
 // Usage: node page.test.mjs PROBE_FOLDER RELEASE_FOLDER (scripts/web_e2e.sh builds both)
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { spawn } from "node:child_process";
 import { mkdirSync, writeFileSync } from "node:fs";
-import puppeteer from "puppeteer-core";
+import { launch, serve, stopServers } from "./browser.mjs";
 
 const [probeFolder, releaseFolder] = process.argv.slice(2);
 const shots = new URL("../../build/web-e2e/", import.meta.url).pathname;
 const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const desktop = { width: 1280, height: 800, deviceScaleFactor: 1 };
-const servers = [];
 let browser;
-
-function serve(folder) {
-  const server = spawn("python3", [new URL("../../scripts/serve_web.py", import.meta.url).pathname, folder, "0"],
-                       { stdio: ["ignore", "pipe", "inherit"] });
-  servers.push(server);
-  return new Promise((resolve) => server.stdout.once("data", (line) => resolve(String(line).match(/http:\S+/)[0])));
-}
 
 before(async () => {
   mkdirSync(shots, { recursive: true });
-  browser = await puppeteer.launch({
-    executablePath: "/usr/bin/chromium",
-    headless: true,
-    args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist"],
-  });
+  browser = await launch();
 });
 
 after(async () => {
   await browser?.close();
-  for (const s of servers) s.kill();
+  stopServers();
 });
 
 // A fresh profile (storage, cache, service worker) with a page on it that records what goes wrong.
@@ -178,11 +165,11 @@ test("hiding the page during play brings up the pause screen", async (t) => {
   const page = await open(await serve(probeFolder), phone);
   t.after(() => page.browserContext().close());
   await tapUntil(page, "PlayButton", "a game in play", (s) => s.buttons.some((b) => /Pause/.test(b.name)));
-  await page.evaluate(() => {
-    Object.defineProperty(document, "hidden", { value: true, configurable: true });
-    Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
-    document.dispatchEvent(new Event("visibilitychange"));
-  });
+  // Another tab brought to the front hides this one, as switching tabs or apps does on a phone.
+  const other = await page.browserContext().newPage();
+  await other.bringToFront();
+  assert.equal(await page.evaluate(() => document.visibilityState), "hidden");
+  await page.bringToFront();
   await until(page, "the pause screen", (s) => s.timeScale === 0 && s.buttons.some((b) => /Resume|Continue/.test(b.name)));
   await look(page, "phone-paused.png");
   noProblems(page);

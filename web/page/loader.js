@@ -1,6 +1,7 @@
 // The page around the game: a loading screen with the download's real progress, a plain message when
 // the browser cannot run it, audio that starts on the first touch, and the offline cache.
 "use strict";
+performance.mark("ll:loader");
 (function () {
   const cover = document.getElementById("cover");
   const fill = document.getElementById("fill");
@@ -13,7 +14,9 @@
     message.textContent = text;
   }
 
-  if (!document.createElement("canvas").getContext("webgl2")) {
+  // A cheap check: making a context here only to throw it away cost the start a GPU round trip; the game
+  // says so itself when its own context cannot be made.
+  if (!window.WebGL2RenderingContext) {
     fail("This browser cannot draw the game: it has no WebGL2. Try a current Chrome, Firefox or Safari.");
     return;
   }
@@ -53,27 +56,28 @@
     fill.style.width = Math.round(shown * 100) + "%";
   }
 
-  // The .wasm holds the code, the scene and the font, so its download is the whole wait.
-  function fetchWithProgress(url) {
+  // The .wasm holds the code, the scene and the font, so its download is the whole wait. It compiles as
+  // it arrives, while the page's script downloads beside it; a copy of the stream counts the bytes.
+  function compileWithProgress(url) {
     return fetch(url).then(function (response) {
       if (!response.ok) throw new Error(url + " answered " + response.status);
       const total = Number(response.headers.get("content-length")) || 0;
-      if (!response.body || !total) return response.arrayBuffer();
-      const reader = response.body.getReader();
-      const parts = [];
-      let done = 0;
-      function pump() {
-        return reader.read().then(function (step) {
-          if (step.done) return new Blob(parts).arrayBuffer();
-          parts.push(step.value);
-          done += step.value.length;
-          progress(done, total);
-          return pump();
-        });
-      }
-      return pump();
+      if (response.body && total) count(response.clone().body.getReader(), total);
+      if (WebAssembly.compileStreaming) return WebAssembly.compileStreaming(response);
+      return response.arrayBuffer().then(WebAssembly.compile);
     });
   }
+  function count(reader, total) {
+    let done = 0;
+    reader.read().then(function step(chunk) {
+      if (chunk.done) return;
+      done += chunk.value.length;
+      progress(done, total);
+      return reader.read().then(step);
+    });
+  }
+  const compiled = compileWithProgress("lumberlanes.wasm");
+  compiled.then(function () { performance.mark("ll:wasm compiled"); }, function () {});
 
   const filesFailed = "The game's files could not be loaded. Check the connection and reload the page.";
   window.Module = {
@@ -81,9 +85,14 @@
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     instantiateWasm: function (imports, done) {
-      fetchWithProgress("lumberlanes.wasm")
-        .then(function (bytes) { return WebAssembly.instantiate(bytes, imports); })
-        .then(function (result) { done(result.instance, result.module); })
+      performance.mark("ll:glue");
+      compiled
+        .then(function (module) {
+          return WebAssembly.instantiate(module, imports).then(function (instance) {
+            performance.mark("ll:wasm ready");
+            done(instance, module);
+          });
+        })
         .catch(function (e) { console.warn(e); fail(filesFailed); });
       return {};
     },
@@ -92,6 +101,9 @@
       progress(1, 1);
       cover.style.display = "none";
       window.llFirstFrameMs = performance.now();
+      // The offline copy downloads the build once more: not while the first visit is still starting.
+      if ("serviceWorker" in navigator && location.protocol !== "file:")
+        navigator.serviceWorker.register("sw.js").catch(function (e) { console.warn("No offline copy: " + e.message); });
     },
     llFail: fail,
     // The page's safe-area insets in CSS pixels: 0 top, 1 right, 2 bottom, 3 left.
@@ -105,7 +117,4 @@
   script.src = "lumberlanes.js";
   script.onerror = function () { fail(filesFailed); };
   document.body.appendChild(script);
-
-  if ("serviceWorker" in navigator && location.protocol !== "file:")
-    navigator.serviceWorker.register("sw.js").catch(function (e) { console.warn("No offline copy: " + e.message); });
 })();

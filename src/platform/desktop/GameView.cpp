@@ -24,12 +24,18 @@ GameView::GameView(HostAssembly& host)
 
 GameView::~GameView() = default;
 
+void GameView::startGpuWork() {
+  renderer_ = std::make_unique<Renderer>();
+  renderer_->startPrograms();
+  ui_ = std::make_unique<UiRenderer>();
+  ui_->startProgram();
+}
+
 std::string GameView::init(const std::string& fontPath, const std::function<void(const std::string&)>& log,
                            const Looks& looks) {
-  renderer_ = std::make_unique<Renderer>();
+  if (!renderer_) startGpuWork();
   if (std::string error = renderer_->init(looks); !error.empty()) return "The renderer failed: " + error;
   effects_ = std::make_unique<PlayEffects>(looks);
-  ui_ = std::make_unique<UiRenderer>();
   if (std::string error = ui_->init(fontPath); !error.empty() && log) log("Text is not drawn: " + error);
   return "";
 }

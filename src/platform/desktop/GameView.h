@@ -25,6 +25,9 @@ class GameView {
   GameView(const GameView&) = delete;
   GameView& operator=(const GameView&) = delete;
 
+  // Starts what the GPU can do while the host loads its scene: compiling the shader programs. init()
+  // finishes it, and starts it itself when this was not called. The context must be current.
+  void startGpuWork();
   // Makes the GL objects; the context must be current. "" or what failed. Text that cannot be drawn
   // is not fatal: `log` hears why.
   std::string init(const std::string& fontPath, const std::function<void(const std::string&)>& log,

@@ -23,6 +23,8 @@ class OpenAlAudio final : public AudioSink {
   void setAssets(const SceneAssets* assets) { assets_ = assets; }
   // Synthesises every sound of the assets not synthesised yet, so plays never wait.
   void prepare();
+  // The same for one sound, by name: a host can spread the work over frames.
+  void prepare(const std::string& sound) { bufferFor(sound); }
 
   void play(ObjectId source, const std::string& objectName, const AudioData& audio) override;
   void stop(ObjectId source, const std::string& objectName) override;

@@ -37,14 +37,17 @@ Renderer::~Renderer() {
   glDeleteVertexArrays(1, &skyVao_);
 }
 
+void Renderer::startPrograms() {
+  program_.start(shaders::kMeshVertex, shaders::kMeshFragment);
+  depth_.start(shaders::kDepthVertex, shaders::kDepthFragment);
+  sky_.start(shaders::kSkyVertex, shaders::kSkyFragment);
+}
+
 std::string Renderer::init(const Looks& looks) {
   looks_ = looks;
-  if (std::string error = program_.build(shaders::kMeshVertex, shaders::kMeshFragment); !error.empty())
-    return error;
-  if (std::string error = depth_.build(shaders::kDepthVertex, shaders::kDepthFragment); !error.empty())
-    return error;
-  if (std::string error = sky_.build(shaders::kSkyVertex, shaders::kSkyFragment); !error.empty())
-    return error;
+  if (!program_.started()) startPrograms();
+  for (GlProgram* p : {&program_, &depth_, &sky_})
+    if (std::string error = p->finish(); !error.empty()) return error;
   if (looks_.shadow.size > 0)
     if (std::string error = shadow_.init(looks_.shadow.size); !error.empty()) return error;
   const GlProgram& p = program_;

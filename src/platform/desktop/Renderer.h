@@ -39,6 +39,9 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
+  // Hands the shader programs to the driver, which compiles them while the host gets on with loading;
+  // init() waits for them (and starts them itself when this was not called). Needs a current context.
+  void startPrograms();
   // Needs a current ES 3.0 context. Empty on success, else what failed.
   std::string init(const Looks& looks = {});
   // The renderer's own clock, for coins' sway and glints: presentation only, never the game's time.

@@ -10,14 +10,31 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
-float wave(const std::string& kind, double phase, uint32_t& noise) {
+enum class Wave { Sine, Square, Triangle, Saw, Noise };
+
+// Told once per voice: a name compared at every sample was most of a long song's synthesis.
+Wave waveOf(const std::string& kind) {
+  if (kind == "square") return Wave::Square;
+  if (kind == "triangle") return Wave::Triangle;
+  if (kind == "saw") return Wave::Saw;
+  if (kind == "noise") return Wave::Noise;
+  return Wave::Sine;
+}
+
+float wave(Wave kind, double phase, uint32_t& noise) {
   double f = phase - std::floor(phase);  // 0..1 through one cycle
-  if (kind == "square") return f < 0.5 ? 1.0f : -1.0f;
-  if (kind == "triangle") return static_cast<float>(f < 0.5 ? 4 * f - 1 : 3 - 4 * f);
-  if (kind == "saw") return static_cast<float>(2 * f - 1);
-  if (kind == "noise") {
-    noise = noise * 1664525u + 1013904223u;
-    return static_cast<float>(noise >> 8) / static_cast<float>(1u << 23) - 1.0f;
+  switch (kind) {
+    case Wave::Square:
+      return f < 0.5 ? 1.0f : -1.0f;
+    case Wave::Triangle:
+      return static_cast<float>(f < 0.5 ? 4 * f - 1 : 3 - 4 * f);
+    case Wave::Saw:
+      return static_cast<float>(2 * f - 1);
+    case Wave::Noise:
+      noise = noise * 1664525u + 1013904223u;
+      return static_cast<float>(noise >> 8) / static_cast<float>(1u << 23) - 1.0f;
+    case Wave::Sine:
+      break;
   }
   return static_cast<float>(std::sin(kTwoPi * f));
 }
@@ -39,10 +56,11 @@ void SoundSynth::addVoice(const SoundVoice& v, std::vector<float>& mix) {
   const float glideTo = v.freqEnd > 0 ? v.freqEnd : v.freq;
   double phase = 0;
   uint32_t noise = 0x9e3779b9u;
+  const Wave kind = waveOf(v.wave);
   for (size_t i = 0; i < count && first + i < mix.size(); ++i) {
     float t = static_cast<float>(i) / kRate;
     float freq = v.freq + (glideTo - v.freq) * (t / v.length);
-    mix[first + i] += wave(v.wave, phase, noise) * envelope(v, t) * v.gain;
+    mix[first + i] += wave(kind, phase, noise) * envelope(v, t) * v.gain;
     phase += static_cast<double>(freq) / kRate;
   }
 }

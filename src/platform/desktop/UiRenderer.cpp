@@ -231,8 +231,13 @@ UiRenderer::~UiRenderer() {
   glDeleteVertexArrays(1, &vao_);
 }
 
+void UiRenderer::startProgram() {
+  program_.start(kVertex, kFragment);
+}
+
 std::string UiRenderer::init(const std::string& fontPath) {
-  if (std::string error = program_.build(kVertex, kFragment); !error.empty()) return error;
+  if (!program_.started()) startProgram();
+  if (std::string error = program_.finish(); !error.empty()) return error;
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);
   glGenBuffers(1, &vbo_);

@@ -56,6 +56,9 @@ class UiRenderer {
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;
 
+  // Hands the shader program to the driver to compile while the host loads; init() waits for it (and
+  // starts it itself when this was not called). Needs a current context.
+  void startProgram();
   // Needs a current ES 3.0 context. Empty on success; without the font, text is skipped and the
   // message says why.
   std::string init(const std::string& fontPath);

@@ -14,8 +14,8 @@
 #include "platform/common/HostAssembly.h"
 #include "platform/desktop/GameView.h"
 #include "platform/desktop/Looks.h"
-#include "platform/desktop/OpenAlAudio.h"
 #include "platform/desktop/PresentationFeed.h"
+#include "platform/web/WebAudio.h"
 
 namespace ll {
 
@@ -42,6 +42,10 @@ EM_JS(void, firstFrameDrawn, (), {
 EM_JS(int, safeInset, (int side), {
   return Module["llInset"] ? Module["llInset"](side) : 0;
 });
+// A point of the start on the page's timeline, for the start-up figures (performance.mark is cheap).
+EM_JS(void, mark, (const char* name), {
+  performance["mark"](UTF8ToString(name));
+});
 EM_JS(int, hasKeyboard, (), {
   return window.matchMedia("(hover: hover) and (pointer: fine)").matches ? 1 : 0;
 });
@@ -67,6 +71,7 @@ WebApp* theApp = nullptr;
 }  // namespace
 
 int WebApp::start() {
+  mark("ll:main");
   // The page owns the game until it closes; nothing tears it down before then.
   auto* app = new WebApp();
   theApp = app;
@@ -92,6 +97,7 @@ WebApp* WebApp::running() {
 }
 
 std::string WebApp::open() {
+  fitCanvas();  // the context's buffers are made at the canvas's size: the right one, not a resize later
   EmscriptenWebGLContextAttributes attrs;
   emscripten_webgl_init_context_attributes(&attrs);
   attrs.majorVersion = 2;
@@ -100,13 +106,15 @@ std::string WebApp::open() {
   // Multisampling costs a fill of its own; at two framebuffer pixels per CSS pixel edges are fine without.
   attrs.antialias = emscripten_get_device_pixel_ratio() < kMaxPixelRatio;
   attrs.stencil = EM_FALSE;
+  // The renderer asks for no extension; turning every one on is a round trip each at start.
+  attrs.enableExtensionsByDefault = EM_FALSE;
   context_ = emscripten_webgl_create_context(kCanvas, &attrs);
   if (context_ <= 0) return "This browser has no WebGL2, so the game cannot be drawn.";
   emscripten_webgl_make_context_current(context_);
-  fitCanvas();
+  mark("ll:context");
 
   WebStorage::restore();
-  audio_ = std::make_unique<OpenAlAudio>(printLine);
+  audio_ = std::make_unique<WebAudio>(printLine);
   feed_ = std::make_unique<PresentationFeed>(audio_.get());
   HostDesc desc;
   desc.prefsPath = std::string(WebStorage::kFolder) + "/prefs.dat";
@@ -116,8 +124,13 @@ std::string WebApp::open() {
   desc.threaded = true;
   desc.timer = browserTimer;
   host_ = std::make_unique<HostAssembly>(std::move(desc));
-  audio_->setAssets(&host_->engine().assets());
   game_ = std::make_unique<GameView>(*host_);
+  game_->startGpuWork();  // the shaders compile while the scene loads
+  mark("ll:host");
+
+  SceneLoadResult loaded = host_->engine().loadFile(kScene);
+  if (!loaded.ok) return loaded.message();
+  mark("ll:scene");
   Looks looks;
   if (std::string error = Looks::load(Looks::besideScene(kScene), looks); !error.empty()) {
     printLine(error + " (drawn with the default looks)");
@@ -126,10 +139,7 @@ std::string WebApp::open() {
   if (std::string error = game_->init(kFont, printLine, looks); !error.empty()) return error;
   game_->setFeed(feed_.get());
   input_ = std::make_unique<WebInput>(game_->input(), pixelRatio_, [this] { putAway(); });
-
-  SceneLoadResult loaded = host_->engine().loadFile(kScene);
-  if (!loaded.ok) return loaded.message();
-  audio_->prepare();
+  mark("ll:view");
   return "";
 }
 
@@ -150,6 +160,7 @@ void WebApp::frame(double nowMs) {
   lastMs_ = nowMs;
   fitCanvas();  // resizing and rotating lay the screen out again, with no reload
   const double start = emscripten_get_now();
+  if (firstFrame_) mark("ll:frame");
   game_->step(dt);
   feed_->observe(host_->engine().world());
   UiScreen screen = UiLayout::screenFor(width_, height_, hasKeyboard() != 0);
@@ -161,8 +172,13 @@ void WebApp::frame(double nowMs) {
                  std::min(screen.safe.x1, screen.width - inset(1)),
                  std::min(screen.safe.y1, screen.height - inset(0))};
   game_->draw(screen, width_, height_);
+  if (firstFrame_) {
+    mark("ll:drawn");
+    firstFrameDrawn();
+  } else {
+    audio_->update(host_->engine());
+  }
   frameMs_ = emscripten_get_now() - start;
-  if (firstFrame_) firstFrameDrawn();
   firstFrame_ = false;
 }
 

@@ -13,8 +13,8 @@ namespace ll {
 
 class GameView;
 class HostAssembly;
-class OpenAlAudio;
 class PresentationFeed;
+class WebAudio;
 
 class WebApp {
  public:
@@ -41,7 +41,7 @@ class WebApp {
   void keepSaves();  // what the stores wrote, into the browser's storage
 
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
-  std::unique_ptr<OpenAlAudio> audio_;
+  std::unique_ptr<WebAudio> audio_;
   std::unique_ptr<PresentationFeed> feed_;  // hears the plays on their way to the audio
   std::unique_ptr<HostAssembly> host_;
   std::unique_ptr<GameView> game_;
