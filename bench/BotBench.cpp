@@ -46,8 +46,9 @@ BENCHMARK(BM_BotGames)->Unit(benchmark::kMillisecond)->Iterations(1);
 // One game cut at two lengths: what the longer one allocates beyond the shorter is steady play alone,
 // with loading, the menu and the game over counted in both and so left out. A first game warms the
 // process up: what it fills once (behaviours' recycled memory, tables built on first use) is not play.
+// Both lengths pass the bot's one progress line at 600 s of play, so its own printing cancels out too.
 void BM_BotAllocationsPerFrame(benchmark::State& state) {
-  constexpr double kShort = 300, kLong = 900;
+  constexpr double kShort = 610, kLong = 1190;
   auto allocationsOver = [](double seconds) {
     std::ostringstream out, err;
     const int64_t before = bench::allocationCount();
