@@ -226,6 +226,9 @@ std::string DesktopApp::open() {
     looks = Looks{};
   }
   s.game = std::make_unique<GameView>(*s.host);
+  // The driver compiles the shaders as they are handed over: its time, however much of it, not ours.
+  s.game->startGpuWork();
+  s.probe.mark("shader compiles", StartupProbe::Share::Platform);
   if (std::string error = s.game->init(
           kFont, [log](const std::string& line) { log(line + " (install fonts-dejavu-core)."); }, looks);
       !error.empty())
