@@ -46,45 +46,45 @@ void PrefabExpander::define(const std::string& name, const Json& definition, con
 Json PrefabExpander::expandList(const Json& objects, const std::string& file, const std::string& parentPath,
                                 const std::string& listName) {
   Context context{file, {}};
-  Json out = expandChildList(objects, context, parentPath, listName, 0);
+  Json out = expandChildList(Json(objects), context, parentPath, listName, 0);
   // Past the limit, checking each of the objects would only repeat the same faults thousands of times.
   return objects_ > kMaxObjects ? Json::array() : out;
 }
 
-Json PrefabExpander::expandChildList(const Json& objects, Context& context, const std::string& parentPath,
+Json PrefabExpander::expandChildList(Json&& objects, Context& context, const std::string& parentPath,
                                      const std::string& listName, int depth) {
-  if (!objects.is_array()) return objects;
+  if (!objects.is_array()) return std::move(objects);
   Json out = Json::array();
   for (size_t i = 0; i < objects.size(); ++i) {
-    Json expanded =
-        expandObject(objects[i], context, parentPath, listName + "[" + std::to_string(i) + "]", depth);
+    Json expanded = expandObject(std::move(objects[i]), context, parentPath,
+                                 listName + "[" + std::to_string(i) + "]", depth);
     if (!expanded.is_discarded()) out.push_back(std::move(expanded));
   }
   return out;
 }
 
-Json PrefabExpander::expandObject(const Json& object, Context& context, const std::string& parentPath,
+Json PrefabExpander::expandObject(Json&& object, Context& context, const std::string& parentPath,
                                   const std::string& fallbackName, int depth) {
-  if (!object.is_object()) return object;
+  if (!object.is_object()) return std::move(object);
   std::string path = pathOf(parentPath, object, fallbackName);
   if (depth > kMaxDepth) {
     reader_.failAt(context.file, path,
                    "objects are nested deeper than " + std::to_string(kMaxDepth) + " levels");
     return kDiscarded;
   }
-  if (object.contains("prefab")) return instantiate(object, context, parentPath, fallbackName, depth);
+  if (object.contains("prefab"))
+    return instantiate(std::move(object), context, parentPath, fallbackName, depth);
   if (++objects_ > kMaxObjects) {
     if (objects_ == kMaxObjects + 1)
       reader_.failAt(context.file, path, "the scene grows past " + std::to_string(kMaxObjects) + " objects");
     return kDiscarded;
   }
-  Json copy = object;
-  if (auto children = copy.find("children"); children != copy.end())
-    *children = expandChildList(*children, context, path, "children", depth + 1);
-  return copy;
+  if (auto children = object.find("children"); children != object.end())
+    *children = expandChildList(std::move(*children), context, path, "children", depth + 1);
+  return std::move(object);
 }
 
-Json PrefabExpander::instantiate(const Json& instance, Context& context, const std::string& parentPath,
+Json PrefabExpander::instantiate(Json&& instance, Context& context, const std::string& parentPath,
                                  const std::string& fallbackName, int depth) {
   std::string path = pathOf(parentPath, instance, fallbackName);
   reader_.at(context.file, path);
@@ -117,15 +117,15 @@ Json PrefabExpander::instantiate(const Json& instance, Context& context, const s
   inside.enclosing.push_back(name);
   // The instance's own name, when it gives one, is the name faults inside are reported under.
   if (auto own = instance.find("name"); own != instance.end()) object["name"] = *own;
-  Json expanded = expandObject(object, inside, parentPath, fallbackName, depth);
+  Json expanded = expandObject(std::move(object), inside, parentPath, fallbackName, depth);
   if (expanded.is_discarded()) return kDiscarded;
-  Json overrides = instance;
+  Json overrides = std::move(instance);
   overrides.erase("prefab");
   overrides.erase("with");
   if (auto children = overrides.find("children"); children != overrides.end())
-    *children = expandChildList(*children, context, pathOf(parentPath, expanded, fallbackName), "children",
-                                depth + 1);
-  merge(expanded, overrides);
+    *children = expandChildList(std::move(*children), context, pathOf(parentPath, expanded, fallbackName),
+                                "children", depth + 1);
+  merge(expanded, std::move(overrides));
   return expanded;
 }
 
@@ -187,13 +187,13 @@ void PrefabExpander::substitute(Json& value, const Json& values, const std::stri
   if (from > 0) value = out + text.substr(from);
 }
 
-void PrefabExpander::merge(Json& base, const Json& over) {
-  for (const auto& [key, value] : over.items()) {
-    auto it = base.find(key);
-    if (it != base.end() && it->is_object() && value.is_object())
-      merge(*it, value);
+void PrefabExpander::merge(Json& base, Json&& over) {
+  for (auto entry = over.begin(); entry != over.end(); ++entry) {
+    auto it = base.find(entry.key());
+    if (it != base.end() && it->is_object() && entry->is_object())
+      merge(*it, std::move(*entry));
     else
-      base[key] = value;
+      base[entry.key()] = std::move(*entry);
   }
 }
 

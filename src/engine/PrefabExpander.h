@@ -39,15 +39,16 @@ class PrefabExpander {
     std::vector<std::string> enclosing;  // the prefabs being expanded around it, outermost first
   };
 
-  Json expandChildList(const Json& objects, Context& context, const std::string& parentPath,
+  // The expansion works on its own copy of the lists, taken once, and moves what it keeps.
+  Json expandChildList(Json&& objects, Context& context, const std::string& parentPath,
                        const std::string& listName, int depth);
-  Json expandObject(const Json& object, Context& context, const std::string& parentPath,
+  Json expandObject(Json&& object, Context& context, const std::string& parentPath,
                     const std::string& fallbackName, int depth);
-  Json instantiate(const Json& instance, Context& context, const std::string& parentPath,
+  Json instantiate(Json&& instance, Context& context, const std::string& parentPath,
                    const std::string& fallbackName, int depth);
   bool paramValues(const Json& instance, const std::string& name, const Prefab& prefab, Json& values);
   void substitute(Json& value, const Json& values, const std::string& prefabName);
-  static void merge(Json& base, const Json& over);
+  static void merge(Json& base, Json&& over);
 
   SceneReader& reader_;
   std::unordered_map<std::string, Prefab> prefabs_;

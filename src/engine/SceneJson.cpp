@@ -29,7 +29,10 @@ class Builder {
   bool end_array() { return close(); }
 
   bool key(Json::string_t& name) {
-    if (open_.back()->contains(name))
+    const Fields& fields = fields_.back();
+    repeated_ = std::find_if(fields.begin(), fields.end(), [&](const Field& f) { return f.first == name; }) -
+                fields.begin();
+    if (static_cast<size_t>(repeated_) < fields.size())
       problems_.push_back(placeOf(names_.back()) + ": key \"" + name + "\" appears twice");
     key_ = name;
     return true;
@@ -78,9 +81,13 @@ class Builder {
       parent.push_back(std::move(value));
       return &parent.back();
     }
-    Json& slot = parent[key_];
-    slot = std::move(value);
-    return &slot;
+    Fields& fields = fields_.back();
+    if (static_cast<size_t>(repeated_) < fields.size()) {  // the last value wins, in the first one's place
+      fields[static_cast<size_t>(repeated_)].second = std::move(value);
+      return &fields[static_cast<size_t>(repeated_)].second;
+    }
+    fields.emplace_back(key_, std::move(value));
+    return &fields.back().second;
   }
 
   bool put(Json&& value) {
@@ -99,21 +106,38 @@ class Builder {
     std::string name = childName();
     open_.push_back(place(std::move(container)));
     names_.push_back(std::move(name));
+    fields_.emplace_back();
     return true;
   }
 
+  // An object's members go in at its end, all at once: its storage is sized for them and each value is
+  // moved there, where filling it member by member would copy every finished value each time it grew.
   bool close() {
+    if (Json& done = *open_.back(); done.is_object()) {
+      Members& members = done.get_ref<Json::object_t&>();
+      members.reserve(fields_.back().size());
+      for (Field& field : fields_.back())
+        members.emplace_back(std::move(field.first), std::move(field.second));
+    }
     open_.pop_back();
     names_.pop_back();
+    fields_.pop_back();
     return true;
   }
 
   const std::string& text_;
   std::vector<std::string>& problems_;
   Json root_;
+  // The library's object keeps its keys const, so growing one copies its values instead of moving them.
+  using Members = Json::object_t::Container;
+  using Field = std::pair<std::string, Json>;
+  using Fields = std::vector<Field>;
+
   std::vector<Json*> open_;  // pointers stay valid: only the innermost open container ever grows
   std::vector<std::string> names_;
+  std::vector<Fields> fields_;  // for each open object, its members so far; unused for an array
   std::string key_;
+  std::ptrdiff_t repeated_ = 0;  // where key_ was met before in the innermost object; its size if not
   bool failed_ = false;
 };
 
