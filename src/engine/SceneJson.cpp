@@ -30,9 +30,10 @@ class Builder {
 
   bool key(Json::string_t& name) {
     const Fields& fields = fields_.back();
-    repeated_ = std::find_if(fields.begin(), fields.end(), [&](const Field& f) { return f.first == name; }) -
-                fields.begin();
-    if (static_cast<size_t>(repeated_) < fields.size())
+    repeated_ = static_cast<size_t>(
+        std::find_if(fields.begin(), fields.end(), [&](const Field& f) { return f.first == name; }) -
+        fields.begin());
+    if (repeated_ < fields.size())
       problems_.push_back(placeOf(names_.back()) + ": key \"" + name + "\" appears twice");
     key_ = name;
     return true;
@@ -82,9 +83,9 @@ class Builder {
       return &parent.back();
     }
     Fields& fields = fields_.back();
-    if (static_cast<size_t>(repeated_) < fields.size()) {  // the last value wins, in the first one's place
-      fields[static_cast<size_t>(repeated_)].second = std::move(value);
-      return &fields[static_cast<size_t>(repeated_)].second;
+    if (repeated_ < fields.size()) {  // the last value wins, in the first one's place
+      fields[repeated_].second = std::move(value);
+      return &fields[repeated_].second;
     }
     fields.emplace_back(key_, std::move(value));
     return &fields.back().second;
@@ -137,7 +138,7 @@ class Builder {
   std::vector<std::string> names_;
   std::vector<Fields> fields_;  // for each open object, its members so far; unused for an array
   std::string key_;
-  std::ptrdiff_t repeated_ = 0;  // where key_ was met before in the innermost object; its size if not
+  size_t repeated_ = 0;  // where key_ was met before in the innermost object; its size if not
   bool failed_ = false;
 };
 
