@@ -430,12 +430,7 @@ void Engine::setEulerAngles(ObjectId id, Vec3 d) {
   if (alive(id)) world_.setWorldRotation(id, Quat::euler(d));
 }
 void Engine::translate(ObjectId id, Vec3 d) {
-  if (!alive(id)) return;
-  Node& n = world_.node(id);
-  if (n.parent.none())
-    n.position += d;
-  else
-    world_.setWorldPosition(id, world_.worldPosition(id) + d);
+  if (alive(id)) world_.translate(id, d);
 }
 void Engine::translateSelf(ObjectId id, Vec3 d) {
   if (alive(id)) translate(id, world_.worldRotation(id).rotate(d));

@@ -151,7 +151,7 @@ void Physics::integrate(World& world, Vec3 gravity, float dt) {
     Vec3 accel = force * (body.mass > 0 ? 1 / body.mass : 1.0f);
     if (body.gravity) accel += gravity;
     body.velocity += accel * dt;
-    world.setWorldPosition(id, world.worldPosition(id) + body.velocity * dt);
+    world.translate(id, body.velocity * dt);
   }
   bodies_.resize(kept);
 }
@@ -266,7 +266,7 @@ void Physics::resolve(World& world) {
     float sign = centreA >= centreB ? 1.0f : -1.0f;
     Vec3 push;
     axis(push, best) = sign * depth;
-    world.setWorldPosition(a->id, world.worldPosition(a->id) + push);
+    world.translate(a->id, push);
     a->box.min += push;
     a->box.max += push;
     float& v = axis(world.node(a->id).body->velocity, best);

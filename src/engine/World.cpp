@@ -299,17 +299,44 @@ Vec3 World::worldPosition(ObjectId id) const {
   return n.parent.none() ? n.position : localToWorld(n.parent, n.position);
 }
 
+World::ParentFrame World::frameOf(ObjectId parent, Vec3 local) const {
+  const Node& first = node(parent);
+  ParentFrame f{first.position, first.rotation, first.scale,
+                first.rotation.rotate(scaleBy(local, first.scale)) + first.position};
+  for (ObjectId cur = first.parent; !cur.none();) {
+    const Node& n = node(cur);
+    f.origin = n.rotation.rotate(scaleBy(f.origin, n.scale)) + n.position;
+    f.rotation = n.rotation * f.rotation;
+    f.scale = scaleBy(f.scale, n.scale);
+    f.point = n.rotation.rotate(scaleBy(f.point, n.scale)) + n.position;
+    cur = n.parent;
+  }
+  return f;
+}
+
+void World::placeIn(Node& n, const ParentFrame& frame, Vec3 p) {
+  const Vec3 s = frame.scale;
+  const Vec3 local = frame.rotation.conjugate().rotate(p - frame.origin);
+  n.position = {s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0, s.z != 0 ? local.z / s.z : 0};
+}
+
 void World::setWorldPosition(ObjectId id, Vec3 p) {
   Node& n = node(id);
   if (n.parent.none()) {
     n.position = p;
     return;
   }
-  Vec3 origin = worldPosition(n.parent);
-  Quat inv = worldRotation(n.parent).conjugate();
-  Vec3 s = worldScale(n.parent);
-  Vec3 local = inv.rotate(p - origin);
-  n.position = {s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0, s.z != 0 ? local.z / s.z : 0};
+  placeIn(n, frameOf(n.parent, {}), p);
+}
+
+void World::translate(ObjectId id, Vec3 d) {
+  Node& n = node(id);
+  if (n.parent.none()) {
+    n.position += d;
+    return;
+  }
+  const ParentFrame frame = frameOf(n.parent, n.position);
+  placeIn(n, frame, frame.point + d);
 }
 
 void World::setWorldRotation(ObjectId id, Quat q) {

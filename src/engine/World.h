@@ -141,6 +141,8 @@ class World {
   Quat worldRotation(ObjectId id) const;
   Vec3 worldScale(ObjectId id) const;  // lossy for rotated, non-uniformly scaled parents
   void setWorldPosition(ObjectId id, Vec3 p);
+  // setWorldPosition(id, worldPosition(id) + d), with the same arithmetic in a single walk.
+  void translate(ObjectId id, Vec3 d);
   void setWorldRotation(ObjectId id, Quat q);
   Vec3 localToWorld(ObjectId id, Vec3 local) const;
 
@@ -150,6 +152,17 @@ class World {
   ObjectId findActive(const std::string& name) const;
 
  private:
+  // A parent's world position, rotation and scale, each summed as worldPosition, worldRotation and
+  // worldScale sum it, and `local` (a point in its space) taken to the world as localToWorld takes it:
+  // all of them in one walk up the hierarchy.
+  struct ParentFrame {
+    Vec3 origin;
+    Quat rotation;
+    Vec3 scale;
+    Vec3 point;
+  };
+  ParentFrame frameOf(ObjectId parent, Vec3 local) const;
+  void placeIn(Node& n, const ParentFrame& frame, Vec3 p);
   uint32_t takeGeneration();
   void propagate(ObjectId id, bool parentActive);
   void indexCollider(ObjectId id);
