@@ -110,12 +110,14 @@ void BotPlayer::look() {
   const float dt = engine_.frameTime();
   size_t next = 0;
   for (ObjectId id : candidates_) {
-    if (!engine_.alive(id) || !engine_.activeInHierarchy(id) || world.node(id).removing) continue;
-    const Vec3 p = engine_.position(id);
+    if (!world.alive(id)) continue;
+    const Node& n = world.node(id);  // checked once, read for all that follows
+    if (!n.activeInHierarchy || n.removing) continue;
+    const Vec3 p = world.worldPosition(id);
     Seen* it = find(id, next);
     if (!it) {
       Kind kind;
-      kindOfTag(world.node(id).tag, kind);
+      kindOfTag(n.tag, kind);
       seen_.push_back({id, kind, laneOf(p.x), p.z, p.y, laneSpeed_, false, true});
       continue;
     }
