@@ -9,7 +9,8 @@ void FlyingPart::onContact(Object other) {
 
 void FlyingPart::drift(float speed, float side) const {
   const float step = speed * rt().stepTime();
-  object().translate({side * step, 0, -step});
+  object().translate({0, 0, -step});
+  object().translate({side * step, 0, 0});
 }
 
 }  // namespace ll
