@@ -273,6 +273,15 @@ BehaviourId World::attach(ObjectId owner, std::unique_ptr<Behaviour> instance) {
 
 // ---- transforms
 
+namespace {
+
+// A point in a node's space, taken to its parent's.
+Vec3 toParent(const Node& n, Vec3 p) {
+  return n.rotation.rotate(scaleBy(p, n.scale)) + n.position;
+}
+
+}  // namespace
+
 Quat World::worldRotation(ObjectId id) const {
   Quat q = node(id).rotation;
   for (ObjectId p = node(id).parent; !p.none(); p = node(p).parent) q = node(p).rotation * q;
@@ -287,10 +296,7 @@ Vec3 World::worldScale(ObjectId id) const {
 
 Vec3 World::localToWorld(ObjectId id, Vec3 local) const {
   Vec3 p = local;
-  for (ObjectId cur = id; !cur.none(); cur = node(cur).parent) {
-    const Node& n = node(cur);
-    p = n.rotation.rotate(scaleBy(p, n.scale)) + n.position;
-  }
+  for (ObjectId cur = id; !cur.none(); cur = node(cur).parent) p = toParent(node(cur), p);
   return p;
 }
 
@@ -301,14 +307,13 @@ Vec3 World::worldPosition(ObjectId id) const {
 
 World::ParentFrame World::frameOf(ObjectId parent, Vec3 local) const {
   const Node& first = node(parent);
-  ParentFrame f{first.position, first.rotation, first.scale,
-                first.rotation.rotate(scaleBy(local, first.scale)) + first.position};
+  ParentFrame f{first.position, first.rotation, first.scale, toParent(first, local)};
   for (ObjectId cur = first.parent; !cur.none();) {
     const Node& n = node(cur);
-    f.origin = n.rotation.rotate(scaleBy(f.origin, n.scale)) + n.position;
+    f.origin = toParent(n, f.origin);
     f.rotation = n.rotation * f.rotation;
     f.scale = scaleBy(f.scale, n.scale);
-    f.point = n.rotation.rotate(scaleBy(f.point, n.scale)) + n.position;
+    f.point = toParent(n, f.point);
     cur = n.parent;
   }
   return f;

@@ -162,7 +162,7 @@ class World {
     Vec3 point;
   };
   ParentFrame frameOf(ObjectId parent, Vec3 local) const;
-  void placeIn(Node& n, const ParentFrame& frame, Vec3 p);
+  static void placeIn(Node& n, const ParentFrame& frame, Vec3 p);
   uint32_t takeGeneration();
   void propagate(ObjectId id, bool parentActive);
   void indexCollider(ObjectId id);
