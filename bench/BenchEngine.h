@@ -16,6 +16,7 @@ class NoPrefs : public Prefs {
   void setInt(const std::string&, int32_t) override {}
   std::string getString(const std::string&) const override { return {}; }
   void setString(const std::string&, const std::string&) override {}
+  uint64_t revision() const override { return 0; }
 };
 
 class BenchEngine {

@@ -1,6 +1,7 @@
 // PrefStore — the preference store on disk: instant writes in memory, atomic durable saves behind the frame.
 #include "engine/PrefStore.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <mutex>
 #include <utility>
@@ -27,6 +28,7 @@ struct PrefStore::Impl {
 
   mutable std::mutex mutex;
   PrefValues values;
+  std::atomic<uint64_t> revision{0};
   bool savingAllowed = true;  // false while a file we could not read or move would be saved over
   std::string encoded;        // the last save's bytes; saves run one at a time, so it serves them all
   SaveWriter writer;          // last: it stops, saving what is pending, before the values go
@@ -82,6 +84,7 @@ void PrefStore::Impl::load() {
   }
   std::lock_guard<std::mutex> lock(mutex);
   values = std::move(loaded);
+  revision.fetch_add(1, std::memory_order_relaxed);
   savingAllowed = allowSaving;
   writer.settle();
 }
@@ -93,6 +96,7 @@ void PrefStore::Impl::set(const std::string& key, PrefValue value) {
     // The game may write the same value every frame; that must not turn into a save every frame.
     if (!added && it->second == value) return;
     it->second = std::move(value);
+    revision.fetch_add(1, std::memory_order_relaxed);
   }
   writer.changed();
 }
@@ -141,6 +145,10 @@ std::string PrefStore::getString(const std::string& key) const {
 
 void PrefStore::setString(const std::string& key, const std::string& value) {
   impl_->set(key, value);
+}
+
+uint64_t PrefStore::revision() const {
+  return impl_->revision.load(std::memory_order_relaxed);
 }
 
 std::optional<PrefValue> PrefStore::get(const std::string& key) const {

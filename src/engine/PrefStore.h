@@ -37,6 +37,7 @@ class PrefStore : public Prefs {
   void setInt(const std::string& key, int32_t value) override;
   std::string getString(const std::string& key) const override;
   void setString(const std::string& key, const std::string& value) override;
+  uint64_t revision() const override;
 
   std::optional<PrefValue> get(const std::string& key) const;  // nothing when never written
   void flush();   // blocks until everything written so far is on disk (or the save failed)

@@ -12,6 +12,9 @@ class Prefs {
   virtual void setInt(const std::string& key, int32_t value) = 0;
   virtual std::string getString(const std::string& key) const = 0;
   virtual void setString(const std::string& key, const std::string& value) = 0;
+  // Moves on whenever a stored value changes, so a reader that follows the store every frame can tell
+  // when there is nothing new to read.
+  virtual uint64_t revision() const = 0;
 };
 
 }  // namespace ll

@@ -166,6 +166,27 @@ TEST_F(PrefStoreTest, ValuesSurviveARestart) {
   EXPECT_TRUE(log.empty());
 }
 
+TEST_F(PrefStoreTest, TheRevisionMovesOnlyWhenAValueChanges) {
+  auto store = open();
+  uint64_t last = store->revision();
+  auto moved = [&] {
+    const uint64_t now = store->revision();
+    return std::exchange(last, now) != now;
+  };
+  store->setInt("Coins", 5);
+  EXPECT_TRUE(moved()) << "a new key";
+  store->setInt("Coins", 5);
+  EXPECT_FALSE(moved()) << "the same value again";
+  store->setInt("Coins", 6);
+  EXPECT_TRUE(moved());
+  store->setString("Coins", "6");
+  EXPECT_TRUE(moved()) << "a new type is a change";
+  store->flush();
+  writeBytes(path, PrefCodec::encode({{"Coins", 7}}));
+  store->reload();
+  EXPECT_TRUE(moved()) << "what was read from the file may differ from what was held";
+}
+
 TEST_F(PrefStoreTest, AKeyTakesTheTypeOfItsLastWrite) {
   auto store = open();
   store->setInt("Skin", 3);

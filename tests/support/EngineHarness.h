@@ -18,11 +18,19 @@ namespace ll::test {
 class MemoryPrefs : public Prefs {
  public:
   int32_t getInt(const std::string& key) const override;
-  void setInt(const std::string& key, int32_t value) override { ints_[key] = value; }
+  void setInt(const std::string& key, int32_t value) override {
+    ints_[key] = value;
+    ++revision_;
+  }
   std::string getString(const std::string& key) const override;
-  void setString(const std::string& key, const std::string& value) override { strings_[key] = value; }
+  void setString(const std::string& key, const std::string& value) override {
+    strings_[key] = value;
+    ++revision_;
+  }
+  uint64_t revision() const override { return revision_; }
 
  private:
+  uint64_t revision_ = 0;
   std::map<std::string, int32_t> ints_;
   std::map<std::string, std::string> strings_;
 };

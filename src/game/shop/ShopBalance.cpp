@@ -9,8 +9,12 @@
 namespace ll {
 
 // Nothing tells the label when the balance moves (purchases, rewards), so it follows the store while
-// it is on screen. The label itself says what it shows, so no stored value can pass for "not yet shown".
+// it is on screen, looking again only when something in the store changed. The label itself says what
+// it shows, so no stored balance can pass for "not yet shown".
 void ShopBalance::onFrame() {
+  const uint64_t revision = prefs().revision();
+  if (seen_ == revision) return;
+  seen_ = revision;
   const std::string money = std::to_string(prefs().getInt("Money"));
   TextLabel label = object().text();
   if (label.text() != money) label.setText(money);
