@@ -139,6 +139,11 @@ bool holdsOneValue(const std::vector<Keyframe>& keys) {
   return true;
 }
 
+bool movesTransform(TrackProperty property) {
+  return property == TrackProperty::Position || property == TrackProperty::Rotation ||
+         property == TrackProperty::Scale;
+}
+
 void applyValue(Node& n, TrackProperty property, const std::array<float, 3>& v) {
   const Vec3 vec{v[0], v[1], v[2]};
   switch (property) {
@@ -271,7 +276,7 @@ void Animation::applyTracks(World& world, const State& state, float time) const 
   for (uint32_t i = state.firstTrack; i < end; ++i) {
     const TrackTarget& track = tracks_[i];
     if (track.object.none()) continue;
-    Node& n = world.node(track.object);
+    Node& n = movesTransform(track.property) ? world.moving(track.object) : world.node(track.object);
     if (!track.constant) {
       applyValue(n, track.property, sample(&keys_[track.firstKey], track.keyCount, time));
     } else if (track.property == TrackProperty::Rotation) {

@@ -372,7 +372,7 @@ ObjectId Engine::spawn(ObjectId templ, Vec3 position, Vec3 eulerDegrees) {
   map.clear();
   ObjectId copy = cloneTree(templ, {}, map);
   remapReferences(copy, map);
-  Node& n = world_.node(copy);
+  Node& n = world_.moving(copy);
   n.position = position;
   n.rotation = Quat::euler(eulerDegrees);
   world_.refreshActivation(copy);
@@ -421,7 +421,7 @@ Vec3 Engine::localPosition(ObjectId id) const {
   return alive(id) ? world_.node(id).position : Vec3{};
 }
 void Engine::setLocalPosition(ObjectId id, Vec3 p) {
-  if (alive(id)) world_.node(id).position = p;
+  if (alive(id)) world_.moving(id).position = p;
 }
 Vec3 Engine::eulerAngles(ObjectId id) const {
   return alive(id) ? world_.worldRotation(id).toEuler() : Vec3{};
@@ -437,7 +437,7 @@ void Engine::translateSelf(ObjectId id, Vec3 d) {
 }
 void Engine::rotateSelf(ObjectId id, Vec3 d) {
   if (!alive(id)) return;
-  Node& n = world_.node(id);
+  Node& n = world_.moving(id);
   n.rotation = (n.rotation * Quat::euler(d)).normalized();
 }
 ObjectId Engine::parent(ObjectId id) const {

@@ -134,6 +134,7 @@ void Physics::refreshCache(const World& world) {
   });
   knownOrder_ = world.lastOrder();
   if (entryOf_.size() < slots) entryOf_.resize(slots, -1);
+  if (boxes_.size() < slots) boxes_.resize(slots);
   if (admitted_.size() < slots) admitted_.resize(slots);
 }
 
@@ -181,7 +182,11 @@ void Physics::collect(const World& world) {
 // `lastBox` is where the object was at the last step, or null when it did not take part in it.
 void Physics::admit(const World& world, ObjectId id, const Aabb* lastBox) {
   if (!takesPart(world, id) || !world.node(id).collider) return;
-  Aabb box = boxOf(world, id);
+  // Most colliders (the lanes' zones, the floor, a character between moves) stay put from step to step.
+  BoxMemo& memo = boxes_[id.index];
+  if (memo.gen != id.gen || !world.unmovedSince(id, memo.at))
+    memo = {id.gen, world.moves(), boxOf(world, id)};
+  const Aabb box = memo.box;
   if (!finite(box)) return;  // a broken transform must not poison the sort
   const Node& n = world.node(id);
   bool moving = n.body.has_value() || (lastBox ? !sameBox(*lastBox, box) : !fresh_);

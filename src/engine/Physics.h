@@ -46,6 +46,12 @@ class Physics {
     bool moving;
     bool nested;  // has a parent, so it may be the other's descendant
   };
+  // An object's world box and the move stamp it was worked out at (see World::moving).
+  struct BoxMemo {
+    uint32_t gen = 0;  // of the object it is for; 0 for none
+    uint64_t at = 0;
+    Aabb box;
+  };
   using Pair = PhysicsPairs::Pair;
   void refreshCache(const World& world);
   void integrate(World& world, Vec3 gravity, float dt);
@@ -63,6 +69,7 @@ class Physics {
   std::vector<Entry> previous_;     // last step's participants in sweep order, while rebuilding
   std::vector<int> entryOf_;        // object slot -> index in entries_, -1 when not taking part
   std::vector<uint64_t> admitted_;  // object slot -> the last step it took part in
+  std::vector<BoxMemo> boxes_;      // object slot -> its box when it last took part
   PhysicsPairs pairs_;              // overlapping at the last step
   // This step's changes and the pairs where a body may rest on a static collider, each sorted.
   std::vector<Pair> began_, ended_, resting_;

@@ -17,6 +17,7 @@ ObjectId World::create(const std::string& name, ObjectId parent) {
   Node& n = *nodes_[index];  // fresh, or recycled when its last object was destroyed
   n.gen = takeGeneration();
   n.order = nextOrder_++;
+  n.moved = ++moves_;
   n.name = name;
   std::vector<uint32_t>& named = byName_[name];
   n.nameAt = static_cast<uint32_t>(named.size());
@@ -115,7 +116,7 @@ void World::unlink(ObjectId id) {
 
 void World::setParent(ObjectId child, ObjectId parent) {
   unlink(child);
-  Node& n = node(child);
+  Node& n = moving(child);
   n.parent = parent;
   if (parent.none()) {
     addRoot(child);
@@ -237,7 +238,7 @@ void World::clear() {
 }
 
 void World::copyContent(ObjectId to, ObjectId from) {
-  static_cast<NodeContent&>(node(to)) = static_cast<const NodeContent&>(node(from));
+  static_cast<NodeContent&>(moving(to)) = static_cast<const NodeContent&>(node(from));
 }
 
 uint32_t World::Slots::add() {
@@ -326,7 +327,7 @@ void World::placeIn(Node& n, const ParentFrame& frame, Vec3 p) {
 }
 
 void World::setWorldPosition(ObjectId id, Vec3 p) {
-  Node& n = node(id);
+  Node& n = moving(id);
   if (n.parent.none()) {
     n.position = p;
     return;
@@ -335,7 +336,7 @@ void World::setWorldPosition(ObjectId id, Vec3 p) {
 }
 
 void World::translate(ObjectId id, Vec3 d) {
-  Node& n = node(id);
+  Node& n = moving(id);
   if (n.parent.none()) {
     n.position += d;
     return;
@@ -345,7 +346,7 @@ void World::translate(ObjectId id, Vec3 d) {
 }
 
 void World::setWorldRotation(ObjectId id, Quat q) {
-  Node& n = node(id);
+  Node& n = moving(id);
   n.rotation = n.parent.none() ? q.normalized() : (worldRotation(n.parent).conjugate() * q).normalized();
 }
 

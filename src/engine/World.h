@@ -49,6 +49,8 @@ struct Node : NodeContent {
   bool removing = false;    // removed this frame; gone at its end
   bool created = false;     // its behaviours have had their creation call
   ObjectId parent;
+  // The world's move stamp when its local transform or its parent last changed (see World::moving).
+  uint64_t moved = 0;
   std::vector<ObjectId> children;
   std::vector<BehaviourId> behaviours;  // in the scene file's order
 
@@ -77,6 +79,22 @@ class World {
   }
   Node& node(ObjectId id) { return *nodes_[id.index]; }
   const Node& node(ObjectId id) const { return *nodes_[id.index]; }
+  // The node, for a change of its local transform: every such change after creation goes through here,
+  // which stamps the node, so a cached world-space result can tell that it still holds.
+  Node& moving(ObjectId id) {
+    Node& n = *nodes_[id.index];
+    n.moved = ++moves_;
+    return n;
+  }
+  // The latest move stamp: a result worked out now holds while unmovedSince(its objects, this) does.
+  uint64_t moves() const { return moves_; }
+  // Neither the object nor any of its ancestors moved or changed parent after the stamp `since`.
+  bool unmovedSince(ObjectId id, uint64_t since) const {
+    for (const Node* n = nodes_[id.index].get();; n = nodes_[n->parent.index].get()) {
+      if (n->moved > since) return false;
+      if (n->parent.none()) return true;
+    }
+  }
   // Asks for what physics reads of an object's node (transform, collider, body, identity, parent) ahead
   // of reading it; the id may be stale.
   void prefetch(ObjectId id) const {
@@ -221,6 +239,7 @@ class World {
   // One sequence for objects and behaviours, never reset: an id comes back only after 2^32 creations.
   uint32_t nextGen_ = 1;
   uint64_t nextOrder_ = 1;
+  uint64_t moves_ = 0;
   size_t live_ = 0;
   uint64_t version_ = 0;
 };

@@ -67,7 +67,7 @@ TEST_F(PhysicsTest, ExitsComeBeforeEntriesWithinAStep) {
   ObjectId rock = box("Rock", {0, 0, 0});
   box("Marker", {0.8f, 0.8f, 0}, {0.2f, 0.2f, 0.2f}, false, b);  // inside B's volume, but B's own child
   EXPECT_EQ(step(), (Events{"enter A:Rock"}));
-  world.node(rock).position = {0, 0, 10};
+  world.moving(rock).position = {0, 0, 10};
   EXPECT_EQ(step(), (Events{"exit A:Rock", "enter B:Rock"}));
   EXPECT_EQ(step(), Events{});
 }
@@ -79,9 +79,9 @@ TEST_F(PhysicsTest, ContactBeginsOnceAndOnlyWhenOneSideMoved) {
   ObjectId late = box("Late", {3, 0, 0});
   world.setActive(late, false);
   EXPECT_EQ(step(), Events{}) << "the layout a scene is built with is placed, not moved";
-  world.node(log).position = {0, 0, 0.8f};
+  world.moving(log).position = {0, 0, 0.8f};
   EXPECT_EQ(step(), (Events{"contact Wall:Log", "contact Post:Log"}));
-  world.node(log).position = {0, 0, 0.6f};
+  world.moving(log).position = {0, 0, 0.6f};
   EXPECT_EQ(steps(3), Events{}) << "an overlap that goes on begins nothing";
   world.setActive(late, true);
   EXPECT_EQ(step(), (Events{"contact Wall:Late"})) << "an object that arrives counts as moving";
@@ -156,6 +156,62 @@ TEST_F(PhysicsTest, WorldBoxFollowsTheParentsRotationAndScale) {
   for (int i = 0; i < 6; ++i) EXPECT_NEAR(got[i], want[i], 1e-5f) << "bound " << i;
 }
 
+// Boxes are kept from step to step while nothing above them moves: every kind of change to an ancestor
+// must still carry the box along.
+TEST_F(PhysicsTest, AColliderFollowsEveryChangeAboveIt) {
+  struct Family {
+    ObjectId grand, parent, child, other;
+  };
+  struct Change {
+    const char* what;
+    Vec3 landsAt;  // where the change takes the child
+    void (*apply)(World&, const Family&);
+  };
+  const Change changes[] = {
+      {"moved parent",
+       {5, 0, 10},
+       [](World& w, const Family& f) {
+         w.translate(f.parent, {0, 0, 10});
+       }},
+      {"moved grandparent",
+       {5, 0, 10},
+       [](World& w, const Family& f) {
+         w.translate(f.grand, {0, 0, 10});
+       }},
+      {"placed parent",
+       {5, 0, 10},
+       [](World& w, const Family& f) {
+         w.setWorldPosition(f.parent, {0, 0, 10});
+       }},
+      {"turned parent", Quat::euler({0, 90, 0}).rotate({5, 0, 0}),
+       [](World& w, const Family& f) {
+         w.setWorldRotation(f.parent, Quat::euler({0, 90, 0}));
+       }},
+      {"scaled parent",
+       {10, 0, 0},
+       [](World& w, const Family& f) {
+         w.moving(f.parent).scale = {2, 1, 1};
+       }},
+      {"new parent", {5, 0, 10}, [](World& w, const Family& f) { w.setParent(f.child, f.other); }},
+  };
+  for (const Change& c : changes) {
+    world = World{};
+    physics = Physics{};
+    Family f;
+    f.grand = world.create("Grand");
+    f.parent = world.create("Parent", f.grand);
+    f.child = box("Child", {5, 0, 0}, {1, 1, 1}, false, f.parent);
+    f.other = world.create("Other");
+    world.node(f.other).position = {0, 0, 10};
+    world.refreshActivation(f.grand);
+    world.refreshActivation(f.other);
+    zone("Zone", c.landsAt, {0.5f, 0.5f, 0.5f});
+    EXPECT_EQ(step(), Events{}) << c.what;
+    c.apply(world, f);
+    EXPECT_EQ(step(), Events{"enter Zone:Child"}) << c.what;
+  }
+}
+
 TEST_F(PhysicsTest, RaycastHitsTheNearestTakingPartBox) {
   box("Far", {0, 0, 10});
   box("Near", {0, 0, 5});
@@ -206,7 +262,7 @@ class RandomWorld : public PhysicsTest {
         case 0:
         case 1:
         case 2:
-          world.node(id).position = gridPoint();
+          world.moving(id).position = gridPoint();
           break;
         case 3:
           world.setActive(id, !world.node(id).activeSelf);
