@@ -129,7 +129,8 @@ void Physics::refreshCache(const World& world) {
   cachedVersion_ = world.version();
   uint32_t slots = static_cast<uint32_t>(admitted_.size());
   world.forEachCreatedAfter(knownOrder_, [&](ObjectId id) {
-    if (world.node(id).body) bodies_.push_back(id);
+    // A template's body never moves (a copy gets its own), and a template stays one.
+    if (world.node(id).body && !world.node(id).isTemplate) bodies_.push_back(id);
     slots = std::max(slots, id.index + 1);
   });
   knownOrder_ = world.lastOrder();
@@ -143,7 +144,6 @@ void Physics::integrate(World& world, Vec3 gravity, float dt) {
   for (ObjectId id : bodies_) {
     if (!world.alive(id)) continue;
     bodies_[kept++] = id;
-    if (world.node(id).isTemplate) continue;
     RigidBodyData& body = *world.node(id).body;
     // A force on a body that sits this step out is dropped too, so it cannot fire on reactivation.
     Vec3 force = body.force;

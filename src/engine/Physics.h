@@ -64,7 +64,7 @@ class Physics {
 
   uint64_t cachedVersion_ = ~0ull;
   uint64_t knownOrder_ = 0;         // objects created up to here are in the lists below
-  std::vector<ObjectId> bodies_;    // objects with a rigid body, in creation order
+  std::vector<ObjectId> bodies_;    // objects with a rigid body, templates left out, in creation order
   std::vector<Entry> entries_;      // this step's participants, by the low end of their boxes along z
   std::vector<Entry> previous_;     // last step's participants in sweep order, while rebuilding
   std::vector<int> entryOf_;        // object slot -> index in entries_, -1 when not taking part
