@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 namespace ll {
@@ -166,6 +167,18 @@ void applyValue(Node& n, TrackProperty property, const std::array<float, 3>& v) 
   }
 }
 
+// A transition that fires without a trigger and may leave `state`.
+bool watches(const AnimatorController& controller, int state) {
+  return std::any_of(controller.transitions.begin(), controller.transitions.end(), [&](const Transition& t) {
+    return (t.from == -1 || t.from == state) && t.trigger.empty() && (!t.flag.empty() || t.onEnd);
+  });
+}
+
+template <typename T>
+bool sameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 bool declares(const AnimatorData& animator, const SceneAssets& assets, const std::string& name,
               std::vector<std::string> AnimatorController::*list) {
   const AnimatorController* controller = controllerOf(animator, assets);
@@ -234,7 +247,7 @@ void Animation::refresh(const World& world, const SceneAssets& assets) {
     for (size_t state = 0; state < controller->stateClips.size(); ++state) {
       const Clip* clip = clipOf(*controller, static_cast<int>(state), assets);
       states_.push_back({clip, clip ? clip->length : 0, clip && clip->loop, clip && clip->event.present,
-                         static_cast<uint32_t>(tracks_.size()),
+                         watches(*controller, static_cast<int>(state)), static_cast<uint32_t>(tracks_.size()),
                          clip ? static_cast<uint32_t>(clip->tracks.size()) : 0});
       if (!clip) continue;
       for (const Track& track : clip->tracks) {
@@ -261,9 +274,8 @@ void Animation::step(World& world, const Entry& entry, float dt, std::vector<Ani
   AnimatorData& animator = *world.node(entry.object).animator;
   const AnimatorController& controller = *entry.controller;
   if (!validState(controller, animator.state)) return;
-  if (!controller.transitions.empty())
-    fireTransition(animator, controller,
-                   states_[entry.firstState + static_cast<uint32_t>(animator.state)].clip);
+  const State& from = states_[entry.firstState + static_cast<uint32_t>(animator.state)];
+  if (from.watches || !animator.pendingTriggers.empty()) fireTransition(animator, controller, from.clip);
   const State& state = states_[entry.firstState + static_cast<uint32_t>(animator.state)];
   if (!state.clip) return;
   if (advanceTime(animator, state.length, state.loop, dt * std::max(animator.speed, 0.0f)) && state.event)
@@ -271,11 +283,27 @@ void Animation::step(World& world, const Entry& entry, float dt, std::vector<Ani
   applyTracks(world, state, animator.time);
 }
 
+// A constant transform track finds its value in place on most frames; writing it again would only
+// mark the object as moved.
+bool Animation::inPlace(const Node& n, const TrackTarget& track) {
+  const Vec3 vec{track.value[0], track.value[1], track.value[2]};
+  switch (track.property) {
+    case TrackProperty::Position:
+      return sameBits(n.position, vec);
+    case TrackProperty::Rotation:
+      return sameBits(n.rotation, track.rotation);
+    case TrackProperty::Scale:
+      return sameBits(n.scale, vec);
+    default:
+      return false;
+  }
+}
+
 void Animation::applyTracks(World& world, const State& state, float time) const {
   const uint32_t end = state.firstTrack + state.trackCount;
   for (uint32_t i = state.firstTrack; i < end; ++i) {
     const TrackTarget& track = tracks_[i];
-    if (track.object.none()) continue;
+    if (track.object.none() || (track.constant && inPlace(world.node(track.object), track))) continue;
     Node& n = movesTransform(track.property) ? world.moving(track.object) : world.node(track.object);
     if (!track.constant) {
       applyValue(n, track.property, sample(&keys_[track.firstKey], track.keyCount, time));

@@ -41,6 +41,9 @@ class Animation {
     const Clip* clip;  // none when the state names no clip
     float length;
     bool loop, event;
+    // A transition out of it waits on a flag or on the clip's end, so transitions are looked at every
+    // frame; otherwise only a pending trigger can fire one.
+    bool watches;
     uint32_t firstTrack, trackCount;  // in tracks_
   };
   struct TrackTarget {
@@ -57,6 +60,7 @@ class Animation {
   bool animatorsChanged(const World& world) const;
   void refresh(const World& world, const SceneAssets& assets);
   void step(World& world, const Entry& entry, float dt, std::vector<AnimationEvent>& out) const;
+  static bool inPlace(const Node& n, const TrackTarget& track);
   void applyTracks(World& world, const State& state, float time) const;
 
   // The cache points into the scene's assets, which stay as they are while its world lives (a new

@@ -243,12 +243,20 @@ TEST_F(AnimationTest, TracksThatHoldOneValueLandExactly) {
   build({clip("Still", 1, true,
               {Track{"", TrackProperty::Position, {{0, {1.5f, -0.0f, 3}}, {1, {1.5f, -0.0f, 3}}}},
                Track{"", TrackProperty::Rotation, {{0, {18, 180, 0}}, {0.5f, {18, 180, 0}}}},
-               Track{"", TrackProperty::Scale, {{0.25f, {2, 2, 2}}}}})},
+               Track{"", TrackProperty::Scale, {{0.25f, {2, 2, 2}}}},
+               Track{"Arm", TrackProperty::Position, {{0, {0, 2, 3}}}}})},
         {});
+  ObjectId arm = world.create("Arm", rig);
   for (int frame = 0; frame < 90; ++frame) {
-    world.node(rig).position = {9, 9, 9};
-    world.node(rig).scale = {5, 5, 5};
+    if (frame % 2 == 0) {  // and on the other frames nothing moves them
+      world.node(rig).position = {9, 9, 9};
+      world.node(rig).rotation = Quat{};
+      world.node(rig).scale = {5, 5, 5};
+      world.node(arm).position = {-0.0f, 2, 3};
+    }
     frames(1);
+    ASSERT_EQ(world.node(arm).position, (Vec3{0, 2, 3})) << "frame " << frame;
+    ASSERT_FALSE(std::signbit(world.node(arm).position.x)) << "a negative zero is not the value held";
     const Node& n = world.node(rig);
     ASSERT_EQ(n.position, (Vec3{1.5f, 0, 3})) << "frame " << frame;
     ASSERT_FALSE(std::signbit(n.position.y)) << "past the first key a negative zero is sampled as +0";
