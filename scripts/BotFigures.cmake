@@ -1,5 +1,7 @@
 # Plays the bot's fairness run and its hour-long soak with a built lumberlanes and checks the figures.
-# cmake -DBIN=path/to/lumberlanes -DSCENE=data/scenes/Game.json -P scripts/BotFigures.cmake
+# cmake -DBIN=path/to/lumberlanes -DSCENE=data/scenes/Game.json [-DREFERENCE=path/to/other/lumberlanes]
+#   -P scripts/BotFigures.cmake
+# With REFERENCE (a debug build), the first games are played by both and must come out the same.
 cmake_minimum_required(VERSION 3.20)
 
 function(play out)
@@ -70,4 +72,16 @@ hundredths(${last} to)
 math(EXPR growth "${to} - ${from}")
 if(growth GREATER_EQUAL 100)
   message(FATAL_ERROR "memory grew by ${growth} hundredths of a MB after the first ten minutes")
+endif()
+
+# Optimisation, the profile it follows included, must not change a single game.
+if(REFERENCE)
+  string(REGEX MATCHALL "[^\n]*\"game\":[123],[^\n]*" ours "${fair}")
+  execute_process(COMMAND ${REFERENCE} bot --scene ${SCENE} --games 3 --seed 1 --reaction 0
+                  OUTPUT_VARIABLE reference ERROR_QUIET RESULT_VARIABLE status)
+  string(REGEX MATCHALL "[^\n]*\"game\":[123],[^\n]*" theirs "${reference}")
+  if(NOT status EQUAL 0 OR NOT ours STREQUAL theirs OR ours STREQUAL "")
+    message(FATAL_ERROR "the first games differ from ${REFERENCE}'s:\n${ours}\nagainst\n${theirs}")
+  endif()
+  message(STATUS "the first three games are the same as ${REFERENCE}'s")
 endif()

@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh all
+scripts/pgo.sh --if-missing
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target lumberlanes
 exec build/release/lumberlanes play "$@"

@@ -23,12 +23,15 @@ TSAN_OPTIONS=halt_on_error=1 ctest --preset tsan -j "$jobs" -R 'NotificationQueu
 
 # The optimised build warns where a debug build does not: all of it is built, tests and benchmarks
 # included, so the README's benchmark command keeps working; one short pass shows the benchmarks run.
+# It is optimised with the profile of a few recorded bot games (scripts/pgo.sh).
+scripts/pgo.sh --if-missing
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"
 build/release/bench/ll_bench --benchmark_min_time=0.01 >/dev/null
 
 # The bot's figures need an optimised build: 20 games at a perfect player's pace and an hour-long soak.
-cmake -DBIN=build/release/lumberlanes -DSCENE=data/scenes/Game.json -P scripts/BotFigures.cmake
+cmake -DBIN=build/release/lumberlanes -DREFERENCE=build/debug/lumberlanes -DSCENE=data/scenes/Game.json \
+  -P scripts/BotFigures.cmake
 
 # The browser page: the release and test builds with Emscripten, then the end-to-end test in Debian's
 # headless Chromium (scripts/web_e2e.sh).
