@@ -17,9 +17,22 @@
 
 namespace ll {
 
+// What the per-step loops read of every object, first in the node so that it shares its cache lines
+// with the transform and the collider: identity, links and lifecycle state.
+struct NodeLinks {
+  uint32_t gen = 0;  // 0 while the slot is free; otherwise unique among the world's ids
+  bool activeInHierarchy = false;
+  bool isTemplate = false;  // template subtrees are data for copies: never run, never found
+  bool removing = false;    // removed this frame; gone at its end
+  bool created = false;     // its behaviours have had their creation call
+  uint64_t order = 0;       // creation sequence: the scene file's order, then spawn order
+  ObjectId parent;
+  // The world's move stamp when its local transform or its parent last changed (see World::moving).
+  uint64_t moved = 0;
+};
+
 // What a template's copy takes from it: everything but identity, links and lifecycle state.
 struct NodeContent {
-  std::string tag;
   bool activeSelf = true;
 
   // local transform
@@ -29,6 +42,8 @@ struct NodeContent {
 
   std::optional<BoxCollider> collider;
   std::optional<RigidBodyData> body;
+  std::optional<AnimatorData> animator;  // its clock and state are read every frame
+  std::string tag;
   std::optional<MeshData> mesh;
   std::optional<CameraData> camera;
   std::optional<UiRect> ui;
@@ -37,20 +52,10 @@ struct NodeContent {
   std::optional<TextData> text;
   std::optional<ButtonData> button;
   std::optional<AudioData> audio;
-  std::optional<AnimatorData> animator;
 };
 
-struct Node : NodeContent {
-  uint32_t gen = 0;    // 0 while the slot is free; otherwise unique among the world's ids
-  uint64_t order = 0;  // creation sequence: the scene file's order, then spawn order
+struct Node : NodeLinks, NodeContent {
   std::string name;
-  bool activeInHierarchy = false;
-  bool isTemplate = false;  // template subtrees are data for copies: never run, never found
-  bool removing = false;    // removed this frame; gone at its end
-  bool created = false;     // its behaviours have had their creation call
-  ObjectId parent;
-  // The world's move stamp when its local transform or its parent last changed (see World::moving).
-  uint64_t moved = 0;
   std::vector<ObjectId> children;
   std::vector<BehaviourId> behaviours;  // in the scene file's order
 
