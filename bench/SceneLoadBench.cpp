@@ -1,6 +1,7 @@
 // SceneLoadBench — the game's scene read, expanded and built from its files, as a launch does it.
 #include <benchmark/benchmark.h>
 
+#include "BenchEngine.h"
 #include "engine/SceneLoader.h"
 #include "engine/World.h"
 #include "game/GameBehaviours.h"
@@ -28,6 +29,30 @@ void BM_SceneLoad(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(objects);
 }
 BENCHMARK(BM_SceneLoad)->Unit(benchmark::kMillisecond);
+
+// A new game: the scene is loaded again from what the engine's cache kept of its files, the last game's
+// world is taken down, and the new one's behaviours are created.
+void BM_SceneReload(benchmark::State& state) {
+  registerGameBehaviours();
+  bench::NoPrefs prefs;
+  OfflineAds ads;
+  OfflineServices services;
+  EngineDesc desc;
+  desc.prefs = &prefs;
+  desc.ads = &ads;
+  desc.services = &services;
+  Engine engine(desc);
+  const std::string path = LL_SOURCE_DIR "/data/scenes/Game.json";
+  for (auto _ : state) {
+    SceneLoadResult result = engine.loadFile(path);
+    if (!result.ok) {
+      state.SkipWithError(result.message().c_str());
+      return;
+    }
+  }
+  state.counters["objects"] = static_cast<double>(engine.world().liveCount());
+}
+BENCHMARK(BM_SceneReload)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ll
