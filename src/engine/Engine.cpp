@@ -73,6 +73,12 @@ SceneLoadResult Engine::loadFile(const std::string& path) {
   return result;
 }
 
+void Engine::prepareScene(const std::string& path) {
+  World scratch;  // built and dropped: only what the cache keeps of the files is wanted
+  SceneAssets assets;
+  loadSceneFile(path, scratch, assets, *registry_, this, &scenes_);
+}
+
 void Engine::unloadScene() {
   if (audio_) audio_->sceneUnloaded();
   world_.onActivation = nullptr;

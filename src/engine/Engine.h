@@ -41,6 +41,10 @@ class Engine final : public Runtime {
 
   // Loads a scene file, replacing the current scene. On failure the old scene is kept.
   SceneLoadResult loadFile(const std::string& path);
+  // Reads and expands a scene's files into the scene cache, so that loading it next only builds the
+  // world. It touches nothing else of the engine, so a window may run it on a thread of its own while it
+  // opens, as long as it is done before the next load.
+  void prepareScene(const std::string& path);
   // One frame of `realDt` seconds of real time.
   void frame(double realDt = 1.0 / 60.0);
 

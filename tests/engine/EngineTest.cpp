@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <thread>
 
 #include "host/Registry.h"
 #include "support/EngineHarness.h"
+#include "support/TestSupport.h"
 
 namespace ll::test {
 namespace {
@@ -120,6 +123,31 @@ TEST(EngineReload, IdsOfTheOldSceneNameNothingInTheNewOne) {
     EXPECT_FALSE(h.engine().world().alive(owners[old])) << "load " << old;
   }
   EXPECT_EQ(hubs[0].index, hubs[2].index) << "the same slot, told apart by its generation";
+}
+
+// A window reads the scene's files on a thread of its own while it opens: the scene in play must stay as
+// it is, nothing of the prepared one may run, and loading it then must report its faults as ever.
+TEST(EngineReload, APreparedSceneChangesNothingUntilItIsLoaded) {
+  EngineHarness h(R"({"scene":"T","objects":[{"name":"Hub","behaviours":[{"type":"Recorder"}]}]})");
+  const std::string dir = tempDir("prepared");
+  std::ofstream(dir + "/Next.json")
+      << R"({"scene":"N","objects":[{"name":"Next","behaviours":[{"type":"Recorder"}]}]})";
+  std::ofstream(dir + "/Broken.json") << R"({"scene":"B","objects":[{"name":"Bad","position":"here"}]})";
+  const uint64_t version = h.engine().world().version();
+  const size_t journalled = journal().size();
+  std::thread([&] {
+    h.engine().prepareScene(dir + "/Next.json");
+    h.engine().prepareScene(dir + "/Broken.json");
+  }).join();
+  EXPECT_EQ(h.engine().world().version(), version);
+  EXPECT_EQ(journal().size(), journalled) << "no behaviour of a prepared scene is created";
+  EXPECT_FALSE(h.find("Hub").none());
+
+  EXPECT_FALSE(h.engine().loadFile(dir + "/Broken.json").ok);
+  EXPECT_FALSE(h.find("Hub").none()) << "a failed load keeps the scene in play";
+  ASSERT_TRUE(h.engine().loadFile(dir + "/Next.json").ok);
+  EXPECT_FALSE(h.find("Next").none());
+  EXPECT_EQ(journalCount("create:Next"), 1);
 }
 
 TEST(EngineScheduling, TheSameDelayedCallNameScheduledTwiceRunsTwice) {

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 
 #include "engine/Engine.h"
 #include "engine/PrefStore.h"
@@ -214,12 +215,16 @@ std::string DesktopApp::State::openWindow() {
 std::string DesktopApp::open() {
   State& s = *s_;
   if (std::string refusal = s.openHost(); !refusal.empty()) return refusal;
-  if (std::string error = s.openWindow(); !error.empty()) return error;
   s.engine = &s.host->engine();
-  s.audio->setAssets(&s.engine->assets());
-  auto log = [logFile = s.log.get()](const std::string& line) { logFile->write(line); };
   const std::string scene = s.options.scene.empty() ? defaultScenePath() : s.options.scene;
   if (scene.empty()) return "The game's scene data/scenes/Game.json was not found; name one with --scene.";
+  // The scene's files are read and expanded while the window opens, which is mostly the driver's
+  // waiting; an early return waits for them too.
+  std::future<void> reading =
+      std::async(std::launch::async | std::launch::deferred, [&s, scene] { s.engine->prepareScene(scene); });
+  if (std::string error = s.openWindow(); !error.empty()) return error;
+  s.audio->setAssets(&s.engine->assets());
+  auto log = [logFile = s.log.get()](const std::string& line) { logFile->write(line); };
   Looks looks;
   if (std::string error = Looks::load(Looks::besideScene(scene), looks); !error.empty()) {
     log(error + " (drawn with the default looks)");
@@ -241,6 +246,7 @@ std::string DesktopApp::open() {
     if (std::string error = Script::load(s.options.script, s.script); !error.empty()) return error;
     s.hasScript = true;
   }
+  reading.wait();
   SceneLoadResult loaded = s.engine->loadFile(scene);
   if (!loaded.ok) return loaded.message();
   s.probe.mark("scene", StartupProbe::Share::Ours);
