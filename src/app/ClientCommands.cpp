@@ -1,13 +1,13 @@
-// ClientCommands — the console commands that read and steer the simulated ad network and
+// ClientCommands — the console commands that read and steer the stand-in ad network and
 // game-services client, so scripts decide every outcome.
 #include "app/ClientCommands.h"
 
 #include <cmath>
 #include <cstdint>
 
-#include "platform/headless/HeadlessHost.h"
-#include "platform/sim/SimAdNetwork.h"
-#include "platform/sim/SimGameServices.h"
+#include "platform/headless/HeadlessRunner.h"
+#include "platform/standin/StandInAdNetwork.h"
+#include "platform/standin/StandInGameServices.h"
 
 namespace ll {
 
@@ -76,9 +76,9 @@ Json reportValue(double value) {
 }
 
 Json runServices(ConsoleContext& context, const Args&) {
-  SimGameServices& services = context.host.services();
+  StandInGameServices& services = context.host.services();
   Json reports = Json::array();
-  for (const SimGameServices::Report& report : services.takeReports())
+  for (const StandInGameServices::Report& report : services.takeReports())
     reports.push_back(Json{{"kind", report.kind}, {"id", report.id}, {"value", reportValue(report.value)}});
   Json reply = okReply();
   reply["signedIn"] = services.signedIn();

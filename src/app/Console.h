@@ -10,11 +10,11 @@
 
 namespace ll {
 
-class HeadlessHost;
+class HeadlessRunner;
 
 class Console {
  public:
-  explicit Console(HeadlessHost& host) : context_{host} {}
+  explicit Console(HeadlessRunner& host) : context_{host} {}
 
   // {"ok":true,...} or {"ok":false,"error":"<plain words>"}; nothing a command does escapes as a throw.
   Json execute(std::string_view line);

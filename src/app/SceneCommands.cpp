@@ -8,7 +8,7 @@
 
 #include "app/BehaviourAccess.h"
 #include "app/ObjectPath.h"
-#include "platform/headless/HeadlessHost.h"
+#include "platform/headless/HeadlessRunner.h"
 
 namespace ll {
 
@@ -196,7 +196,7 @@ Json runLog(ConsoleContext& context, const Args&) {
 }
 
 Json runSounds(ConsoleContext& context, const Args&) {
-  HeadlessHost::Sounds sounds = context.host.takeSounds();
+  HeadlessRunner::Sounds sounds = context.host.takeSounds();
   Json reply = okReply();
   reply["played"] = sounds.played;
   reply["stopped"] = sounds.stopped;

@@ -10,7 +10,7 @@
 #include "game/GameBehaviours.h"
 #include "platform/common/DefaultScene.h"
 #include "platform/common/OptionParser.h"
-#include "platform/headless/HeadlessHost.h"
+#include "platform/headless/HeadlessRunner.h"
 
 namespace ll {
 
@@ -84,7 +84,7 @@ int runSim(const std::vector<std::string>& args, std::istream& in, std::ostream&
   desc.seed = options->seed;
   desc.echoLog = true;
   desc.resetProcessState = resetGameProcessState;
-  HeadlessHost host(desc);
+  HeadlessRunner host(desc);
   // A console script changes the save as a game does, so it keeps off a save a game is playing on.
   if (const std::string refusal = host.refusal(); !refusal.empty()) {
     err << refusal << '\n';

@@ -6,7 +6,7 @@
 #include "game/ads/InterstitialAdsManager.h"
 #include "game/ads/RewardedAdsManager.h"
 #include "game/flow/GameLost.h"
-#include "platform/sim/SimAdNetwork.h"
+#include "platform/standin/StandInAdNetwork.h"
 
 namespace ll::test {
 namespace {

@@ -12,17 +12,17 @@
 #include <future>
 
 #include "engine/Engine.h"
-#include "engine/PrefStore.h"
+#include "engine/save/PrefStore.h"
 #include "platform/common/DefaultScene.h"
-#include "platform/common/HostAssembly.h"
-#include "platform/desktop/DesktopInput.h"
-#include "platform/desktop/GameView.h"
+#include "platform/common/EngineAssembly.h"
 #include "platform/desktop/LogFile.h"
-#include "platform/desktop/OpenAlAudio.h"
-#include "platform/desktop/PresentationFeed.h"
 #include "platform/desktop/Screenshot.h"
 #include "platform/desktop/Script.h"
 #include "platform/desktop/StartupProbe.h"
+#include "platform/view/GameView.h"
+#include "platform/view/OpenAlAudio.h"
+#include "platform/view/PointerInput.h"
+#include "platform/view/PresentationFeed.h"
 
 namespace ll {
 
@@ -114,10 +114,10 @@ struct DesktopApp::State {
   std::unique_ptr<LogFile> log;  // before everything that writes to it
   std::unique_ptr<OpenAlAudio> audio;
   std::unique_ptr<PresentationFeed> feed;  // hears the plays on their way to the audio
-  std::unique_ptr<HostAssembly> host;
+  std::unique_ptr<EngineAssembly> host;
   Engine* engine = nullptr;
   std::unique_ptr<GameView> game;
-  DesktopInput* input = nullptr;
+  PointerInput* input = nullptr;
   Script script;
   bool hasScript = false;
 
@@ -165,13 +165,13 @@ std::string DesktopApp::State::openHost() {
   audio = std::make_unique<OpenAlAudio>(write);
   probe.mark("audio", StartupProbe::Share::Platform);
   feed = std::make_unique<PresentationFeed>(audio.get());
-  HostDesc desc;
+  AssemblyDesc desc;
   desc.prefsPath = options.prefs;
   desc.audio = feed.get();
   desc.log = write;
   desc.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   desc.threaded = true;
-  host = std::make_unique<HostAssembly>(std::move(desc));
+  host = std::make_unique<EngineAssembly>(std::move(desc));
   probe.mark("host", StartupProbe::Share::Ours);
   return host->refusal();
 }
@@ -371,7 +371,7 @@ int DesktopApp::run() {
 Engine& DesktopApp::engine() {
   return *s_->engine;
 }
-DesktopInput& DesktopApp::input() {
+PointerInput& DesktopApp::input() {
   return *s_->input;
 }
 const HudPops& DesktopApp::pops() const {
