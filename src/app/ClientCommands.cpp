@@ -29,7 +29,7 @@ bool choice(const Args& args, size_t i, const char* yes, const char* no) {
 
 Json runAds(ConsoleContext& context, const Args&) {
   Json list = Json::array();
-  for (const SimAdInfo& ad : context.runner.ads().ads())
+  for (const StandInAdInfo& ad : context.runner.ads().ads())
     list.push_back(Json{{"id", ad.id},
                         {"kind", ad.kind},
                         {"placement", ad.placement},
