@@ -142,6 +142,8 @@ TEST_F(TouchTargets, MenuShopAndSettings) {
 TEST_F(TouchTargets, PlayWithEveryIndicatorShownThenPauseAndGameOver) {
   press("PlayButton");
   runner_->frames(240);
+  expectControlsFit("the first game's help card");
+  press("GotItButton");
   // Every indicator the game can show at once: both timers, and the notices.
   for (const char* name : {"x2BonusImage", "x2BonusTimer", "ImmortalityImage", "ImmortalityTimer"})
     show(name);

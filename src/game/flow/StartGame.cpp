@@ -60,6 +60,9 @@ void StartGame::OnFadeOutComplete() {
 // ---- a game starts
 
 void StartGame::OnGameStart() {
+  // The last game's figures stay until now: the weapon on show in the menu has already started.
+  prefs().setInt("CurScore", 0);
+  prefs().setInt("CurMoney", 0);
   find("MenuSong").audio().stop();
   if (musicOn()) find("GameSong").audio().play();
   // Showing the spawner object for the first time starts the spawners and the speed ramp.
