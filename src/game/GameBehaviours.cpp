@@ -131,6 +131,7 @@ void registerGameBehaviours() {
 
 void resetGameProcessState() {
   StartGame::Auth = 0;
+  StartGame::PlayAgain = false;
 }
 
 }  // namespace ll

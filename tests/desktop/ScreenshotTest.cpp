@@ -203,7 +203,8 @@ TEST_F(ScreenshotTest, TheShopTheSettingsAndTheGameOverScreenShow) {
     std::string steps;  // what a player does before the picture
   } screens[] = {{"ShopCanvas", "press ShopButton\nwait 1"},
                  {"SettingsCanvas", "press SettingsButton\nwait 1"},
-                 {"LostCanvas", "key enter\nwait 22"}};  // nobody plays: three logs, the death, game over
+                 // the help card read and closed, nobody plays: three logs, the death, game over
+                 {"LostCanvas", "key enter\nwait 2.5\nkey enter\nwait 22"}};
   for (const Screen& screen : screens) {
     SCOPED_TRACE(screen.name);
     const std::string file = shot(std::string(screen.name) + ".png");
@@ -253,8 +254,10 @@ TEST_F(ScreenshotTest, AStrikeThatBreaksALogShowsItsPointsPopping) {
 // A 16:9 desktop window: the 3D view reaches every edge (no bars), and the display's counters sit in its
 // corners rather than in a 9:16 strip in the middle.
 TEST_F(ScreenshotTest, AWideWindowIsCoveredToItsEdges) {
-  auto app = open(test::sourcePath("data/scenes/Game.json"),
-                  "wait 1\nkey enter\nwait 3\nscreenshot " + shot("wide.png") + "\nquit\n", 1920, 1080);
+  auto app =
+      open(test::sourcePath("data/scenes/Game.json"),
+           "wait 1\nkey enter\nwait 2.5\nkey enter\nwait 1\nscreenshot " + shot("wide.png") + "\nquit\n",
+           1920, 1080);
   ASSERT_TRUE(app);
   EXPECT_EQ(app->run(), 0);
   Png png(shot("wide.png"));

@@ -288,8 +288,9 @@ void ComponentReader::placement(const Json& value, const std::string& prefix, Ui
 }
 
 void ComponentReader::read(const Json& value, UiRect& out) {
-  if (!reader_.keys(value, "ui",
-                    {"anchorMin", "anchorMax", "offsetMin", "offsetMax", "landscape", "safe", "only"}))
+  if (!reader_.keys(
+          value, "ui",
+          {"anchorMin", "anchorMax", "offsetMin", "offsetMax", "landscape", "safe", "only", "collapse"}))
     return;
   placement(value, "ui.", out);
   if (auto it = value.find("landscape");
@@ -297,6 +298,7 @@ void ComponentReader::read(const Json& value, UiRect& out) {
       reader_.keys(*it, "ui.landscape", {"anchorMin", "anchorMax", "offsetMin", "offsetMax"}))
     placement(*it, "ui.landscape.", out.landscape.emplace());
   reader_.get(value, "safe", "ui.", out.safe);
+  reader_.get(value, "collapse", "ui.", out.collapse);
   std::vector<std::string> only;
   if (!reader_.get(value, "only", "ui.", only)) return;
   for (const std::string& name : only) {

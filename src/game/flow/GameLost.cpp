@@ -13,6 +13,7 @@ namespace ll {
 
 // Only the shown character gets here: its start runs when it is first shown.
 void GameLost::onStart() {
+  bestBefore = prefs().getInt("HighScore");
   CreateAndLoadRewardedAd(config::kAdGameOver, true);
 }
 
@@ -31,6 +32,8 @@ void GameLost::OnDeathAnimComplete() {
   CoinsLost.text().setText(std::to_string(prefs().getInt("CurMoney")));
   ScoreLost = find("ScoreLost");
   ScoreLost.text().setText(std::to_string(prefs().getInt("CurScore")));
+  NewBest.setActive(prefs().getInt("CurScore") > bestBefore);
+  if (prefs().getString("Sound") != "No") find("GameOverAudio").audio().play();
   if (auto* ads = find("Main Camera").behaviour<InterstitialAdsManager>()) ads->GameOverAd();
   rt().setTimeScale(0);
   i = 0;
@@ -64,6 +67,8 @@ void GameLost::bind(Binder<GameLost>& b) {
   b.field("x2CoinsForAds", &GameLost::x2CoinsForAds);
   b.state("CoinsLost", &GameLost::CoinsLost);
   b.state("ScoreLost", &GameLost::ScoreLost);
+  b.field("NewBest", &GameLost::NewBest);
+  b.state("bestBefore", &GameLost::bestBefore);
   b.field("AnimCntrl", &GameLost::AnimCntrl);
   b.state("i", &GameLost::i);
   b.state("curMoney", &GameLost::curMoney);

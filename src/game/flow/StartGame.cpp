@@ -26,6 +26,7 @@ std::optional<size_t> indexOf(const char* const (&names)[N], const std::string& 
 }  // namespace
 
 int StartGame::Auth = 0;
+bool StartGame::PlayAgain = false;
 
 // ---- the scene's start: the menu under the clearing black panel
 
@@ -45,6 +46,9 @@ void StartGame::onStart() {
     hidden->setActive(false);
   MainMenuCanvas.setActive(true);
   for (Object* hidden : {&x2BonusImage, &x2BonusTimer, &SettingsCanvas}) hidden->setActive(false);
+  // After every behaviour of the scene has started, as a press of the play control would come.
+  if (PlayAgain) invoke("OnPlayAgainLoaded", 0);
+  PlayAgain = false;
 }
 
 void StartGame::signInOnce() {
@@ -97,6 +101,17 @@ void StartGame::OnGameStop() {
   Fade.setTrigger("FadeIn");
   // The game-over screen froze play; the fade must run.
   rt().setTimeScale(1);
+}
+
+void StartGame::OnPlayAgain() {
+  PlayAgain = true;
+  OnGameStop();
+}
+
+void StartGame::OnPlayAgainLoaded() {
+  OnGameStart();
+  OnCharacterStartGame();
+  OnWeaponStartGame();
 }
 
 void StartGame::OnFadeComplete() {
@@ -181,6 +196,8 @@ void StartGame::bind(Binder<StartGame>& b) {
   b.op("OnCharacterStartGame", &StartGame::OnCharacterStartGame);
   b.op("OnWeaponStartGame", &StartGame::OnWeaponStartGame);
   b.op("OnGameStop", &StartGame::OnGameStop);
+  b.op("OnPlayAgain", &StartGame::OnPlayAgain);
+  b.op("OnPlayAgainLoaded", &StartGame::OnPlayAgainLoaded);
   b.op("OnFadeComplete", &StartGame::OnFadeComplete);
   b.op("OnFadeOutComplete", &StartGame::OnFadeOutComplete);
   b.op("OnCoinsForAds", &StartGame::OnCoinsForAds);

@@ -89,11 +89,13 @@ class UiLayout {
 
  private:
   template <class Visitor>
-  void visitNode(const World& world, ObjectId id, const UiItem& parent, Visitor& visitor) const {
+  void visitNode(const World& world, ObjectId id, const UiItem& parent, Visitor& visitor,
+                 float lift = 0) const {
     const Node& n = world.node(id);
     if (!n.activeInHierarchy || n.isTemplate || (n.ui && !shows(*n.ui))) return;
-    const UiBox placed =
-        n.canvas ? screen_.box() : (n.ui ? placeIn(parent.box, *n.ui, parent.scale) : parent.box);
+    UiBox placed = n.canvas ? screen_.box() : (n.ui ? placeIn(parent.box, *n.ui, parent.scale) : parent.box);
+    placed.y0 += lift;
+    placed.y1 += lift;
     UiItem item{id,
                 &n,
                 transformed(placed, n, parent.scale),
@@ -105,7 +107,14 @@ class UiLayout {
       item.pressed = parent.pressed || n.button->pressed;
     }
     visitor(static_cast<const UiItem&>(item));
-    for (ObjectId child : n.children) visitNode(world, child, item, visitor);
+    float given = 0;  // the heights of hidden collapsing children so far
+    for (ObjectId child : n.children) {
+      const Node& c = world.node(child);
+      if (!c.activeSelf && c.ui && c.ui->collapse && shows(*c.ui))
+        given += placeIn(item.box, *c.ui, item.scale).height();
+      else
+        visitNode(world, child, item, visitor, given);
+    }
   }
 
   UiScreen screen_;
