@@ -462,6 +462,11 @@ TEST(ConsoleRuns, ExitStatusSaysWhetherEveryCommandSucceeded) {
 TEST(ConsoleRuns, HelpListsEveryCommandOnALineOfItsOwn) {
   RunResult help = runLumberlanes({"--help"});
   EXPECT_EQ(help.status, 0);
+  for (const std::vector<std::string>& asked : {std::vector<std::string>{"play", "--help"}, {"bot", "-h"}}) {
+    RunResult again = runLumberlanes(asked);
+    EXPECT_EQ(again.status, 0) << asked[0] << ": " << again.err;
+    EXPECT_EQ(again.out, help.out) << "a command's own --help is the same text";
+  }
   std::vector<std::string> lines;
   std::istringstream text(help.out);
   for (std::string line; std::getline(text, line);) lines.push_back(line);

@@ -28,6 +28,8 @@ namespace ll {
 
 namespace {
 
+constexpr float kFrozenMusic = 0.3f;
+
 constexpr const char* kFont = LL_FONT_ATLAS;  // baked by the build from the DejaVu font
 constexpr double kMaxFrame = 0.1;  // a longer stall (a dragged window) is not played as one big frame
 
@@ -206,7 +208,9 @@ std::string DesktopApp::State::openWindow() {
     if (!focused) static_cast<State*>(glfwGetWindowUserPointer(w))->input->focusLost();
   });
   glfwSetWindowIconifyCallback(window, [](GLFWwindow* w, int iconified) {
-    if (iconified) static_cast<State*>(glfwGetWindowUserPointer(w))->input->focusLost();
+    State& st = *static_cast<State*>(glfwGetWindowUserPointer(w));
+    if (iconified) st.input->focusLost();
+    st.audio->setSuspended(iconified != 0);
   });
 
   probe.mark("window", StartupProbe::Share::Platform);
@@ -336,6 +340,8 @@ void DesktopApp::frame() {
   auto start = Clock::now();
   s.game->step(dt);
   s.feed->observe(s.engine->world());
+  // Behind the pause screen, the help card and the game-over screen the game is frozen: the music steps back.
+  s.audio->setMusicLevel(s.engine->timeScale() == 0 ? kFrozenMusic : 1);
   s.times.engine = since(start);
   if (s.firstFrame) s.probe.mark("frame", StartupProbe::Share::Ours);
   start = Clock::now();
