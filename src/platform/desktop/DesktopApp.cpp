@@ -23,6 +23,7 @@
 #include "platform/view/OpenAlAudio.h"
 #include "platform/view/PointerInput.h"
 #include "platform/view/PresentationFeed.h"
+#include "platform/view/ScreenCues.h"
 
 namespace ll {
 
@@ -116,6 +117,7 @@ struct DesktopApp::State {
   std::unique_ptr<LogFile> log;  // before everything that writes to it
   std::unique_ptr<OpenAlAudio> audio;
   std::unique_ptr<PresentationFeed> feed;  // hears the plays on their way to the audio
+  ScreenCues cues;
   std::unique_ptr<EngineAssembly> assembly;
   Engine* engine = nullptr;
   std::unique_ptr<GameView> game;
@@ -342,6 +344,9 @@ void DesktopApp::frame() {
   s.feed->observe(s.engine->world());
   // Behind the pause screen, the help card and the game-over screen the game is frozen: the music steps back.
   s.audio->setMusicLevel(s.engine->timeScale() == 0 ? kFrozenMusic : 1);
+  const bool soundOn = s.assembly->prefs().getString("Sound") != "No";
+  for (const char* cue : s.cues.frame(s.feed->events(), s.game->screens().toast(), soundOn))
+    s.audio->cue(cue);
   s.times.engine = since(start);
   if (s.firstFrame) s.probe.mark("frame", StartupProbe::Share::Ours);
   start = Clock::now();

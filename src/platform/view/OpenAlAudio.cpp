@@ -64,6 +64,7 @@ OpenAlAudio::~OpenAlAudio() {
   if (!context_) return;
   sceneUnloaded();
   for (unsigned source : idle_) alDeleteSources(1, &source);
+  if (cueSource_) alDeleteSources(1, &cueSource_);
   for (auto& [name, sound] : sounds_) alDeleteBuffers(1, &sound.buffer);
   alcMakeContextCurrent(nullptr);
   alcDestroyContext(static_cast<ALCcontext*>(context_));
@@ -123,6 +124,23 @@ void OpenAlAudio::play(ObjectId id, const std::string&, const AudioData& audio) 
     paused_.push_back(source);  // heard once the window is back
   else
     alSourcePlay(source);
+}
+
+void OpenAlAudio::cue(const std::string& sound) {
+  if (!context_ || suspended_) return;  // a cue is of its moment: none is kept for later
+  const unsigned buffer = bufferFor(sound);
+  if (!buffer) return;
+  if (!cueSource_) {
+    alGenSources(1, &cueSource_);
+    if (alGetError() != AL_NO_ERROR) {
+      cueSource_ = 0;
+      return;
+    }
+  }
+  alSourceStop(cueSource_);
+  alSourcei(cueSource_, AL_BUFFER, static_cast<ALint>(buffer));
+  alSourcef(cueSource_, AL_GAIN, 0.8f);
+  alSourcePlay(cueSource_);
 }
 
 void OpenAlAudio::setMusicLevel(float level) {

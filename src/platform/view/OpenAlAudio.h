@@ -31,6 +31,9 @@ class OpenAlAudio final : public AudioSink {
   // While the window or page is put away nothing is heard; what was playing carries on when it is back.
   void setSuspended(bool suspended);
 
+  // A short sound of the screen's own (a purchase, a reward, an unlock), by the assets' sound name.
+  void cue(const std::string& sound);
+
   void play(ObjectId source, const std::string& objectName, const AudioData& audio) override;
   void stop(ObjectId source, const std::string& objectName) override;
   void sceneUnloaded() override;
@@ -52,6 +55,7 @@ class OpenAlAudio final : public AudioSink {
   std::vector<unsigned> idle_;                      // sources of objects gone with their scene
   std::unordered_map<unsigned, float> loops_;       // looping sources and their own volumes
   std::vector<unsigned> paused_;                    // what was playing when the window was put away
+  unsigned cueSource_ = 0;                          // the screen's cues: one at a time
   float musicLevel_ = 1;
   bool suspended_ = false;
 };
