@@ -207,8 +207,8 @@ void StandInScreens::drawToast(UiRenderer& ui) const {
   // It drops in from the top, stays, and rises away.
   const double t = toastAge_, out = kToastSeconds - t;
   const float drop = static_cast<float>(std::clamp(std::min(t, out) / 0.3, 0.0, 1.0));
-  // Upright, the top corners hold the balance and BACK (or the pause button): the toast comes below them.
-  const float below = screen_.landscape() ? 30 : 300;
+  // The top holds the balance and BACK (or the pause button): the toast comes below them.
+  const float below = 300;
   const float cx = (screen_.safe.x0 + screen_.safe.x1) / 2, top = screen_.safe.y1 - below + (1 - drop) * 530;
   const UiBox pill{cx - 440, top - 200, cx + 440, top};
   ui.shape(pill, {0.12f, 0.13f, 0.2f, 0.94f}, UiRenderer::kRounded, 60);
