@@ -313,12 +313,13 @@ void ComponentReader::read(const Json& value, UiRect& out) {
 }
 
 void ComponentReader::read(const Json& value, ImageData& out) {
-  if (!reader_.keys(value, "image", {"color", "shape", "radius", "alpha", "pressColor"})) return;
+  if (!reader_.keys(value, "image", {"color", "shape", "radius", "alpha", "pressColor", "blocks"})) return;
   reader_.get(value, "color", "image.", out.color);
   reader_.get(value, "shape", "image.", out.shape);
   reader_.getNonNegative(value, "radius", "image.", out.radius);
   reader_.getNonNegative(value, "alpha", "image.", out.alpha);
   if (Color pressed; reader_.get(value, "pressColor", "image.", pressed)) out.pressColor = pressed;
+  reader_.get(value, "blocks", "image.", out.blocks);
 }
 
 void ComponentReader::read(const Json& value, TextData& out) {

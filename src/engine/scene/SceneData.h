@@ -101,6 +101,7 @@ struct ImageData {
   float radius = 0;                 // corner radius for rounded, in reference pixels
   float alpha = 1;                  // animated; multiplies color.a
   std::optional<Color> pressColor;  // a button's face while held (a flash); else a shade darker
+  bool blocks = true;               // takes the presses on it from what lies below (a fade does not)
 };
 
 struct TextData {
