@@ -202,6 +202,40 @@ test("a corrupt stored save is kept aside and the game starts from defaults", as
   noProblems(page);
 });
 
+const coverSays = (page, text) =>
+  page.waitForFunction((t) => document.getElementById("message").textContent.includes(t), { timeout: 30000 }, text);
+
+test("a second tab on one save says so and can take the game over; the first then saves nothing", async (t) => {
+  const url = await serve(probeFolder);
+  const first = await open(url, phone);
+  t.after(() => first.browserContext().close());
+  const second = await first.browserContext().newPage();
+  await second.setViewport(phone);
+  await second.bringToFront();
+  await second.goto(url);
+  await coverSays(second, "Lumber Lanes is open in another tab.");
+  assert.equal(await second.evaluate(() => typeof Module._llProbe), "undefined", "no second game starts");
+  await load(second, () => second.click("#cover button"));
+  await coverSays(first, "Lumber Lanes is now playing in another tab.");
+  assert.equal(await first.evaluate(() => Module.llStopped), true);
+  noProblems(first);
+  noProblems(second);
+});
+
+test("a tab never writes its store over a newer one another tab saved", async (t) => {
+  const page = await open(await serve(probeFolder), phone);
+  t.after(() => page.browserContext().close());
+  const newer = "another tab's newer store";
+  await page.evaluate((n) => {
+    localStorage.setItem("lumberlanes:prefs.dat", n);
+    localStorage.setItem("lumberlanes-revision", String(Number(localStorage.getItem("lumberlanes-revision")) + 1));
+  }, newer);
+  await coverSays(page, "Lumber Lanes is now playing in another tab.");
+  await new Promise((r) => setTimeout(r, 500));  // several of its copies to storage would have come by now
+  assert.equal(await page.evaluate(() => localStorage.getItem("lumberlanes:prefs.dat")), newer);
+  noProblems(page);
+});
+
 test("on a desktop the menu is drawn and Enter starts a game", async (t) => {
   const page = await open(await serve(probeFolder), desktop);
   t.after(() => page.browserContext().close());

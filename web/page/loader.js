@@ -116,5 +116,54 @@ performance.mark("ll:loader");
   const script = document.createElement("script");
   script.src = "lumberlanes.js";
   script.onerror = function () { fail(filesFailed); };
-  document.body.appendChild(script);
+  const start = function () { document.body.appendChild(script); };
+
+  // One game per save, as on a desktop: the tab holding the save's lock plays. Another tab says so and
+  // offers to take the game over, which stops the first; a tab that lost the save never writes it again.
+  let started = false;
+  function playHere(text, take) {
+    fail(text);
+    const here = document.createElement("button");
+    here.textContent = "Play here instead";
+    here.onclick = function () {
+      here.remove();
+      take();
+    };
+    cover.appendChild(here);
+  }
+  Module["llElsewhere"] = function () {
+    Module["llStopped"] = true;
+    for (const c of contexts) c.suspend();
+    playHere("Lumber Lanes is now playing in another tab.", function () {
+      sessionStorage.setItem("lumberlanes-take", "1");  // this tab's game is older than the save: start afresh
+      location.reload();
+    });
+  };
+  function holdSave(options) {
+    return navigator.locks.request("lumberlanes-save", options, function () {
+      started = true;
+      start();
+      return new Promise(function () {});  // held while the page lives
+    });
+  }
+  function lost() {
+    if (started) Module["llElsewhere"]();
+    else playHere("Lumber Lanes is open in another tab.", takeSave);
+  }
+  function takeSave() {
+    message.textContent = "Loading…";
+    document.getElementById("bar").style.display = "";
+    holdSave({ steal: true }).catch(lost);
+  }
+  if (!navigator.locks) {
+    start();  // the storage's revision still keeps an older store off a newer one
+  } else if (sessionStorage.getItem("lumberlanes-take")) {
+    sessionStorage.removeItem("lumberlanes-take");
+    takeSave();
+  } else {
+    // A reload's previous page may still be letting go of the lock: it gets a moment.
+    const waiting = new AbortController();
+    setTimeout(function () { waiting.abort(); }, 2000);  // once the lock is held, this changes nothing
+    holdSave({ signal: waiting.signal }).catch(lost);
+  }
 })();
