@@ -210,11 +210,15 @@ test("a second tab on one save says so and can take the game over; the first the
   const first = await open(url, phone);
   t.after(() => first.browserContext().close());
   const second = await first.browserContext().newPage();
+  second.problems = [];
+  second.on("console", (m) => m.type() === "error" && second.problems.push(m.text()));
+  second.on("pageerror", (e) => second.problems.push("uncaught: " + e.message));
   await second.setViewport(phone);
   await second.bringToFront();
   await second.goto(url);
   await coverSays(second, "Lumber Lanes is open in another tab.");
   assert.equal(await second.evaluate(() => typeof Module._llProbe), "undefined", "no second game starts");
+  await look(second, "phone-open-in-another-tab.png");
   await load(second, () => second.click("#cover button"));
   await coverSays(first, "Lumber Lanes is now playing in another tab.");
   assert.equal(await first.evaluate(() => Module.llStopped), true);
