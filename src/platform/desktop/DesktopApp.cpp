@@ -384,6 +384,9 @@ const PresentationFeed& DesktopApp::feed() const {
 const DesktopApp::Times& DesktopApp::times() const {
   return s_->times;
 }
+bool DesktopApp::refused() const {
+  return s_->assembly && !s_->assembly->refusal().empty();
+}
 double DesktopApp::startupSeconds() const {
   return s_->startup;
 }
@@ -399,7 +402,8 @@ int runDesktop(const std::vector<std::string>& args) {
   DesktopApp app(std::move(options));
   if (std::string error = app.open(); !error.empty()) {
     printLine(error);
-    return 1;
+    // A save the player named that cannot be played on is the caller's to mend, as a bad option is.
+    return app.refused() ? 2 : 1;
   }
   return app.run();
 }

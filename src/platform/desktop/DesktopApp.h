@@ -32,6 +32,8 @@ class DesktopApp {
 
   // Opens the window and loads the scene. Empty on success, else one sentence for the user.
   std::string open();
+  // open() failed because of the save: another game has it (or may), or it cannot be one.
+  bool refused() const;
   bool running() const;
   // One display frame: events, input, the engine's frame, drawing, the script's due commands, swap.
   void frame();
