@@ -750,6 +750,7 @@ TEST_F(PrefStoreTest, ADamagedSaveFallsBackToItsLastGoodCopy) {
   {
     auto store = open();
     EXPECT_EQ(store->getInt("Coins"), 1);
+    EXPECT_EQ(store->recovery(), PrefStore::Recovery::kLastGood);
     ASSERT_EQ(log.size(), 1u);
     EXPECT_NE(log[0].find("loaded the last good copy " + path + ".last-good"), std::string::npos) << log[0];
     EXPECT_EQ(keptAside().size(), 1u);
@@ -764,6 +765,7 @@ TEST_F(PrefStoreTest, ADamagedSaveFallsBackToItsLastGoodCopy) {
   writeBytes(path + ".last-good", "damaged too");
   auto store = open();
   EXPECT_EQ(store->getInt("Coins"), 0);
+  EXPECT_EQ(store->recovery(), PrefStore::Recovery::kDefaults);
   ASSERT_EQ(log.size(), 1u);
   EXPECT_NE(log[0].find("starting from defaults"), std::string::npos) << log[0];
 }

@@ -198,6 +198,8 @@ test("a corrupt stored save is kept aside and the game starts from defaults", as
   assert.ok(page.lines.some((l) => /could not be read/.test(l)), "one line says so: " + page.lines.join(" | "));
   const kept = await page.evaluate((g) => Object.keys(localStorage).filter((k) => localStorage.getItem(k) === g), garbage);
   assert.ok(kept.some((k) => k !== "lumberlanes:prefs.dat"), "the damaged save is kept aside: " + kept);
+  const notice = await page.evaluate(() => document.getElementById("notice")?.textContent);
+  assert.equal(notice, "Your saved game was damaged and no good copy was left, so the game starts afresh.");
   await look(page, "phone-after-corrupt-save.png");
   noProblems(page);
 });

@@ -106,6 +106,15 @@ performance.mark("ll:loader");
         navigator.serviceWorker.register("sw.js").catch(function (e) { console.warn("No offline copy: " + e.message); });
     },
     llFail: fail,
+    // What became of the save, over the game until it is tapped away: the game plays on beneath.
+    llNotice: function (text) {
+      const notice = document.createElement("div");
+      notice.id = "notice";
+      notice.setAttribute("role", "status");
+      notice.textContent = text;
+      notice.onclick = function () { notice.remove(); };
+      document.body.appendChild(notice);
+    },
     // The page's safe-area insets in CSS pixels: 0 top, 1 right, 2 bottom, 3 left.
     llInset: function (side) {
       const style = getComputedStyle(inset);

@@ -33,6 +33,7 @@ struct PrefStore::Impl {
   AtomicFile::Lock lockState;
   bool inUse = false;
   std::string cannotSave;  // why nothing is saved, when it is not another process's save
+  PrefStore::Recovery recovery = PrefStore::Recovery::kNone;
 
   mutable std::mutex mutex;
   PrefValues values;
@@ -78,6 +79,7 @@ void PrefStore::Impl::cannotSaveBecause(std::string why) {
 void PrefStore::Impl::load() {
   AtomicFile::Read read = file.read();
   PrefValues loaded;
+  recovery = PrefStore::Recovery::kNone;
   bool allowSaving = !inUse && lockState == AtomicFile::Lock::kHeld;
   if (read.status == AtomicFile::Read::kNotAFile) {
     // Not ours: never moved, never saved over, whatever it is.
@@ -127,6 +129,7 @@ void PrefStore::Impl::readDamaged(const std::string& fault, PrefValues& loaded, 
   line += good ? "; loaded the last good copy " + file.previousPath() : "; starting from defaults";
   say(line + (allowSaving ? "." : " without saving over them."));
   if (good) loaded = std::move(*good);
+  recovery = good ? PrefStore::Recovery::kLastGood : PrefStore::Recovery::kDefaults;
 }
 
 void PrefStore::Impl::set(const std::string& key, PrefValue value) {
@@ -221,6 +224,10 @@ void PrefStore::together(const std::function<void()>& changes) {
 
 const std::string& PrefStore::cannotSave() const {
   return impl_->cannotSave;
+}
+
+PrefStore::Recovery PrefStore::recovery() const {
+  return impl_->recovery;
 }
 
 AtomicFile::Lock PrefStore::lock() const {

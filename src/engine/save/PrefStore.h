@@ -54,6 +54,10 @@ class PrefStore : public Prefs {
   // Empty, or why nothing is saved although no other process has the save: what is at the path is not
   // a file, its folder cannot be made, it cannot be opened. Said once in the log.
   const std::string& cannotSave() const;
+  // What the last read did about a damaged save: nothing to do, its last good copy loaded, or nothing
+  // good left (started from defaults).
+  enum class Recovery { kNone, kLastGood, kDefaults };
+  Recovery recovery() const;
 
   // The save file in the user's data folder: $XDG_DATA_HOME/lumberlanes/prefs.dat, else
   // ~/.local/share/lumberlanes/prefs.dat, else ./lumberlanes-prefs.dat.

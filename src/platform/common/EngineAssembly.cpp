@@ -60,6 +60,20 @@ std::string EngineAssembly::refusal() const {
   return "";
 }
 
+std::string EngineAssembly::saveNotice() const {
+  if (!prefs_->cannotSave().empty())
+    return "Your progress cannot be saved here, so it lasts until the game closes.";
+  switch (prefs_->recovery()) {
+    case PrefStore::Recovery::kLastGood:
+      return "Your saved game was damaged, so its last good copy was loaded.";
+    case PrefStore::Recovery::kDefaults:
+      return "Your saved game was damaged and no good copy was left, so the game starts afresh.";
+    case PrefStore::Recovery::kNone:
+      break;
+  }
+  return "";
+}
+
 EngineAssembly::~EngineAssembly() {
   // The clients' timers post into the engine's queue: they stop before it goes. The engine's scene
   // still holds ads and reads the store as it is torn down, so those go after it.

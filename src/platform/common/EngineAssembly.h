@@ -45,6 +45,10 @@ class EngineAssembly {
   // coins and items; or the save named in the description cannot be a save at all.
   std::string refusal() const;
 
+  // Empty, or in plain words for the player what became of the save at the start: it was damaged (and
+  // what was loaded instead), or the game cannot save here. The log has the details.
+  std::string saveNotice() const;
+
   // The services client keeps its own small file beside the preference store's.
   static std::string servicesPath(const std::string& prefsPath) { return prefsPath + ".services"; }
 
