@@ -241,6 +241,7 @@ std::string DesktopApp::open() {
     return error;
   s.input = &s.game->input();
   s.game->setFeed(s.feed.get());
+  s.game->showToast(s.assembly->saveNotice());
   s.probe.mark("renderer and text", StartupProbe::Share::Ours);
 
   if (!s.options.script.empty()) {
@@ -383,6 +384,9 @@ const PresentationFeed& DesktopApp::feed() const {
 }
 const DesktopApp::Times& DesktopApp::times() const {
   return s_->times;
+}
+const NoticeToast& DesktopApp::toast() const {
+  return s_->game->toast();
 }
 bool DesktopApp::refused() const {
   return s_->assembly && !s_->assembly->refusal().empty();

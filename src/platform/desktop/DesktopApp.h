@@ -13,6 +13,7 @@ namespace ll {
 class Engine;
 class PointerInput;
 class HudPops;
+class NoticeToast;
 class PresentationFeed;
 
 // `lumberlanes play`: the options after "play". With no display it says so in one sentence and returns 1.
@@ -42,8 +43,10 @@ class DesktopApp {
 
   Engine& engine();
   PointerInput& input();
-  const HudPops& pops() const;           // the "+N" pops shown at the last frame
-  const PresentationFeed& feed() const;  // what the last frame brought, for the screen to answer
+  const HudPops& pops() const;  // the "+N" pops shown at the last frame
+  const PresentationFeed& feed() const;
+  const NoticeToast& toast() const;  // what the window tells the player of the save  // what the last frame
+                                     // brought, for the screen to answer
   const Times& times() const;
   double startupSeconds() const;  // from construction to the end of the first frame
 
