@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "game/GameBehaviours.h"
 #include "engine/save/PrefStore.h"
 #include "support/TestSupport.h"
 
@@ -54,6 +55,7 @@ TEST(SaveInUse, TheServicesFileHasNoLockOfItsOwn) {
   const int held = ::open((prefs + ".services.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   ASSERT_GE(held, 0);
   ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  resetGameProcessState();  // the bot signs in as a process that has just started does
   std::istringstream in;
   std::ostringstream out, err;
   const std::vector<std::string> args = {"bot",     "--scene",    sourcePath("data/scenes/Game.json"),
