@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "app/App.h"
-#include "game/GameBehaviours.h"
 #include "engine/save/PrefStore.h"
+#include "game/GameBehaviours.h"
 #include "support/TestSupport.h"
 
 namespace ll::test {
