@@ -224,6 +224,10 @@ test("a second tab on one save says so and can take the game over; the first the
   await load(second, () => second.click("#cover button"));
   await coverSays(first, "Lumber Lanes is now playing in another tab.");
   assert.equal(await first.evaluate(() => Module.llStopped), true);
+  // and back: the first tab starts afresh from the save, the second stops
+  await first.bringToFront();
+  await load(first, () => Promise.all([first.waitForNavigation(), first.click("#cover button")]));
+  await coverSays(second, "Lumber Lanes is now playing in another tab.");
   noProblems(first);
   noProblems(second);
 });

@@ -106,7 +106,7 @@ performance.mark("ll:loader");
         navigator.serviceWorker.register("sw.js").catch(function (e) { console.warn("No offline copy: " + e.message); });
     },
     llFail: fail,
-    // What became of the save, over the game until it is tapped away: the game plays on beneath.
+    // What became of the save, over the game for a while or until tapped away: the game plays on beneath.
     llNotice: function (text) {
       const notice = document.createElement("div");
       notice.id = "notice";
@@ -114,6 +114,7 @@ performance.mark("ll:loader");
       notice.textContent = text;
       notice.onclick = function () { notice.remove(); };
       document.body.appendChild(notice);
+      setTimeout(function () { notice.remove(); }, 10000);
     },
     // The page's safe-area insets in CSS pixels: 0 top, 1 right, 2 bottom, 3 left.
     llInset: function (side) {
@@ -144,10 +145,23 @@ performance.mark("ll:loader");
     Module["llStopped"] = true;
     for (const c of contexts) c.suspend();
     playHere("Lumber Lanes is now playing in another tab.", function () {
-      sessionStorage.setItem("lumberlanes-take", "1");  // this tab's game is older than the save: start afresh
+      markTaking();  // this tab's game is older than the save: it starts afresh, taking the save
       location.reload();
     });
   };
+  // A reload that is to take the save over says so to itself; storage the page may not use says nothing.
+  function markTaking() {
+    try { sessionStorage.setItem("lumberlanes-take", "1"); } catch (e) {}
+  }
+  function wasTaking() {
+    try {
+      const was = sessionStorage.getItem("lumberlanes-take") !== null;
+      sessionStorage.removeItem("lumberlanes-take");
+      return was;
+    } catch (e) {
+      return false;
+    }
+  }
   function holdSave(options) {
     return navigator.locks.request("lumberlanes-save", options, function () {
       started = true;
@@ -166,8 +180,7 @@ performance.mark("ll:loader");
   }
   if (!navigator.locks) {
     start();  // the storage's revision still keeps an older store off a newer one
-  } else if (sessionStorage.getItem("lumberlanes-take")) {
-    sessionStorage.removeItem("lumberlanes-take");
+  } else if (wasTaking()) {
     takeSave();
   } else {
     // A reload's previous page may still be letting go of the lock: it gets a moment.
