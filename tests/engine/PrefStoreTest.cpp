@@ -760,6 +760,16 @@ TEST_F(PrefStoreTest, ADamagedSaveFallsBackToItsLastGoodCopy) {
   EXPECT_EQ(readBytes(path + ".last-good"), PrefCodec::encode({{"Coins", 1}}))
       << "no damaged copy replaces it";
 
+  // The generation before is in its place before the new file takes the name: no moment without one.
+  std::string previousAtRename;
+  hook = [&](AtomicFile::Step step, const std::string&) {
+    if (step == AtomicFile::Step::kRename) previousAtRename = readBytes(path + ".last-good");
+    return 0;
+  };
+  open()->setInt("Coins", 6);
+  EXPECT_EQ(previousAtRename, PrefCodec::encode({{"Coins", 5}}));
+  hook = {};
+
   log.clear();
   writeBytes(path, "damaged");
   writeBytes(path + ".last-good", "damaged too");
