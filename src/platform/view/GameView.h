@@ -40,6 +40,8 @@ class GameView {
 
   // What happened in play each frame (points, pickups), for the pops that answer it; none: no pops.
   void setFeed(const PresentationFeed* feed) { feed_ = feed; }
+  // The scene's names that the camera, the pops and the effects look for (after init).
+  void recognise(const Looks::Play& names);
 
   PointerInput& input() { return input_; }
   const HudPops& pops() const { return pops_; }
@@ -55,7 +57,8 @@ class GameView {
   PointerInput input_;
   HudPops pops_;
   const PresentationFeed* feed_ = nullptr;
-  double realDt_ = 0;  // the last step's, for the pops
+  std::string camera_;  // the camera object's name
+  double realDt_ = 0;   // the last step's, for the pops
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<PlayEffects> effects_;
   std::unique_ptr<UiRenderer> ui_;
