@@ -190,8 +190,8 @@ class Engine final : public Runtime {
     const char* call;
     uint64_t count;
   };
-  mutable std::vector<StaleCount>
-      stale_;  // counted from const reads too: a read that finds nothing is a fault
+  // Counted from const reads too: a read through a stale handle is as much a fault as a write.
+  mutable std::vector<StaleCount> stale_;
   std::vector<std::pair<ObjectId, ObjectId>> cloneMap_;  // template object -> its copy, during a spawn
   std::vector<ObjectId> remapping_;                      // the copy's objects still to remap
 

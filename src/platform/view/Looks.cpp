@@ -141,13 +141,17 @@ class LooksReader {
     auto it = root.find("play");
     if (it == root.end() || !r_.isObject(*it, "play")) return;
     for (const auto& [scene, section] : it->items()) {
-      const std::string prefix = "play." + scene + ".";
-      if (!r_.keys(section, "play." + scene,
-                   {"camera", "characters", "hearts", "scoreLabel", "coinsLabel", "immortality",
-                    "strikeSound", "heartSound", "logPieces", "rockPieces", "coinTags", "heartTag"}))
-        continue;
+      const std::string label = "play." + scene;
+      if (!r_.isObject(section, label)) continue;
       Looks::Play& play = out.play[scene];
-      eachName(play, [&](const char* key, auto& value, bool) { r_.get(section, key, prefix, value); });
+      std::vector<std::string_view> known;
+      eachName(play, [&](const char* key, auto& value, bool) {
+        known.push_back(key);
+        r_.get(section, key, label + ".", value);
+      });
+      for (const auto& [key, value] : section.items())
+        if (std::find(known.begin(), known.end(), key) == known.end())
+          r_.fail(label + ": unknown key " + SceneValueReader::quoted(key));
     }
   }
 
