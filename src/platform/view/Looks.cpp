@@ -140,10 +140,11 @@ class LooksReader {
   void readPlay(const Json& root, Looks& out) {
     auto it = root.find("play");
     if (it == root.end() || !r_.isObject(*it, "play")) return;
-    for (const auto& [scene, section] : it->items()) {
-      const std::string label = "play." + scene;
+    for (const auto& item : it->items()) {
+      const Json& section = item.value();
+      const std::string label = "play." + item.key();
       if (!r_.isObject(section, label)) continue;
-      Looks::Play& play = out.play[scene];
+      Looks::Play& play = out.play[item.key()];
       std::vector<std::string_view> known;
       eachName(play, [&](const char* key, auto& value, bool) {
         known.push_back(key);
