@@ -141,6 +141,10 @@ std::string WebApp::open() {
     looks = Looks{};
   }
   if (std::string error = game_->init(kFont, printLine, looks); !error.empty()) return error;
+  if (std::string error = looks.check(assembly_->engine().world(), loaded.sceneName); !error.empty())
+    return error;
+  feed_->recognise(looks.playOf(loaded.sceneName));
+  game_->recognise(looks.playOf(loaded.sceneName));
   game_->setFeed(feed_.get());
   input_ = std::make_unique<WebInput>(game_->input(), pixelRatio_, [this] { putAway(); });
   mark("ll:view");
