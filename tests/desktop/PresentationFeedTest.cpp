@@ -62,6 +62,9 @@ struct PlayedGame {
 
   // A slow bot loses its lives within a few minutes and takes pickups on the way.
   PlayedGame(double reaction, const std::string& sound) {
+    Looks looks;
+    EXPECT_EQ(Looks::load(LL_SOURCE_DIR "/data/looks.json", looks), "");
+    feed.recognise(looks.playOf("Game"));
     prefs.setString("Sound", sound);
     registerGameBehaviours();
     EngineDesc desc;
@@ -117,6 +120,9 @@ INSTANTIATE_TEST_SUITE_P(SoundOnAndOff, PresentationFeedGame, ::testing::Values(
 TEST(PresentationFeedTest, PassesEverySoundOnAndForgetsAnUnloadedScene) {
   test::AudioLog sounds;
   PresentationFeed feed(&sounds);
+  Looks::Play names;
+  names.strikeSound = "PunchAudio";
+  feed.recognise(names);
   feed.play({}, "PunchAudio", AudioData{});
   feed.stop({}, "GameSong");
   feed.sceneUnloaded();
@@ -134,6 +140,12 @@ TEST(PresentationFeedTest, TellsPurchasesAndPaidVideosFromTheBalances) {
     {"name":"MoneyTextMenu","text":{"text":"10"}},{"name":"CoinsLost","text":{"text":"12"}}]}]})");
   World& world = h.engine().world();
   PresentationFeed feed;
+  Looks::Play names;
+  names.bonusBalance = "BonusBalance";
+  names.shopBalance = "MoneyText";
+  names.menuBalance = "MoneyTextMenu";
+  names.gameOverCoins = "CoinsLost";
+  feed.recognise(names);
   feed.observe(world);
   EXPECT_TRUE(feed.events().empty());
   const struct {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "game/SaveKeys.h"
 #include "game/ads/RewardedAdsManager.h"
 #include "game/services/GoogleServices.h"
 #include "host/Prefs.h"
@@ -65,8 +66,8 @@ void StartGame::OnFadeOutComplete() {
 
 void StartGame::OnGameStart() {
   // The last game's figures stay until now: the weapon on show in the menu has already started.
-  prefs().setInt("CurScore", 0);
-  prefs().setInt("CurMoney", 0);
+  prefs().setInt(keys::kCurScore, 0);
+  prefs().setInt(keys::kCurMoney, 0);
   find("MenuSong").audio().stop();
   if (musicOn()) find("GameSong").audio().play();
   // Showing the spawner object for the first time starts the spawners and the speed ramp.
@@ -129,15 +130,15 @@ void StartGame::OnSettingsButtonClick() {
 // ---- the stored choices
 
 bool StartGame::musicOn() const {
-  return prefs().getString("Music") != "No";
+  return prefs().getString(keys::kMusic) != keys::kOff;
 }
 
 std::optional<size_t> StartGame::chosenCharacter() const {
-  return indexOf(kCharacterNames, prefs().getString("ChooseCharacter"));
+  return indexOf(kCharacterNames, prefs().getString(keys::kChooseCharacter));
 }
 
 std::optional<size_t> StartGame::chosenWeapon() const {
-  return indexOf(kWeaponNames, prefs().getString("ChooseWeapon"));
+  return indexOf(kWeaponNames, prefs().getString(keys::kChooseWeapon));
 }
 
 std::array<Object*, StartGame::kCharacterCount> StartGame::characters() {

@@ -1,20 +1,17 @@
 // FirstRunHelp — the first game's help card, shown once.
 #include "game/hud/FirstRunHelp.h"
 
+#include "game/SaveKeys.h"
 #include "host/Prefs.h"
 
 namespace ll {
-
-namespace {
-const char* const kSeenKey = "HelpSeen";
-}  // namespace
 
 void FirstRunHelp::onStart() {
   HelpCanvas.setActive(false);
 }
 
 void FirstRunHelp::OnControlsShown() {
-  if (prefs().getInt(kSeenKey) != 0) return;
+  if (prefs().getInt(keys::kHelpSeen) != 0) return;
   HelpCanvas.setActive(true);
   PauseButton.setActive(false);
   rt().setTimeScale(0);
@@ -26,7 +23,7 @@ void FirstRunHelp::OnHelpClosed() {
   HelpCanvas.setActive(false);
   PauseButton.setActive(true);
   rt().setTimeScale(1);
-  prefs().setInt(kSeenKey, 1);
+  prefs().setInt(keys::kHelpSeen, 1);
 }
 
 void FirstRunHelp::OnLaneTapped() {

@@ -1,6 +1,7 @@
 // ShortOfCoins — dims a button the balance cannot pay for.
 #include "game/hud/ShortOfCoins.h"
 
+#include "game/SaveKeys.h"
 #include "game/shop/SelectObjects.h"
 #include "host/Prefs.h"
 
@@ -9,7 +10,7 @@ namespace ll {
 void ShortOfCoins::onFrame() {
   const SelectObjects* focus = Focus ? Focus.behaviour<SelectObjects>() : nullptr;
   const int32_t price = focus ? focus->nowCost : Price;
-  const bool shortOf = prefs().getInt("Money") < price;
+  const bool shortOf = prefs().getInt(keys::kMoney) < price;
   if (Dim.activeSelf() != shortOf) Dim.setActive(shortOf);
 }
 

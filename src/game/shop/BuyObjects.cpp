@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "game/SaveKeys.h"
 #include "game/services/GPGSIds.h"
 #include "game/services/GoogleServices.h"
 #include "game/shop/SelectObjects.h"
@@ -16,10 +17,13 @@ namespace ll {
 
 void BuyObjects::OnBuyObjects() {
   auto* focus = object().behaviour<SelectObjects>();
-  const int32_t money = prefs().getInt("Money");
+  const int32_t money = prefs().getInt(keys::kMoney);
   if (focus && money >= focus->nowCost) {
-    prefs().setString(focus->nowObject, "Open");
-    prefs().setInt("Money", money - focus->nowCost);
+    // The item and its price land on disk together: a save never holds one without the other.
+    prefs().together([&] {
+      prefs().setString(focus->nowObject, keys::kOwned);
+      prefs().setInt(keys::kMoney, money - focus->nowCost);
+    });
     BuyButton.setActive(false);
     SelectButton.setActive(true);
     CostText.text().setText("");
