@@ -1,4 +1,4 @@
-// DisplayName — a player's chosen name: 1 to 20 printable characters, trimmed of spaces around them.
+// DisplayName — a player's chosen name: 1 to 20 printable characters, trimmed of white space around them.
 #include "server/DisplayName.h"
 
 #include <cstdint>
@@ -41,8 +41,8 @@ bool decode(std::string_view text, std::vector<Decoded>& out) {
 }
 
 bool isSpace(char32_t c) {
-  return c == ' ' || c == 0xa0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200a) || c == 0x202f || c == 0x205f ||
-         c == 0x3000;
+  return c == ' ' || (c >= '\t' && c <= '\r') || c == 0xa0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200a) ||
+         c == 0x202f || c == 0x205f || c == 0x3000;
 }
 
 // Controls, invisible format marks (which can reorder or hide what is shown), line and paragraph

@@ -1,4 +1,4 @@
-// DisplayName — a player's chosen name: 1 to 20 printable characters, trimmed of spaces around them.
+// DisplayName — a player's chosen name: 1 to 20 printable characters, trimmed of white space around them.
 #pragma once
 #include <optional>
 #include <string>
