@@ -11,15 +11,18 @@ scripts/check.sh
 cmake --preset debug >/dev/null
 cmake --build --preset debug -j "$jobs"
 ctest --preset debug -j "$jobs"
+# The game-services server's tests once more, on a PostgreSQL the script starts and stops (a few seconds).
+scripts/server-postgres-tests.sh build/debug
 
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset sanitize -j "$jobs"
 
-# The notification queue is the one place threads meet: its stress test also runs under ThreadSanitizer.
+# The notification queue is the one place the game's threads meet: its stress test also runs under
+# ThreadSanitizer, as do the server's checks, which run beside its request threads.
 cmake --preset tsan >/dev/null
-cmake --build --preset tsan -j "$jobs" --target engine_tests platform_tests
-TSAN_OPTIONS=halt_on_error=1 ctest --preset tsan -j "$jobs" -R 'NotificationQueue|SimAdNetwork|SimGameServices'
+cmake --build --preset tsan -j "$jobs" --target engine_tests platform_tests server_tests
+TSAN_OPTIONS=halt_on_error=1 ctest --preset tsan -j "$jobs" -R 'NotificationQueue|SimAdNetwork|SimGameServices|ScoreCheck'
 
 # The optimised build warns where a debug build does not: all of it is built, tests and benchmarks
 # included, so the README's benchmark command keeps working; one short pass shows the benchmarks run.
