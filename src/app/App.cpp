@@ -61,7 +61,7 @@ void writeHelp(std::ostream& out) {
         "a headless player that plays whole games by itself, one JSON line per game"},
        {kSimUsage, "the game headless, driven by the console commands below"},
        {"lumberlanes serve [--listen 127.0.0.1:8080] [--db sqlite:FILE | --db postgresql://...] [--web DIR] "
-        "[--check-workers N] [--check-queue N]",
+        "[--check-workers N] [--check-queue N] [--address-rate N]",
         "the game-services server: accounts, achievements and leaderboards of scores checked by replay "
         "(docs/SERVICES.md)"},
        {"lumberlanes --help", "this text"},

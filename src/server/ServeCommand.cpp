@@ -57,12 +57,14 @@ int runServe(const std::vector<std::string>& args) {
   HttpServer::Options http;
   std::string db = "sqlite:lumberlanes-services.db";
   int workers = 2, queue = 256;
+  double addressRate = 50;
   OptionParser options;
   options.value("--listen", "HOST:PORT", [&](const std::string& v) { return readListen(v, http); });
   options.text("--db", db);
   options.text("--web", http.webDir);
   options.whole("--check-workers", workers, 1, 256);
   options.whole("--check-queue", queue, 1, 1000000);
+  options.number("--address-rate", addressRate, 1, 1e9);
   const std::string error = options.parse(args);
   if (!error.empty()) {
     std::cerr << "lumberlanes serve: " << error << "\n";
@@ -90,6 +92,8 @@ int runServe(const std::vector<std::string>& args) {
       return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
     };
     api.log = say;
+    api.addressRate = addressRate;
+    api.addressBurst = 2 * addressRate;
     ServicesApi services(*storage, checks, api);
     HttpServer server(services, http);
     std::thread stopper([&] {
