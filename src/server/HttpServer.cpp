@@ -47,6 +47,7 @@ HttpServer::HttpServer(ServicesApi& api, Options options)
   s.set_default_headers({{"X-Content-Type-Options", "nosniff"}, {"Cache-Control", "no-store"}});
   if (!options.webDir.empty() && !s.set_mount_point("/", options.webDir))
     throw std::runtime_error("--web " + options.webDir + " is not a folder");
+  s.set_file_extension_and_mimetype_mapping("webmanifest", "application/manifest+json");
   const auto serve = [this](const httplib::Request& req, httplib::Response& res) {
     ApiRequest request{req.method, req.path,       {}, req.get_header_value("Authorization"),
                        req.body,   req.remote_addr};
