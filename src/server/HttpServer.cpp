@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <thread>
 
 #include "server/ServicesApi.h"
 
@@ -82,11 +83,18 @@ HttpServer::~HttpServer() {
 }
 
 void HttpServer::run() {
-  server_->listen_after_bind();
+  running_ = true;
+  if (!stopping_) server_->listen_after_bind();
+  running_ = false;
 }
 
+// httplib ignores a stop that comes before its loop has begun, so it is repeated until run() has ended.
 void HttpServer::stop() {
-  server_->stop();
+  stopping_ = true;
+  while (running_) {
+    server_->stop();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
 }
 
 }  // namespace ll

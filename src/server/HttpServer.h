@@ -1,6 +1,7 @@
 // HttpServer — carries the services API over HTTP (cpp-httplib), and serves the browser page's folder
 // from the same origin when given one.
 #pragma once
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -29,12 +30,13 @@ class HttpServer {
 
   int port() const { return port_; }
   void run();   // serves until stop()
-  void stop();  // from any thread
+  void stop();  // from any thread, also before run() has begun: run() then returns at once
 
  private:
   ServicesApi& api_;
   std::unique_ptr<httplib::Server> server_;
   int port_ = 0;
+  std::atomic<bool> stopping_{false}, running_{false};
 };
 
 }  // namespace ll

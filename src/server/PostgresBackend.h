@@ -23,6 +23,7 @@ class PostgresBackend : public SqlBackend {
   void transact(const std::function<void(SqlSession&)>& work) override;
   const char* blobType() const override { return "BYTEA"; }
   const char* migrationLock() const override { return "SELECT pg_advisory_xact_lock(7234001)"; }
+  const char* forUpdate() const override { return " FOR UPDATE"; }
 
  private:
   std::unique_ptr<pqxx::connection> borrow();

@@ -276,11 +276,11 @@ ApiResponse ServicesApi::board(const ApiRequest& request, const std::string& id)
     player = authenticate(request, refusal);
     if (!player) return refusal;
   }
-  const int64_t start = windowStart(*window, options_.now());
-  const auto me = player ? storage_.standing(id, *window, start, *player) : std::nullopt;
-  const int64_t offset = from == "me" && me ? std::max<int64_t>(0, me->rank - 1 - (limit - 1) / 2) : 0;
+  const BoardSlice slice{id, *window, windowStart(*window, options_.now())};
+  const auto me = player ? storage_.standing(slice, *player) : std::nullopt;
   json entries = json::array();
-  for (const auto& e : storage_.board(id, *window, start, offset, limit))
+  for (const auto& e :
+       from == "me" && me ? storage_.around(slice, *player, limit) : storage_.top(slice, limit))
     entries.push_back({{"rank", e.rank}, {"player", e.player}, {"name", e.name}, {"score", e.score}});
   json out = {{"entries", entries}, {"me", nullptr}};
   if (me) out["me"] = {{"rank", me->rank}, {"score", me->score}};

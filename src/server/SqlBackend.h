@@ -40,6 +40,9 @@ class SqlBackend {
   // A statement that keeps other servers out of the schema while this one migrates it ("" when the
   // transaction itself does).
   virtual const char* migrationLock() const = 0;
+  // What ends a SELECT that locks the rows it reads until the transaction ends ("" when the transaction
+  // already holds the whole database).
+  virtual const char* forUpdate() const = 0;
 };
 
 }  // namespace ll

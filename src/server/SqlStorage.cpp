@@ -3,6 +3,7 @@
 #include "server/SqlStorage.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <stdexcept>
 
 #include "server/BoardWindows.h"
@@ -15,21 +16,32 @@ namespace {
 
 // Each entry brings the schema from its index to the next version; "@BLOB@" is the dialect's byte type.
 const std::vector<std::vector<std::string>>& migrations() {
-  static const std::vector<std::vector<std::string>> steps = {{
-      "CREATE TABLE players (id TEXT PRIMARY KEY, token_hash TEXT NOT NULL UNIQUE, "
-      "name TEXT NOT NULL DEFAULT '', created BIGINT NOT NULL)",
-      "CREATE TABLE achievements (player TEXT NOT NULL REFERENCES players (id), achievement TEXT NOT NULL, "
-      "percent DOUBLE PRECISION NOT NULL, updated BIGINT NOT NULL, PRIMARY KEY (player, achievement))",
-      "CREATE TABLE submissions (id TEXT PRIMARY KEY, player TEXT NOT NULL REFERENCES players (id), "
-      "leaderboard TEXT NOT NULL, score BIGINT NOT NULL, received BIGINT NOT NULL, status TEXT NOT NULL, "
-      "reason TEXT NOT NULL DEFAULT '', replay @BLOB@ NOT NULL)",
-      "CREATE INDEX submissions_pending ON submissions (status, received, id)",
-      // One row per player and window: their best verified score there and when it was received.
-      "CREATE TABLE bests (leaderboard TEXT NOT NULL, span TEXT NOT NULL, since BIGINT NOT NULL, "
-      "player TEXT NOT NULL REFERENCES players (id), score BIGINT NOT NULL, reached BIGINT NOT NULL, "
-      "PRIMARY KEY (leaderboard, span, since, player))",
-      "CREATE INDEX bests_rank ON bests (leaderboard, span, since, score DESC, reached, player)",
-  }};
+  static const std::vector<std::vector<std::string>> steps = {
+      {
+          "CREATE TABLE players (id TEXT PRIMARY KEY, token_hash TEXT NOT NULL UNIQUE, "
+          "name TEXT NOT NULL DEFAULT '', created BIGINT NOT NULL)",
+          "CREATE TABLE achievements (player TEXT NOT NULL REFERENCES players (id), achievement TEXT NOT "
+          "NULL, "
+          "percent DOUBLE PRECISION NOT NULL, updated BIGINT NOT NULL, PRIMARY KEY (player, achievement))",
+          "CREATE TABLE submissions (id TEXT PRIMARY KEY, player TEXT NOT NULL REFERENCES players (id), "
+          "leaderboard TEXT NOT NULL, score BIGINT NOT NULL, received BIGINT NOT NULL, status TEXT NOT NULL, "
+          "reason TEXT NOT NULL DEFAULT '', replay @BLOB@ NOT NULL)",
+          "CREATE INDEX submissions_pending ON submissions (status, received, id)",
+          // One row per player and window: their best verified score there and when it was received.
+          "CREATE TABLE bests (leaderboard TEXT NOT NULL, span TEXT NOT NULL, since BIGINT NOT NULL, "
+          "player TEXT NOT NULL REFERENCES players (id), score BIGINT NOT NULL, reached BIGINT NOT NULL, "
+          "PRIMARY KEY (leaderboard, span, since, player))",
+          "CREATE INDEX bests_rank ON bests (leaderboard, span, since, score DESC, reached, player)",
+      },
+      {
+          // How many players of each window have their best in each band of kBand scores: a rank sums the
+          // bands above and counts only within its own, instead of counting every player ahead.
+          "CREATE TABLE score_bands (leaderboard TEXT NOT NULL, span TEXT NOT NULL, since BIGINT NOT NULL, "
+          "band BIGINT NOT NULL, players BIGINT NOT NULL, PRIMARY KEY (leaderboard, span, since, band))",
+          "INSERT INTO score_bands (leaderboard, span, since, band, players) SELECT leaderboard, span, "
+          "since, "
+          "score / 1024, COUNT(*) FROM bests GROUP BY leaderboard, span, since, score / 1024",
+      }};
   return steps;
 }
 
@@ -38,6 +50,8 @@ std::string withBlobType(std::string sql, const char* blob) {
   if (at != std::string::npos) sql.replace(at, 6, blob);
   return sql;
 }
+
+constexpr int64_t kBand = 1024;  // as in the migration's "score / 1024"
 
 int64_t whole(const std::string& text) {
   return std::stoll(text);
@@ -161,51 +175,150 @@ void SqlStorage::settle(const std::string& id, bool verified, const std::string&
         "RETURNING player, leaderboard, score, received",
         {id, std::string(verified ? "verified" : "rejected"), reason});
     if (rows.empty() || !verified) return;
-    const auto& r = rows[0];
-    const int64_t received = whole(r[3]);
-    for (const BoardWindow w : kBoardWindows)
-      s.run(
-          "INSERT INTO bests (leaderboard, span, since, player, score, reached) VALUES ($1, $2, $3, $4, $5, "
-          "$6) "
-          "ON CONFLICT (leaderboard, span, since, player) DO UPDATE SET score = excluded.score, "
-          "reached = excluded.reached WHERE excluded.score > bests.score",
-          {r[1], std::string(windowName(w)), windowStart(w, received), r[0], whole(r[2]), received});
+    for (const BoardWindow w : kBoardWindows) raise(s, rows[0], w);
   });
 }
 
-std::vector<BoardEntry> SqlStorage::board(const std::string& leaderboard, BoardWindow window, int64_t start,
-                                          int64_t offset, int64_t limit) {
+namespace {
+
+const char* const kSlice = "leaderboard = $1 AND span = $2 AND since = $3";
+
+std::vector<SqlValue> sliceValues(const BoardSlice& slice) {
+  return {slice.leaderboard, std::string(windowName(slice.window)), slice.start};
+}
+
+std::vector<SqlValue> with(std::vector<SqlValue> values, std::initializer_list<SqlValue> more) {
+  values.insert(values.end(), more);
+  return values;
+}
+
+void countInBand(SqlSession& s, const BoardSlice& slice, int64_t score, int64_t change) {
+  s.run(std::string(
+            "INSERT INTO score_bands (leaderboard, span, since, band, players) VALUES ($1, $2, $3, $4, $5) "
+            "ON CONFLICT (leaderboard, span, since, band) DO UPDATE SET players = score_bands.players + $5"),
+        with(sliceValues(slice), {score / kBand, change}));
+}
+
+}  // namespace
+
+// The player's best in one window of the submission's board becomes its score if that is higher.
+void SqlStorage::raise(SqlSession& s, const SqlRow& r, BoardWindow window) {
+  const int64_t score = whole(r[2]), received = whole(r[3]);
+  const BoardSlice slice{r[1], window, windowStart(window, received)};
+  const auto key = with(sliceValues(slice), {r[0]});
+  // A new row, or the row another server may be raising: locked until this transaction ends.
+  const auto added = s.run(
+      "INSERT INTO bests (leaderboard, span, since, player, score, reached) VALUES ($1, $2, $3, $4, $5, $6) "
+      "ON CONFLICT (leaderboard, span, since, player) DO NOTHING RETURNING score",
+      with(key, {score, received}));
+  if (added.empty()) {
+    const auto old = s.run(
+        std::string("SELECT score FROM bests WHERE ") + kSlice + " AND player = $4" + backend_->forUpdate(),
+        key);
+    const int64_t before = whole(old.at(0).at(0));
+    if (score <= before) return;
+    s.run(std::string("UPDATE bests SET score = $5, reached = $6 WHERE ") + kSlice + " AND player = $4",
+          with(key, {score, received}));
+    countInBand(s, slice, before, -1);
+  }
+  countInBand(s, slice, score, 1);
+}
+
+struct SqlStorage::Place {
+  std::string player;
+  int64_t score, reached;
+};
+
+std::optional<SqlStorage::Place> SqlStorage::place(SqlSession& s, const BoardSlice& slice,
+                                                   const std::string& player) {
+  const auto rows =
+      s.run(std::string("SELECT score, reached FROM bests WHERE ") + kSlice + " AND player = $4",
+            with(sliceValues(slice), {player}));
+  if (rows.empty()) return std::nullopt;
+  return Place{player, whole(rows[0][0]), whole(rows[0][1])};
+}
+
+// Everyone in higher bands, then those ahead within the player's own band (ties go to who was first).
+int64_t SqlStorage::rankOf(SqlSession& s, const BoardSlice& slice, const Place& me) {
+  const auto values = sliceValues(slice);
+  const int64_t band = me.score / kBand;
+  const auto higher = s.run(
+      std::string("SELECT COALESCE(SUM(players), 0) FROM score_bands WHERE ") + kSlice + " AND band > $4",
+      with(values, {band}));
+  const auto ahead = s.run(std::string("SELECT COUNT(*) FROM bests WHERE ") + kSlice +
+                               " AND score >= $4 AND score < $5 AND (score > $4 OR reached < $6 OR (reached "
+                               "= $6 AND player < $7))",
+                           with(values, {me.score, (band + 1) * kBand, me.reached, me.player}));
+  return 1 + whole(higher.at(0).at(0)) + whole(ahead.at(0).at(0));
+}
+
+std::vector<BoardEntry> SqlStorage::top(const BoardSlice& slice, int64_t limit) {
   const auto rows = once(
       "SELECT b.player, p.name, b.score FROM bests b JOIN players p ON p.id = b.player "
       "WHERE b.leaderboard = $1 AND b.span = $2 AND b.since = $3 "
-      "ORDER BY b.score DESC, b.reached, b.player LIMIT $4 OFFSET $5",
-      {leaderboard, std::string(windowName(window)), start, limit, offset});
+      "ORDER BY b.score DESC, b.reached, b.player LIMIT $4",
+      with(sliceValues(slice), {limit}));
   std::vector<BoardEntry> entries;
   for (const auto& row : rows)
-    entries.push_back({offset + static_cast<int64_t>(entries.size()) + 1, row[0], row[1], whole(row[2])});
+    entries.push_back({static_cast<int64_t>(entries.size()) + 1, row[0], row[1], whole(row[2])});
   return entries;
 }
 
-std::optional<Standing> SqlStorage::standing(const std::string& leaderboard, BoardWindow window,
-                                             int64_t start, const std::string& player) {
-  // Ties go to whoever reached the score first, as in the board's order.
-  const auto rows = once(
-      "SELECT b.score, 1 + (SELECT COUNT(*) FROM bests o WHERE o.leaderboard = b.leaderboard "
-      "AND o.span = b.span AND o.since = b.since AND (o.score > b.score OR (o.score = b.score AND "
-      "(o.reached < b.reached OR (o.reached = b.reached AND o.player < b.player))))) "
-      "FROM bests b WHERE b.leaderboard = $1 AND b.span = $2 AND b.since = $3 AND b.player = $4",
-      {leaderboard, std::string(windowName(window)), start, player});
-  if (rows.empty()) return std::nullopt;
-  return Standing{whole(rows[0][1]), whole(rows[0][0])};
+std::optional<Standing> SqlStorage::standing(const BoardSlice& slice, const std::string& player) {
+  std::optional<Standing> out;
+  backend_->transact([&](SqlSession& s) {
+    if (const auto me = place(s, slice, player)) out = Standing{rankOf(s, slice, *me), me->score};
+  });
+  return out;
+}
+
+// Read by the board's order from the player's place both ways, so the cost is the entries shown.
+std::vector<BoardEntry> SqlStorage::around(const BoardSlice& slice, const std::string& player,
+                                           int64_t limit) {
+  std::vector<BoardEntry> entries;
+  backend_->transact([&](SqlSession& s) {
+    const auto me = place(s, slice, player);
+    if (!me) return;
+    const int64_t rank = rankOf(s, slice, *me);
+    const auto values = with(sliceValues(slice), {me->score, me->reached, me->player});
+    const std::string columns =
+        "SELECT b.player, p.name, b.score FROM bests b JOIN players p ON p.id = b.player "
+        "WHERE b.leaderboard = $1 AND b.span = $2 AND b.since = $3 AND ";
+    const auto above = s.run(columns +
+                                 "b.score >= $4 AND (b.score > $4 OR b.reached < $5 OR (b.reached = $5 AND "
+                                 "b.player < $6)) ORDER BY b.score, b.reached DESC, b.player DESC LIMIT $7",
+                             with(values, {limit - 1}));
+    const auto below = s.run(columns +
+                                 "b.score <= $4 AND (b.score < $4 OR b.reached > $5 OR (b.reached = $5 AND "
+                                 "b.player >= $6)) ORDER BY b.score DESC, b.reached, b.player LIMIT $7",
+                             with(values, {limit}));
+    // Half above, unless there are too few below to fill the rest.
+    const auto rest = static_cast<int64_t>(below.size());
+    const int64_t up =
+        std::min<int64_t>(static_cast<int64_t>(above.size()), std::max((limit - 1) / 2, limit - rest));
+    for (int64_t i = up - 1; i >= 0; --i) {
+      const auto& row = above[static_cast<size_t>(i)];
+      entries.push_back({rank - 1 - i, row[0], row[1], whole(row[2])});
+    }
+    for (int64_t i = 0; i < std::min(rest, limit - up); ++i) {
+      const auto& row = below[static_cast<size_t>(i)];
+      entries.push_back({rank + i, row[0], row[1], whole(row[2])});
+    }
+  });
+  return entries;
+}
+
+std::unique_ptr<SqlBackend> openBackend(const std::string& url) {
+  constexpr std::string_view sqlite = "sqlite:";
+  if (url.rfind(sqlite, 0) == 0 && url.size() > sqlite.size())
+    return std::make_unique<SqliteBackend>(url.substr(sqlite.size()));
+  if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0)
+    return std::make_unique<PostgresBackend>(url, 8);
+  throw std::invalid_argument("--db takes sqlite:FILE or postgresql://..., not \"" + url + "\"");
 }
 
 std::unique_ptr<Storage> openStorage(const std::string& url) {
-  constexpr std::string_view sqlite = "sqlite:";
-  if (url.rfind(sqlite, 0) == 0 && url.size() > sqlite.size())
-    return std::make_unique<SqlStorage>(std::make_unique<SqliteBackend>(url.substr(sqlite.size())));
-  if (url.rfind("postgresql://", 0) == 0 || url.rfind("postgres://", 0) == 0)
-    return std::make_unique<SqlStorage>(std::make_unique<PostgresBackend>(url, 8));
-  throw std::invalid_argument("--db takes sqlite:FILE or postgresql://..., not \"" + url + "\"");
+  return std::make_unique<SqlStorage>(openBackend(url));
 }
 
 }  // namespace ll

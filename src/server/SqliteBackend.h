@@ -19,6 +19,7 @@ class SqliteBackend : public SqlBackend {
   void transact(const std::function<void(SqlSession&)>& work) override;
   const char* blobType() const override { return "BLOB"; }
   const char* migrationLock() const override { return ""; }  // BEGIN IMMEDIATE locks the file
+  const char* forUpdate() const override { return ""; }
 
  private:
   void execute(const char* sql);

@@ -33,6 +33,13 @@ struct Standing {
   int64_t score = 0;
 };
 
+// One window of one board: the window that starts at `start` (0 for all time).
+struct BoardSlice {
+  std::string leaderboard;
+  BoardWindow window = BoardWindow::all;
+  int64_t start = 0;
+};
+
 class Storage {
  public:
   virtual ~Storage() = default;
@@ -53,11 +60,12 @@ class Storage {
   // A pending submission becomes verified (and enters its boards' day, week and all-time windows of its
   // receipt) or rejected. A submission already settled stays as it was.
   virtual void settle(const std::string& id, bool verified, const std::string& reason) = 0;
-  // Ranked best scores of a window starting at `start` (0 for all time): from rank `offset + 1`.
-  virtual std::vector<BoardEntry> board(const std::string& leaderboard, BoardWindow window, int64_t start,
-                                        int64_t offset, int64_t limit) = 0;
-  virtual std::optional<Standing> standing(const std::string& leaderboard, BoardWindow window, int64_t start,
-                                           const std::string& player) = 0;
+  // The best scores of a window ranked from the first. Equal scores rank by who reached them first.
+  virtual std::vector<BoardEntry> top(const BoardSlice& slice, int64_t limit) = 0;
+  virtual std::optional<Standing> standing(const BoardSlice& slice, const std::string& player) = 0;
+  // `limit` entries with the player near the middle; none when the player has no score there.
+  virtual std::vector<BoardEntry> around(const BoardSlice& slice, const std::string& player,
+                                         int64_t limit) = 0;
 };
 
 // "sqlite:FILE" or "postgresql://..." (also "postgres://..."); throws StorageUnavailable when it cannot

@@ -70,22 +70,38 @@ TEST_F(BoardTest, AroundMeShowsTheNeighboursAndMyRank) {
   std::vector<Player> players;
   for (int i = 0; i < 12; ++i) {
     players.push_back(newPlayer("P" + std::to_string(i)));
-    scores(players.back(), 1000 - 10 * i);  // P0 leads
+    scores(players.back(), 5000 - 400 * i);  // P0 leads; the scores span several of the rank's bands
   }
   const Player tied = newPlayer("Late");
-  scores(tied, 1000 - 10 * 5);  // ties P5, who got there first
+  scores(tied, 3000);  // ties P5, who got there first
   const auto around = board("?from=me&limit=5", players[6].token);
   EXPECT_EQ(around["me"]["rank"], 8);
-  EXPECT_EQ(around["me"]["score"], 940);
-  EXPECT_EQ(names(around), (std::vector<std::string>{"P5:950", "Late:950", "P6:940", "P7:930", "P8:920"}));
+  EXPECT_EQ(around["me"]["score"], 2600);
+  EXPECT_EQ(names(around),
+            (std::vector<std::string>{"P5:3000", "Late:3000", "P6:2600", "P7:2200", "P8:1800"}));
   EXPECT_EQ(around["entries"][0]["rank"], 6);
   const auto top = board("?limit=3", tied.token);
-  EXPECT_EQ(names(top), (std::vector<std::string>{"P0:1000", "P1:990", "P2:980"}));
+  EXPECT_EQ(names(top), (std::vector<std::string>{"P0:5000", "P1:4600", "P2:4200"}));
   EXPECT_EQ(top["me"]["rank"], 7);
+  // Near the end the entries reach further up; a raised best moves its player past the others.
+  EXPECT_EQ(names(board("?from=me&limit=3", players[11].token)),
+            (std::vector<std::string>{"P9:1400", "P10:1000", "P11:600"}));
+  scores(players[11], 4800);
+  EXPECT_EQ(names(board("?from=me&limit=3", players[11].token)),
+            (std::vector<std::string>{"P0:5000", "P11:4800", "P1:4600"}));
+  // Every player's own rank is their place in the whole board.
+  const auto all = board("?limit=100")["entries"];
+  for (const Player& p : players) {
+    const auto mine = board("?limit=1", p.token)["me"];
+    ASSERT_TRUE(mine.is_object());
+    const auto& entry = all[static_cast<size_t>(mine["rank"].get<int>() - 1)];
+    EXPECT_EQ(entry["player"], p.id);
+    EXPECT_EQ(entry["score"], mine["score"]);
+  }
   const Player newcomer = newPlayer();
   const auto none = board("?from=me&limit=2", newcomer.token);
   EXPECT_TRUE(none["me"].is_null());
-  EXPECT_EQ(names(none), (std::vector<std::string>{"P0:1000", "P1:990"}));
+  EXPECT_EQ(names(none), (std::vector<std::string>{"P0:5000", "P11:4800"}));
   EXPECT_TRUE(board("?limit=2")["me"].is_null());
 }
 

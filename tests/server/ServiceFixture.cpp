@@ -27,7 +27,9 @@ std::string ServiceFixture::databaseUrl() {
   const char* postgres = std::getenv("LL_TEST_POSTGRES");
   if (!postgres || !*postgres) return "sqlite:" + (dir_ / "services.db").string();
   PostgresBackend(postgres, 1).transact([](SqlSession& s) {
-    s.run("DROP TABLE IF EXISTS bests, submissions, achievements, players, schema_version CASCADE");
+    s.run(
+        "DROP TABLE IF EXISTS score_bands, bests, submissions, achievements, players, schema_version "
+        "CASCADE");
   });
   return postgres;
 }
