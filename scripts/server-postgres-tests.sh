@@ -30,9 +30,13 @@ done
 "${as_owner[@]}" "$bin/initdb" -D "$data/db" -U postgres -A trust --no-sync >"$data/initdb.log" 2>&1 ||
   { cat "$data/initdb.log" >&2; exit 1; }
 # A throwaway cluster: no durability needed, so no fsync; only loopback and its own socket folder.
-"${as_owner[@]}" "$bin/pg_ctl" -D "$data/db" -l "$data/server.log" -w \
-  -o "-p $port -k $data -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off" start >/dev/null ||
+options="-p $port -k $data -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off"
+"${as_owner[@]}" "$bin/pg_ctl" -D "$data/db" -l "$data/server.log" -w -o "$options" start >/dev/null ||
   { cat "$data/server.log" >&2; exit 1; }
+# A test stops and starts the database under the server to see it answer 503 and then recover.
+ctl="${as_owner[*]} $bin/pg_ctl -D $data/db -l $data/server.log -w"
+export LL_TEST_POSTGRES_STOP="$ctl -m fast stop >/dev/null"
+export LL_TEST_POSTGRES_START="$ctl -o '$options' start >/dev/null"
 
 echo "PostgreSQL $("$bin/postgres" --version | awk '{print $3}') on 127.0.0.1:$port" >&2
 LL_TEST_POSTGRES="postgresql://postgres@127.0.0.1:$port/postgres" "$tests" "$@"

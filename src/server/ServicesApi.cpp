@@ -277,13 +277,15 @@ ApiResponse ServicesApi::board(const ApiRequest& request, const std::string& id)
     if (!player) return refusal;
   }
   const BoardSlice slice{id, *window, windowStart(*window, options_.now())};
-  const auto me = player ? storage_.standing(slice, *player) : std::nullopt;
+  json me = nullptr;
+  if (player)
+    if (const auto standing = storage_.standing(slice, *player))
+      me = {{"rank", standing->rank}, {"score", standing->score}};
   json entries = json::array();
   for (const auto& e :
-       from == "me" && me ? storage_.around(slice, *player, limit) : storage_.top(slice, limit))
+       from == "me" && !me.is_null() ? storage_.around(slice, *player, limit) : storage_.top(slice, limit))
     entries.push_back({{"rank", e.rank}, {"player", e.player}, {"name", e.name}, {"score", e.score}});
-  json out = {{"entries", entries}, {"me", nullptr}};
-  if (me) out["me"] = {{"rank", me->rank}, {"score", me->score}};
+  const json out = {{"entries", entries}, {"me", me}};
   return answer(200, out);
 }
 

@@ -34,31 +34,37 @@ std::string ServiceFixture::databaseUrl() {
   return postgres;
 }
 
-void ServiceFixture::start(CheckPool::Options checks, ServicesApi::Options api) {
-  storage_ = openStorage(url_);
+Served::~Served() {
+  if (http) http->stop();
+  if (serving.joinable()) serving.join();
+}
+
+std::unique_ptr<Served> ServiceFixture::serve(CheckPool::Options checks, ServicesApi::Options api) {
+  auto s = std::make_unique<Served>();
+  s->storage = openStorage(url_);
   checks.sweep = std::chrono::milliseconds(50);
-  checks_ = std::make_unique<CheckPool>(*storage_, replays_, checks);
+  s->checks = std::make_unique<CheckPool>(*s->storage, replays_, checks);
   api.achievements = {"achievement-100-in-a-row", "achievement-immortal"};
   api.leaderboards = {kBoard};
   api.now = [this] { return now_.load(); };
   api.steady = [this] { return steady_.load(); };
-  api_ = std::make_unique<ServicesApi>(*storage_, *checks_, api);
+  s->api = std::make_unique<ServicesApi>(*s->storage, *s->checks, api);
   HttpServer::Options http;
   http.port = 0;
   http.threads = 8;
-  http_ = std::make_unique<HttpServer>(*api_, http);
-  port_ = http_->port();
-  serving_ = std::thread([this] { http_->run(); });
+  s->http = std::make_unique<HttpServer>(*s->api, http);
+  s->port = s->http->port();
+  s->serving = std::thread([server = s.get()] { server->http->run(); });
+  return s;
+}
+
+void ServiceFixture::start(CheckPool::Options checks, ServicesApi::Options api) {
+  served_ = serve(checks, api);
+  port_ = served_->port;
 }
 
 void ServiceFixture::stop() {
-  if (!http_) return;
-  http_->stop();
-  serving_.join();
-  http_.reset();
-  api_.reset();
-  checks_.reset();
-  storage_.reset();
+  served_.reset();
 }
 
 Answer ServiceFixture::call(const std::string& method, const std::string& target, const std::string& body,

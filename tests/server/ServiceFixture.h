@@ -31,6 +31,17 @@ struct Player {
   std::string id, token;
 };
 
+// One server over a database: its storage, check workers, API and HTTP loop.
+struct Served {
+  std::unique_ptr<Storage> storage;
+  std::unique_ptr<CheckPool> checks;
+  std::unique_ptr<ServicesApi> api;
+  std::unique_ptr<HttpServer> http;
+  std::thread serving;
+  int port = 0;
+  ~Served();
+};
+
 class ServiceFixture : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -40,6 +51,8 @@ class ServiceFixture : public ::testing::Test {
   std::string databaseUrl();
   void start(CheckPool::Options checks = {}, ServicesApi::Options api = {});
   void stop();
+  // Another server on the same database (calls still go to the first until port_ is changed).
+  std::unique_ptr<Served> serve(CheckPool::Options checks = {}, ServicesApi::Options api = {});
 
   Answer call(const std::string& method, const std::string& target, const std::string& body = "",
               const std::string& token = "", const std::string& contentType = "application/json");
@@ -53,11 +66,7 @@ class ServiceFixture : public ::testing::Test {
   std::filesystem::path dir_;
   std::string url_;
   ScriptedReplays replays_;
-  std::unique_ptr<Storage> storage_;
-  std::unique_ptr<CheckPool> checks_;
-  std::unique_ptr<ServicesApi> api_;
-  std::unique_ptr<HttpServer> http_;
-  std::thread serving_;
+  std::unique_ptr<Served> served_;
   int port_ = 0;
 };
 
