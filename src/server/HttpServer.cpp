@@ -45,6 +45,9 @@ HttpServer::HttpServer(ServicesApi& api, Options options)
   s.set_read_timeout(10, 0);
   s.set_write_timeout(10, 0);
   s.set_keep_alive_timeout(5);
+  s.set_keep_alive_max_count(1000);
+  // Small answers on kept-alive connections: without this each one waits out the peer's delayed ACK.
+  s.set_tcp_nodelay(true);
   s.set_default_headers({{"X-Content-Type-Options", "nosniff"}, {"Cache-Control", "no-store"}});
   if (!options.webDir.empty() && !s.set_mount_point("/", options.webDir))
     throw std::runtime_error("--web " + options.webDir + " is not a folder");

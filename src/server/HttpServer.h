@@ -19,7 +19,7 @@ class HttpServer {
     std::string host = "127.0.0.1";
     int port = 8080;  // 0: any free port (see port())
     std::string webDir;
-    size_t threads = 16;
+    size_t threads = 64;  // each serves one connection at a time
     size_t maxBody = 256 * 1024;
   };
   // Binds at once; throws std::runtime_error when the address cannot be had.

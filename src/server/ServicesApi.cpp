@@ -106,7 +106,8 @@ ServicesApi::ServicesApi(Storage& storage, CheckPool& checks, Options options)
       options_(std::move(options)),
       perAddress_(options_.addressRate, options_.addressBurst),
       perPlayer_(options_.playerRate, options_.playerBurst),
-      accounts_(options_.accountRate, options_.accountBurst) {}
+      accounts_(options_.accountRate, options_.accountBurst),
+      tops_(options_.topFreshFor) {}
 
 ApiResponse ServicesApi::handle(const ApiRequest& request) {
   try {
@@ -281,12 +282,21 @@ ApiResponse ServicesApi::board(const ApiRequest& request, const std::string& id)
   if (player)
     if (const auto standing = storage_.standing(slice, *player))
       me = {{"rank", standing->rank}, {"score", standing->score}};
-  json entries = json::array();
-  for (const auto& e :
-       from == "me" && !me.is_null() ? storage_.around(slice, *player, limit) : storage_.top(slice, limit))
-    entries.push_back({{"rank", e.rank}, {"player", e.player}, {"name", e.name}, {"score", e.score}});
-  const json out = {{"entries", entries}, {"me", me}};
-  return answer(200, out);
+  const auto listed = [](const std::vector<BoardEntry>& board) {
+    json entries = json::array();
+    for (const auto& e : board)
+      entries.push_back({{"rank", e.rank}, {"player", e.player}, {"name", e.name}, {"score", e.score}});
+    return entries;
+  };
+  std::string entries;
+  if (from == "me" && !me.is_null()) {
+    entries = listed(storage_.around(slice, *player, limit)).dump();
+  } else {
+    const std::string key =
+        id + "/" + windowName(*window) + "/" + std::to_string(slice.start) + "/" + std::to_string(limit);
+    entries = tops_.get(key, options_.steady(), [&] { return listed(storage_.top(slice, limit)).dump(); });
+  }
+  return {200, "{\"entries\":" + entries + ",\"me\":" + me.dump() + "}", "application/json", {}};
 }
 
 bool ServicesApi::knownLeaderboard(const std::string& id) const {

@@ -11,6 +11,7 @@
 #include "server/CheckPool.h"
 #include "server/RateLimiter.h"
 #include "server/Storage.h"
+#include "server/TopCache.h"
 
 namespace ll {
 
@@ -24,6 +25,7 @@ class ServicesApi {
     double addressRate = 50, addressBurst = 100;
     double playerRate = 10, playerBurst = 30;
     double accountRate = 0.2, accountBurst = 10;
+    double topFreshFor = 1;          // seconds a board's top may be answered from memory
     std::function<int64_t()> now;    // seconds since 1970, UTC
     std::function<double()> steady;  // seconds, for the rate limits
     std::function<void(const std::string&)> log;
@@ -51,6 +53,7 @@ class ServicesApi {
   CheckPool& checks_;
   Options options_;
   RateLimiter perAddress_, perPlayer_, accounts_;
+  TopCache tops_;
 };
 
 }  // namespace ll

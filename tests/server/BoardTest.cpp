@@ -105,6 +105,20 @@ TEST_F(BoardTest, AroundMeShowsTheNeighboursAndMyRank) {
   EXPECT_TRUE(board("?limit=2")["me"].is_null());
 }
 
+TEST_F(BoardTest, ATopReadFromMemoryIsAtMostASecondOld) {
+  topFreshFor_ = 1;
+  start();
+  const Player ann = newPlayer("Ann"), bob = newPlayer("Bob");
+  scores(ann, 100);
+  EXPECT_EQ(names(board("")), (std::vector<std::string>{"Ann:100"}));
+  scores(bob, 200);
+  EXPECT_EQ(names(board("")), (std::vector<std::string>{"Ann:100"}));
+  EXPECT_EQ(board("?from=me", bob.token)["me"]["rank"], 1);  // a player's own place is always read afresh
+  EXPECT_EQ(names(board("?limit=5")), (std::vector<std::string>{"Bob:200", "Ann:100"}));  // another top
+  steady_ = steady_ + 1;
+  EXPECT_EQ(names(board("")), (std::vector<std::string>{"Bob:200", "Ann:100"}));
+}
+
 TEST_F(BoardTest, NamesAreTrimmedAndKeptAsText) {
   start();
   const std::vector<std::string> kept = {"'; DROP TABLE bests;", "<script>x</script>",

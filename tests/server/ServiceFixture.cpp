@@ -48,6 +48,7 @@ std::unique_ptr<Served> ServiceFixture::serve(CheckPool::Options checks, Service
   api.leaderboards = {kBoard};
   api.now = [this] { return now_.load(); };
   api.steady = [this] { return steady_.load(); };
+  api.topFreshFor = topFreshFor_;
   s->api = std::make_unique<ServicesApi>(*s->storage, *s->checks, api);
   HttpServer::Options http;
   http.port = 0;
