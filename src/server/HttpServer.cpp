@@ -15,7 +15,7 @@ namespace ll {
 namespace {
 
 void errorBody(httplib::Response& res, const std::string& message) {
-  res.set_content(nlohmann::json{{"error", message}}.dump(), "application/json");
+  res.set_content(nlohmann::json{{"error", message}}.dump(), "application/json");  // our own texts
 }
 
 // httplib answers some faults itself (a body over the limit, a request it cannot read); they get the

@@ -26,8 +26,14 @@ struct Refusal {
   std::vector<std::pair<std::string, std::string>> headers = {};
 };
 
+// Text from outside (an unknown parameter's name quoted in an error) may not be UTF-8: it is written
+// with replacement characters rather than refused.
+std::string text(const json& value) {
+  return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
 ApiResponse answer(int status, const json& body) {
-  return {status, body.dump(), "application/json", {}};
+  return {status, text(body), "application/json", {}};
 }
 
 ApiResponse errorAnswer(const Refusal& r) {
@@ -290,13 +296,13 @@ ApiResponse ServicesApi::board(const ApiRequest& request, const std::string& id)
   };
   std::string entries;
   if (from == "me" && !me.is_null()) {
-    entries = listed(storage_.around(slice, *player, limit)).dump();
+    entries = text(listed(storage_.around(slice, *player, limit)));
   } else {
     const std::string key =
         id + "/" + windowName(*window) + "/" + std::to_string(slice.start) + "/" + std::to_string(limit);
-    entries = tops_.get(key, options_.steady(), [&] { return listed(storage_.top(slice, limit)).dump(); });
+    entries = tops_.get(key, options_.steady(), [&] { return text(listed(storage_.top(slice, limit))); });
   }
-  return {200, "{\"entries\":" + entries + ",\"me\":" + me.dump() + "}", "application/json", {}};
+  return {200, "{\"entries\":" + entries + ",\"me\":" + text(me) + "}", "application/json", {}};
 }
 
 bool ServicesApi::knownLeaderboard(const std::string& id) const {

@@ -60,6 +60,8 @@ TEST_F(BadRequestTest, EachGetsItsAnswerAndTheServerGoesOn) {
        "plays 1", true, 400, bin},
       {"a parameter given twice", "POST", scoreCall(good() + "&score=20"), "plays 1", true, 400, bin},
       {"an unknown parameter", "POST", scoreCall(good() + "&verified=true"), "plays 1", true, 400, bin},
+      {"a parameter named in bytes that are not UTF-8", "POST", scoreCall(good() + "&%FF%FE=1"), "plays 1",
+       true, 400, bin},
       {"an unknown leaderboard", "POST",
        scoreCall("leaderboard=nope&score=1&submission=" + std::string(kUuid)), "plays 1", true, 404, bin},
       {"no replay", "POST", scoreCall(good()), "", true, 400, bin},
