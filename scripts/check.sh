@@ -17,6 +17,7 @@ declare -A may=(
   [platform/common]="host engine platform/standin platform/common"
   [platform/headless]="host engine platform/standin platform/common platform/headless"
   [platform/font]="host engine platform/font"
+  [platform/online]="host engine platform/online"
   [platform/view]="host engine platform/standin platform/common platform/font platform/view"
   [platform/desktop]="host engine platform/standin platform/common platform/font platform/view platform/desktop"
   [platform/web]="host engine platform/standin platform/common platform/font platform/view platform/web"

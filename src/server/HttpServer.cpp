@@ -79,25 +79,28 @@ HttpServer::HttpServer(ServicesApi& api, Options options)
     port_ = options.port;
   if (port_ <= 0)
     throw std::runtime_error("cannot listen on " + options.host + ":" + std::to_string(options.port));
+  serving_ = std::thread([this] {
+    server_->listen_after_bind();
+    std::lock_guard lock(mutex_);
+    finished_ = true;
+    ended_.notify_all();
+  });
 }
 
 HttpServer::~HttpServer() {
   stop();
+  serving_.join();
 }
 
-void HttpServer::run() {
-  running_ = true;
-  if (!stopping_) server_->listen_after_bind();
-  running_ = false;
+void HttpServer::wait() {
+  std::unique_lock lock(mutex_);
+  ended_.wait(lock, [&] { return finished_; });
 }
 
-// httplib ignores a stop that comes before its loop has begun, so it is repeated until run() has ended.
+// httplib ignores a stop that comes before its loop has begun, so it is repeated until the loop has ended.
 void HttpServer::stop() {
-  stopping_ = true;
-  while (running_) {
-    server_->stop();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  std::unique_lock lock(mutex_);
+  while (!ended_.wait_for(lock, std::chrono::milliseconds(2), [&] { return finished_; })) server_->stop();
 }
 
 }  // namespace ll

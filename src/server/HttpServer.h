@@ -1,9 +1,11 @@
 // HttpServer — carries the services API over HTTP (cpp-httplib), and serves the browser page's folder
 // from the same origin when given one.
 #pragma once
-#include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 namespace httplib {
 class Server;
@@ -22,21 +24,24 @@ class HttpServer {
     size_t threads = 64;  // each serves one connection at a time
     size_t maxBody = 256 * 1024;
   };
-  // Binds at once; throws std::runtime_error when the address cannot be had.
+  // Binds and serves on a thread of its own; throws std::runtime_error when the address cannot be had.
   HttpServer(ServicesApi& api, Options options);
-  ~HttpServer();
+  ~HttpServer();  // stops
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;
 
   int port() const { return port_; }
-  void run();   // serves until stop()
-  void stop();  // from any thread, also before run() has begun: run() then returns at once
+  void wait();  // until stopped
+  void stop();  // from any thread, any number of times
 
  private:
   ServicesApi& api_;
   std::unique_ptr<httplib::Server> server_;
   int port_ = 0;
-  std::atomic<bool> stopping_{false}, running_{false};
+  std::mutex mutex_;
+  std::condition_variable ended_;
+  bool finished_ = false;
+  std::thread serving_;
 };
 
 }  // namespace ll

@@ -102,7 +102,7 @@ int runServe(const std::vector<std::string>& args) {
       server.stop();
     });
     say("listening on http://" + http.host + ":" + std::to_string(server.port()) + "/ (" + where(db) + ")");
-    server.run();
+    server.wait();
     pthread_kill(stopper.native_handle(), SIGTERM);  // a stop that came from elsewhere ends the waiter too
     stopper.join();
     say("stopped");

@@ -34,12 +34,7 @@ std::string ServiceFixture::databaseUrl() {
   return postgres;
 }
 
-Served::~Served() {
-  if (http) http->stop();
-  if (serving.joinable()) serving.join();
-}
-
-std::unique_ptr<Served> ServiceFixture::serve(CheckPool::Options checks, ServicesApi::Options api) {
+std::unique_ptr<Served> ServiceFixture::serve(CheckPool::Options checks, ServicesApi::Options api, int port) {
   auto s = std::make_unique<Served>();
   s->storage = openStorage(url_);
   checks.sweep = std::chrono::milliseconds(50);
@@ -51,16 +46,15 @@ std::unique_ptr<Served> ServiceFixture::serve(CheckPool::Options checks, Service
   api.topFreshFor = topFreshFor_;
   s->api = std::make_unique<ServicesApi>(*s->storage, *s->checks, api);
   HttpServer::Options http;
-  http.port = 0;
+  http.port = port;
   http.threads = 8;
   s->http = std::make_unique<HttpServer>(*s->api, http);
   s->port = s->http->port();
-  s->serving = std::thread([server = s.get()] { server->http->run(); });
   return s;
 }
 
-void ServiceFixture::start(CheckPool::Options checks, ServicesApi::Options api) {
-  served_ = serve(checks, api);
+void ServiceFixture::start(CheckPool::Options checks, ServicesApi::Options api, int port) {
+  served_ = serve(checks, api, port);
   port_ = served_->port;
 }
 
@@ -79,7 +73,10 @@ Answer ServiceFixture::call(const std::string& method, const std::string& target
                       : method == "POST" ? client.Post(target.c_str(), headers, body, contentType.c_str())
                                          : client.Delete(target.c_str(), headers, body, contentType.c_str());
   Answer a;
-  if (!r) return a;
+  if (!r) {
+    a.body = httplib::to_string(r.error());
+    return a;
+  }
   a.status = r->status;
   a.body = r->body;
   a.json = nlohmann::json::parse(r->body, nullptr, false);
@@ -91,6 +88,7 @@ Answer ServiceFixture::call(const std::string& method, const std::string& target
 Player ServiceFixture::newPlayer(const std::string& name) {
   const Answer a = call("POST", "/v1/players", "{}");
   EXPECT_EQ(a.status, 201) << a.body;
+  if (a.status != 201) return {};
   Player p{a.json.value("player", ""), a.json.value("token", "")};
   if (!name.empty()) {
     const Answer named = call("PUT", "/v1/players/me", nlohmann::json{{"name", name}}.dump(), p.token);

@@ -36,10 +36,8 @@ struct Served {
   std::unique_ptr<Storage> storage;
   std::unique_ptr<CheckPool> checks;
   std::unique_ptr<ServicesApi> api;
-  std::unique_ptr<HttpServer> http;
-  std::thread serving;
+  std::unique_ptr<HttpServer> http;  // last: it stops first
   int port = 0;
-  ~Served();
 };
 
 class ServiceFixture : public ::testing::Test {
@@ -49,10 +47,10 @@ class ServiceFixture : public ::testing::Test {
 
   // The database the tests use: a new SQLite file, or the PostgreSQL of LL_TEST_POSTGRES (emptied).
   std::string databaseUrl();
-  void start(CheckPool::Options checks = {}, ServicesApi::Options api = {});
+  void start(CheckPool::Options checks = {}, ServicesApi::Options api = {}, int port = 0);
   void stop();
   // Another server on the same database (calls still go to the first until port_ is changed).
-  std::unique_ptr<Served> serve(CheckPool::Options checks = {}, ServicesApi::Options api = {});
+  std::unique_ptr<Served> serve(CheckPool::Options checks = {}, ServicesApi::Options api = {}, int port = 0);
 
   Answer call(const std::string& method, const std::string& target, const std::string& body = "",
               const std::string& token = "", const std::string& contentType = "application/json");
