@@ -63,9 +63,8 @@ bool plainId(const std::string& id) {
 ServerGameServices::ServerGameServices(Options options) : options_(std::move(options)) {
   if (!options_.dataPath.empty()) {
     file_ = std::make_unique<AtomicFile>(options_.dataPath);
-    if (!file_->lock()) {
-      say("The services file " + options_.dataPath +
-          " is in use by another game; reports are kept in memory.");
+    if (file_->lock() != AtomicFile::Lock::kHeld) {
+      say("Unsent reports will not be saved to " + options_.dataPath + " (" + file_->lockError() + ").");
       file_.reset();
     }
     load();
