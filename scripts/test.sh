@@ -28,10 +28,10 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset sani
 stage "sanitized build and tests"
 
 # The notification queue is the one place the game's threads meet: its stress test also runs under
-# ThreadSanitizer, as do the server's checks, which run beside its request threads.
+# ThreadSanitizer, as do the server's checks beside its request threads and its client's worker.
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs" --target engine_tests platform_tests server_tests
-TSAN_OPTIONS=halt_on_error=1 ctest --preset tsan -j "$jobs" -R 'NotificationQueue|StandInAdNetwork|StandInGameServices|ScoreCheck'
+TSAN_OPTIONS=halt_on_error=1 ctest --preset tsan -j "$jobs" -R 'NotificationQueue|StandInAdNetwork|StandInGameServices|ScoreCheck|ServerClient'
 stage "thread sanitizer"
 
 # The optimised build warns where a debug build does not: all of it is built, tests and benchmarks
