@@ -29,6 +29,7 @@ constexpr double kMaxFrame = 0.1;  // a longer stall (a tab coming back) is not 
 // to the eye and the fill rate drops the frame rate on the phones the game is for.
 constexpr double kMaxPixelRatio = 2;
 constexpr double kSaveCheckMs = 100;  // how often changed saves go to the browser's storage
+constexpr float kMinTargetCss = 44;   // the smallest side of a control a thumb can hit, in CSS pixels
 
 // The shell's hooks are named in quotes: the closure compiler renames every property it sees written
 // with a dot, and the shell is not compiled with the page.
@@ -45,6 +46,9 @@ EM_JS(int, safeInset, (int side), {
 // A point of the start on the page's timeline, for the start-up figures (performance.mark is cheap).
 EM_JS(void, mark, (const char* name), {
   performance["mark"](UTF8ToString(name));
+});
+EM_JS(void, announce, (const char* text), {
+  if (Module["llAnnounce"]) Module["llAnnounce"](UTF8ToString(text));
 });
 EM_JS(int, hasKeyboard, (), {
   return window.matchMedia("(hover: hover) and (pointer: fine)").matches ? 1 : 0;
@@ -138,6 +142,11 @@ std::string WebApp::open() {
   }
   if (std::string error = game_->init(kFont, printLine, looks); !error.empty()) return error;
   game_->setFeed(feed_.get());
+  std::vector<ScreenNarration::Screen> screens;
+  if (std::string error = ScreenNarration::load(ScreenNarration::besideScene(kScene), screens);
+      !error.empty())
+    printLine(error + " (the screens go unannounced)");
+  narration_ = std::make_unique<ScreenNarration>(std::move(screens));
   input_ = std::make_unique<WebInput>(game_->input(), pixelRatio_, [this] { putAway(); });
   mark("ll:view");
   return "";
@@ -163,7 +172,8 @@ void WebApp::frame(double nowMs) {
   if (firstFrame_) mark("ll:frame");
   game_->step(dt);
   feed_->observe(host_->engine().world());
-  UiScreen screen = UiLayout::screenFor(width_, height_, hasKeyboard() != 0);
+  UiScreen screen = UiLayout::screenFor(width_, height_, hasKeyboard() != 0,
+                                        static_cast<float>(kMinTargetCss * pixelRatio_));
   // The notch and the rounded corners: the page's safe-area insets, in CSS pixels, cut the safe box.
   const auto inset = [&](int side) {
     return static_cast<float>(safeInset(side) * pixelRatio_) / screen.scale;
@@ -178,6 +188,7 @@ void WebApp::frame(double nowMs) {
   } else {
     audio_->update(host_->engine());
   }
+  if (std::string said = narration_->update(host_->engine().world()); !said.empty()) announce(said.c_str());
   frameMs_ = emscripten_get_now() - start;
   firstFrame_ = false;
 }

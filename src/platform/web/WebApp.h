@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/desktop/ScreenNarration.h"
 #include "platform/web/WebInput.h"
 #include "platform/web/WebStorage.h"
 
@@ -46,6 +47,7 @@ class WebApp {
   std::unique_ptr<HostAssembly> host_;
   std::unique_ptr<GameView> game_;
   std::unique_ptr<WebInput> input_;
+  std::unique_ptr<ScreenNarration> narration_;  // the page's live region hears it
   double lastMs_ = -1;
   double pixelRatio_ = 1;  // framebuffer pixels per CSS pixel
   double frameMs_ = 0;
