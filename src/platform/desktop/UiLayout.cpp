@@ -49,7 +49,7 @@ uint8_t UiScreen::conditions() const {
   return static_cast<uint8_t>((landscape() ? kUiLandscape : kUiPortrait) | (keyboard ? kUiKeyboard : 0));
 }
 
-UiScreen UiLayout::screenFor(int windowWidth, int windowHeight, bool keyboard) {
+UiScreen UiLayout::screenFor(int windowWidth, int windowHeight, bool keyboard, float minTargetPixels) {
   UiScreen s;
   s.keyboard = keyboard;
   if (windowWidth <= 0 || windowHeight <= 0) return s;
@@ -58,6 +58,7 @@ UiScreen UiLayout::screenFor(int windowWidth, int windowHeight, bool keyboard) {
   s.width = std::max(kWidth, w / s.scale);
   s.height = std::max(kHeight, h / s.scale);
   s.safe = safeArea(s.width, s.height);
+  s.minTarget = minTargetPixels / s.scale;
   return s;
 }
 
@@ -86,11 +87,18 @@ UiBox UiLayout::placeIn(const UiBox& parent, const UiRect& rect, float scale) co
   return place(within, p);
 }
 
-UiBox UiLayout::transformed(const UiBox& box, const Node& n, float parentScale) {
+UiBox UiLayout::transformed(const UiBox& box, const Node& n, float parentScale, float grow) {
   const float cx = (box.x0 + box.x1) / 2 + n.position.x * parentScale;
   const float cy = (box.y0 + box.y1) / 2 + n.position.y * parentScale;
-  const float hw = box.width() / 2 * n.scale.x, hh = box.height() / 2 * n.scale.y;
+  const float hw = box.width() / 2 * n.scale.x * grow, hh = box.height() / 2 * n.scale.y * grow;
   return {cx - hw, cy - hh, cx + hw, cy + hh};
+}
+
+float UiLayout::growthFor(const Node& n, const UiBox& box) const {
+  // Measured before the node's own transform scale, so a press's pop still shows on a grown button.
+  const float side = std::min(box.width(), box.height());
+  if (!n.button || side <= 0 || side >= screen_.minTarget) return 1;
+  return screen_.minTarget / side;
 }
 
 void UiLayout::refresh(const World& world) {
