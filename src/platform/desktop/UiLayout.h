@@ -29,8 +29,9 @@ struct UiScreen {
   UiBox safe{0, 0, 1080, 1920};       // clear of notches, rounded corners and system bars
   bool keyboard = false;              // the player has keys (the key legend shows)
   // The smaller side a thumb needs, at reference pixels (0: no minimum). A button drawn smaller on this
-  // screen grows about its centre, with its contents, until it has it: a phone held sideways fits the
-  // design area's height in its short side, and would make every control a third smaller.
+  // screen grows about its centre, with its contents, until it has it; a card (a panel of its own size)
+  // holding buttons grows as one with them, so they stay on it and apart. A phone held sideways fits
+  // the design area's height in its short side, and would make every control a third smaller.
   float minTarget = 0;
 
   bool landscape() const { return width > height; }
@@ -72,8 +73,9 @@ class UiLayout {
   // An object's box moved by its transform's position (reference pixels, at the parents' scale) and
   // scaled about its centre (by its transform and `grow`): how clips slide and pop the interface.
   static UiBox transformed(const UiBox& box, const Node& n, float parentScale, float grow = 1);
-  // How much a button placed in `box` grows to reach the screen's minimum target (1: it is big enough).
-  float growthFor(const Node& n, const UiBox& box) const;
+  // How much a button or a card placed in `box` at `scale` grows to reach the screen's minimum target
+  // (1: it is big enough).
+  float growthFor(const World& world, const Node& n, const UiBox& box, float scale) const;
   bool shows(const UiRect& rect) const { return (rect.only & ~screen_.conditions()) == 0; }
 
   // Rebuilds the canvas list when objects were created or destroyed since the last call.
@@ -102,7 +104,7 @@ class UiLayout {
     if (!n.activeInHierarchy || n.isTemplate || (n.ui && !shows(*n.ui))) return;
     const UiBox placed =
         n.canvas ? screen_.box() : (n.ui ? placeIn(parent.box, *n.ui, parent.scale) : parent.box);
-    const float grow = growthFor(n, placed);
+    const float grow = growthFor(world, n, placed, parent.scale * n.scale.x);
     UiItem item{id,
                 &n,
                 transformed(placed, n, parent.scale, grow),
@@ -116,6 +118,9 @@ class UiLayout {
     visitor(static_cast<const UiItem&>(item));
     for (ObjectId child : n.children) visitNode(world, child, item, visitor);
   }
+
+  // The smallest side of the buttons under `id` (laid out in `box` at `scale`, as they stand still).
+  float smallestButton(const World& world, ObjectId id, const UiBox& box, float scale) const;
 
   UiScreen screen_;
   uint64_t version_ = ~0ull;
