@@ -1,6 +1,6 @@
 // What the page's screen reader hears on the real game: the menu, the help card of a first game, play,
 // the pause screen and the game over with its score, each once as it appears; and the list's faults.
-#include "platform/desktop/ScreenNarration.h"
+#include "platform/view/ScreenNarration.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "game/GameBehaviours.h"
-#include "platform/headless/HeadlessHost.h"
+#include "platform/headless/HeadlessRunner.h"
 #include "support/TestSupport.h"
 
 namespace ll {
@@ -21,7 +21,7 @@ class ScreenNarrationTest : public ::testing::Test {
     HeadlessDesc desc;
     desc.scenePath = test::sourcePath("data/scenes/Game.json");
     desc.prefsPath = test::tempDir("narration") + "/prefs";
-    host_ = std::make_unique<HeadlessHost>(desc);
+    host_ = std::make_unique<HeadlessRunner>(desc);
     SceneLoadResult loaded = host_->load();
     ASSERT_TRUE(loaded.ok) << loaded.message();
     std::vector<ScreenNarration::Screen> screens;
@@ -60,7 +60,7 @@ class ScreenNarrationTest : public ::testing::Test {
     engine().press(button);
   }
 
-  std::unique_ptr<HeadlessHost> host_;
+  std::unique_ptr<HeadlessRunner> host_;
   std::unique_ptr<ScreenNarration> narration_;
   std::string last_;
 };

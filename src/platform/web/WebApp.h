@@ -6,14 +6,14 @@
 #include <memory>
 #include <string>
 
-#include "platform/desktop/ScreenNarration.h"
+#include "platform/view/ScreenNarration.h"
 #include "platform/web/WebInput.h"
 #include "platform/web/WebStorage.h"
 
 namespace ll {
 
 class GameView;
-class HostAssembly;
+class EngineAssembly;
 class PresentationFeed;
 class WebAudio;
 
@@ -27,7 +27,7 @@ class WebApp {
 
   // The page's game once started, else null: what a test build's probe reads.
   static WebApp* running();
-  HostAssembly& host() { return *host_; }
+  EngineAssembly& assembly() { return *assembly_; }
   GameView& view() { return *game_; }
   double pixelRatio() const { return pixelRatio_; }
   // Milliseconds of the last frame spent in our code: the engine's frame and the drawing submitted.
@@ -44,7 +44,7 @@ class WebApp {
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
   std::unique_ptr<WebAudio> audio_;
   std::unique_ptr<PresentationFeed> feed_;  // hears the plays on their way to the audio
-  std::unique_ptr<HostAssembly> host_;
+  std::unique_ptr<EngineAssembly> assembly_;
   std::unique_ptr<GameView> game_;
   std::unique_ptr<WebInput> input_;
   std::unique_ptr<ScreenNarration> narration_;  // the page's live region hears it

@@ -1,0 +1,57 @@
+// EngineAssembly — what every front end runs the engine with: the preference store, the stand-in ad and
+// services clients and the engine, wired together in one order and taken down in the reverse one.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/standin/StandInAdNetwork.h"
+
+namespace ll {
+
+class AudioSink;
+class Engine;
+class PrefStore;
+class StandInGameServices;
+
+struct AssemblyDesc {
+  std::string prefsPath;  // empty: the user's data folder
+  uint64_t seed = 1;
+  AudioSink* audio = nullptr;  // optional (silent without); must outlive the assembly
+  // Each log line. The store may log from its writer, so this must be safe to call from there.
+  std::function<void(const std::string&)> log;
+  StandInAdNetwork::Options ads;  // `threaded` is set from the field below
+  bool threaded = false;          // the clients answer from their own timers rather than in the next frame
+  // Where there are no threads: the front end's loop runs the clients' timers (with `threaded`) and the
+  // saves of the store and of the services file.
+  LoopTimer timer;
+};
+
+class EngineAssembly {
+ public:
+  explicit EngineAssembly(AssemblyDesc desc);
+  ~EngineAssembly();
+  EngineAssembly(const EngineAssembly&) = delete;
+  EngineAssembly& operator=(const EngineAssembly&) = delete;
+
+  Engine& engine() { return *engine_; }
+  PrefStore& prefs() { return *prefs_; }
+  StandInAdNetwork& ads() { return *ads_; }
+  StandInGameServices& services() { return *services_; }
+
+  // Empty, or in one plain sentence why no game may run here: another process is playing on this save,
+  // and two games on one save would each save over the other's coins and items.
+  std::string refusal() const;
+
+  // The services client keeps its own small file beside the preference store's.
+  static std::string servicesPath(const std::string& prefsPath) { return prefsPath + ".services"; }
+
+ private:
+  std::unique_ptr<PrefStore> prefs_;
+  std::unique_ptr<StandInAdNetwork> ads_;
+  std::unique_ptr<StandInGameServices> services_;
+  std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace ll
