@@ -188,7 +188,8 @@ void WebApp::frame(double nowMs) {
   } else {
     audio_->update(assembly_->engine());
   }
-  if (std::string said = narration_->update(assembly_->engine().world()); !said.empty()) announce(said.c_str());
+  if (std::string said = narration_->update(assembly_->engine().world()); !said.empty())
+    announce(said.c_str());
   frameMs_ = emscripten_get_now() - start;
   firstFrame_ = false;
 }
