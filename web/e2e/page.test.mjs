@@ -37,7 +37,9 @@ async function open(url, viewport, game = true) {
     window.llHeard = [];
     document.addEventListener("DOMContentLoaded", () => {
       const region = document.getElementById("announce");
-      if (region) new MutationObserver(() => llHeard.push(region.textContent)).observe(region, { childList: true, characterData: true, subtree: true });
+      if (!region) return;
+      if (region.textContent) llHeard.push(region.textContent);  // said before the page was read to its end
+      new MutationObserver(() => llHeard.push(region.textContent)).observe(region, { childList: true, characterData: true, subtree: true });
     });
   });
   if (game) await load(page, () => page.goto(url));

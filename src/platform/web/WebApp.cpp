@@ -53,6 +53,22 @@ EM_JS(void, announce, (const char* text), {
 EM_JS(int, hasKeyboard, (), {
   return window.matchMedia("(hover: hover) and (pointer: fine)").matches ? 1 : 0;
 });
+// 1 when the page may have been laid out anew since the last call (the first call too): resized,
+// rotated, zoomed, or a mouse come or gone. Measuring the canvas and reading the insets each frame cost
+// more than the rest of a frame's calls into the page.
+EM_JS(int, takeLayoutChange, (), {
+  if (!Module["llLayout"]) {
+    const state = Module["llLayout"] = [1];
+    const changed = function () { state[0] = 1; };
+    window.addEventListener("resize", changed);
+    window.addEventListener("orientationchange", changed);
+    const keys = window.matchMedia("(hover: hover) and (pointer: fine)");
+    if (keys.addEventListener) keys.addEventListener("change", changed);
+  }
+  const changed = Module["llLayout"][0];
+  Module["llLayout"][0] = 0;
+  return changed;
+});
 // clang-format on
 
 void printLine(const std::string& line) {
@@ -152,6 +168,19 @@ std::string WebApp::open() {
   return "";
 }
 
+void WebApp::layOut() {
+  fitCanvas();
+  screen_ = UiLayout::screenFor(width_, height_, hasKeyboard() != 0,
+                                static_cast<float>(kMinTargetCss * pixelRatio_));
+  // The notch and the rounded corners: the page's safe-area insets, in CSS pixels, cut the safe box.
+  const auto inset = [&](int side) {
+    return static_cast<float>(safeInset(side) * pixelRatio_) / screen_.scale;
+  };
+  screen_.safe = {std::max(screen_.safe.x0, inset(3)), std::max(screen_.safe.y0, inset(2)),
+                  std::min(screen_.safe.x1, screen_.width - inset(1)),
+                  std::min(screen_.safe.y1, screen_.height - inset(0))};
+}
+
 void WebApp::fitCanvas() {
   double cssWidth = 0, cssHeight = 0;
   emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
@@ -167,21 +196,12 @@ void WebApp::fitCanvas() {
 void WebApp::frame(double nowMs) {
   const double dt = lastMs_ < 0 ? 1.0 / 60 : std::clamp((nowMs - lastMs_) / 1000, 0.0, kMaxFrame);
   lastMs_ = nowMs;
-  fitCanvas();  // resizing and rotating lay the screen out again, with no reload
   const double start = emscripten_get_now();
+  if (takeLayoutChange()) layOut();  // resizing and rotating lay the screen out again, with no reload
   if (firstFrame_) mark("ll:frame");
   game_->step(dt);
   feed_->observe(assembly_->engine().world());
-  UiScreen screen = UiLayout::screenFor(width_, height_, hasKeyboard() != 0,
-                                        static_cast<float>(kMinTargetCss * pixelRatio_));
-  // The notch and the rounded corners: the page's safe-area insets, in CSS pixels, cut the safe box.
-  const auto inset = [&](int side) {
-    return static_cast<float>(safeInset(side) * pixelRatio_) / screen.scale;
-  };
-  screen.safe = {std::max(screen.safe.x0, inset(3)), std::max(screen.safe.y0, inset(2)),
-                 std::min(screen.safe.x1, screen.width - inset(1)),
-                 std::min(screen.safe.y1, screen.height - inset(0))};
-  game_->draw(screen, width_, height_);
+  game_->draw(screen_, width_, height_);
   if (firstFrame_) {
     mark("ll:drawn");
     firstFrameDrawn();
