@@ -44,7 +44,14 @@ Engine::Engine(const EngineDesc& desc)
 }
 
 Engine::~Engine() {
+  deliverNotifications();
   unloadScene();
+}
+
+// Each frame begins with this, and so do a scene's end and the engine's: a reward already granted (an
+// ad watched, a report answered) reaches its behaviours while they live, not in a frame that never comes.
+void Engine::deliverNotifications() {
+  notifications_.deliver([this](BehaviourId b) { return world_.alive(b); });
 }
 
 // ---- scenes
@@ -55,6 +62,7 @@ SceneLoadResult Engine::loadFile(const std::string& path) {
   SceneAssets freshAssets;
   SceneLoadResult result = loadSceneFile(path, fresh, freshAssets, *registry_, this, &scenes_);
   if (!result.ok) return result;
+  deliverNotifications();
   unloadScene();
   world_ = std::move(fresh);
   assets_ = std::move(freshAssets);
@@ -229,7 +237,7 @@ void Engine::finishRemovals() {
 // ---- the frame
 
 void Engine::frame(double realDt) {
-  notifications_.deliver([this](BehaviourId b) { return world_.alive(b); });
+  deliverNotifications();
   applying_.swap(input_);  // what these calls queue waits for the next frame
   for (auto& apply : applying_) apply();
   applying_.clear();  // both lists keep their storage

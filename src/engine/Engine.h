@@ -130,6 +130,7 @@ class Engine final : public Runtime {
   void advanceAnimators();
   void finishRemovals();
   void unloadScene();
+  void deliverNotifications();
   bool canRun(BehaviourId id) const;
   ObjectId cloneTree(ObjectId source, ObjectId parent, std::vector<std::pair<ObjectId, ObjectId>>& map);
   void remapReferences(ObjectId root, const std::vector<std::pair<ObjectId, ObjectId>>& map);

@@ -13,7 +13,7 @@ void RewardedAdsManager::onStart() {
 
 // The client's reward type and amount are the network's business; the offer is always 50 coins.
 void RewardedAdsManager::HandleUserEarnedReward(const Reward&) {
-  addSaturating(prefs(), "Money", 50);
+  prefs().together([&] { addSaturating(prefs(), "Money", 50); });
   if (auto* counter = find("MoneyTextMenu").behaviour<MoneyCount>()) counter->MoneyUpdate();
   find("50CoinsForAds").setActive(false);
 }

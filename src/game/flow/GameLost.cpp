@@ -48,7 +48,7 @@ void GameLost::OnRewardedVideoShow() {
 void GameLost::HandleUserEarnedReward(const Reward&) {
   if (!x2CoinsForAds.activeSelf()) return;
   curMoney = saturatingSum(prefs().getInt("CurMoney"), prefs().getInt("CurMoney"));
-  addSaturating(prefs(), "Money", curMoney);
+  prefs().together([&] { addSaturating(prefs(), "Money", curMoney); });
   CoinsLost = find("CoinsLost");
   CoinsLost.text().setText(std::to_string(curMoney));
   x2CoinsForAds.setActive(false);

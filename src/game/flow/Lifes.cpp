@@ -135,7 +135,7 @@ void Lifes::OnImmortalityActive() {
 
 bool Lifes::spend(int price) {
   if (prefs().getInt("Money") < price) return false;
-  prefs().setInt("Money", prefs().getInt("Money") - price);
+  prefs().together([&] { prefs().setInt("Money", prefs().getInt("Money") - price); });
   return true;
 }
 

@@ -38,9 +38,12 @@ void CoinCollect::onContact(Object other) {
 
 void CoinCollect::collect(int32_t value) {
   coinscount = saturatingSum(coinscount, value);
-  addSaturating(prefs(), "Money", value);
+  // The balance and the game's count move together, so the game-over figures match what was earned.
+  prefs().together([&] {
+    addSaturating(prefs(), "Money", value);
+    prefs().setInt("CurMoney", coinscount);
+  });
   coinstext.setText(std::to_string(coinscount));
-  prefs().setInt("CurMoney", coinscount);
 }
 
 void CoinCollect::bind(Binder<CoinCollect>& b) {

@@ -15,8 +15,11 @@ namespace ll {
 void BuyObjects::OnBuyObjects() {
   auto* focus = object().behaviour<SelectObjects>();
   if (focus && prefs().getInt("Money") >= focus->nowCost) {
-    prefs().setString(focus->nowObject, "Open");
-    prefs().setInt("Money", prefs().getInt("Money") - focus->nowCost);
+    // The item and its price land on disk together: a save never holds one without the other.
+    prefs().together([&] {
+      prefs().setString(focus->nowObject, "Open");
+      prefs().setInt("Money", prefs().getInt("Money") - focus->nowCost);
+    });
     BuyButton.setActive(false);
     SelectButton.setActive(true);
     CostText.text().setText("");

@@ -44,6 +44,7 @@ void GameView::step(double realDt) {
   realDt_ = realDt;
   input_.update(realDt);
   screens_.update(realDt);
+  toast_.update(realDt);
   engine_.frame(realDt);
   // Nobody reads the services client's report record in a window; left to pile up, every report would
   // take new storage (and a long session's memory would grow).
@@ -75,6 +76,7 @@ void GameView::draw(const UiScreen& screen, int framebufferWidth, int framebuffe
   }
   pops_.draw(*ui_);
   screens_.draw(*ui_);
+  toast_.draw(*ui_, screen);
   ui_->end();
 }
 

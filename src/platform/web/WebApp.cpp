@@ -37,6 +37,9 @@ constexpr float kMinTargetCss = 44;   // the smallest side of a control a thumb 
 EM_JS(void, showFailure, (const char* text), {
   if (Module["llFail"]) Module["llFail"](UTF8ToString(text));
 });
+EM_JS(void, showNotice, (const char* text), {
+  if (Module["llNotice"]) Module["llNotice"](UTF8ToString(text));
+});
 EM_JS(void, firstFrameDrawn, (), {
   if (Module["llReady"]) Module["llReady"]();
 });
@@ -144,6 +147,7 @@ std::string WebApp::open() {
   desc.threaded = true;
   desc.timer = browserTimer;
   assembly_ = std::make_unique<EngineAssembly>(std::move(desc));
+  if (std::string notice = assembly_->saveNotice(); !notice.empty()) showNotice(notice.c_str());
   game_ = std::make_unique<GameView>(*assembly_);
   game_->startGpuWork();  // the shaders compile while the scene loads
   mark("ll:host");

@@ -1,4 +1,4 @@
-// WebStorage — keeps the save folder in the browser's localStorage.
+// WebStorage — keeps the save folder in the browser's localStorage, never over a newer tab's.
 #include "platform/web/WebStorage.h"
 
 #include <emscripten.h>
@@ -28,13 +28,23 @@ EM_JS(void, restoreFolder, (const char* folderPtr), {
     FS.writeFile(folder + "/" + name, bytes);
     Module.llSaved[name] = text;
   }
+  Module.llRevision = Number(storage.getItem("lumberlanes-revision")) || 0;
 });
 
 EM_JS(void, persistFolder, (const char* folderPtr), {
   const folder = UTF8ToString(folderPtr);
   let storage;
   try { storage = window.localStorage; } catch (e) { return; }
-  if (!storage || !Module.llSaved) return;
+  if (!storage || !Module.llSaved || Module["llStopped"]) return;
+  // Every write moves the revision on. One that moved since this tab read or wrote means another tab
+  // saved a newer store: this one stops saving rather than put its older store over it.
+  const revision = Number(storage.getItem("lumberlanes-revision")) || 0;
+  if (revision !== Module.llRevision) {
+    Module["llStopped"] = true;
+    if (Module["llElsewhere"]) Module["llElsewhere"]();
+    return;
+  }
+  let wrote = false;
   // A file written within the same millisecond as the last look keeps its stamp: it is read once more.
   const checked = Module.llChecked || 0;
   Module.llChecked = Date.now();
@@ -56,7 +66,10 @@ EM_JS(void, persistFolder, (const char* folderPtr), {
     for (let j = 0; j < bytes.length; j += 4096)
       text += String.fromCharCode.apply(null, bytes.subarray(j, j + 4096));
     try {
-      if (Module.llSaved[name] !== text) storage.setItem("lumberlanes:" + name, text);
+      if (Module.llSaved[name] !== text) {
+        storage.setItem("lumberlanes:" + name, text);
+        wrote = true;
+      }
       Module.llSaved[name] = text;
       Module.llStamps[name] = stamp;
     } catch (e) {
@@ -69,7 +82,13 @@ EM_JS(void, persistFolder, (const char* folderPtr), {
     delete Module.llStamps[name];
     storage.removeItem("lumberlanes:" + name);
     delete Module.llSaved[name];
+    wrote = true;
   }
+  if (!wrote) return;
+  try {
+    storage.setItem("lumberlanes-revision", String(revision + 1));
+    Module.llRevision = revision + 1;
+  } catch (e) {}
 });
 // clang-format on
 
