@@ -296,5 +296,17 @@ TEST_F(ScreenshotTest, AWideWindowIsCoveredToItsEdges) {
   }
 }
 
+// The scene renamed what the looks still name: the window does not start blind, it says which key.
+TEST_F(ScreenshotTest, ALooksNameTheSceneLacksStopsTheStartNamingItsKey) {
+  std::filesystem::create_directories(dir_ + "/data/scenes");
+  std::ofstream(dir_ + "/data/scenes/T.json") << R"({"scene":"T","objects":[{"name":"Score","text":{}}]})";
+  std::ofstream(dir_ + "/data/looks.json") << R"({"play":{"T":{"scoreLabel":"Score","coinsLabel":"Coins"}}})";
+  DesktopOptions o;
+  o.scene = dir_ + "/data/scenes/T.json";
+  o.prefs = dir_ + "/prefs";
+  DesktopApp app(o);
+  EXPECT_EQ(app.open(), "looks.json: play.T.coinsLabel: no object in the scene is named \"Coins\"");
+}
+
 }  // namespace
 }  // namespace ll

@@ -251,6 +251,9 @@ std::string DesktopApp::open() {
   reading.wait();
   SceneLoadResult loaded = s.engine->loadFile(scene);
   if (!loaded.ok) return loaded.message();
+  if (std::string error = looks.check(s.engine->world(), loaded.sceneName); !error.empty()) return error;
+  s.feed->recognise(looks.playOf(loaded.sceneName));
+  s.game->recognise(looks.playOf(loaded.sceneName));
   s.probe.mark("scene", StartupProbe::Share::Ours);
   s.audio->prepare();
   s.probe.mark("sounds", StartupProbe::Share::Ours);

@@ -45,6 +45,8 @@ class GameView {
   // A sentence over the game for a few seconds, from the next frame on (what became of the save).
   void showToast(std::string text) { toast_.show(std::move(text)); }
   const NoticeToast& toast() const { return toast_; }
+  // The scene's names that the camera, the pops and the effects look for (after init).
+  void recognise(const Looks::Play& names);
 
   PointerInput& input() { return input_; }
   const HudPops& pops() const { return pops_; }
@@ -61,7 +63,8 @@ class GameView {
   HudPops pops_;
   NoticeToast toast_;
   const PresentationFeed* feed_ = nullptr;
-  double realDt_ = 0;  // the last step's, for the pops
+  std::string camera_;  // the camera object's name
+  double realDt_ = 0;   // the last step's, for the pops
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<PlayEffects> effects_;
   std::unique_ptr<UiRenderer> ui_;

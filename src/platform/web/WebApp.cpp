@@ -161,6 +161,10 @@ std::string WebApp::open() {
     looks = Looks{};
   }
   if (std::string error = game_->init(kFont, printLine, looks); !error.empty()) return error;
+  if (std::string error = looks.check(assembly_->engine().world(), loaded.sceneName); !error.empty())
+    return error;
+  feed_->recognise(looks.playOf(loaded.sceneName));
+  game_->recognise(looks.playOf(loaded.sceneName));
   game_->setFeed(feed_.get());
   std::vector<ScreenNarration::Screen> screens;
   if (std::string error = ScreenNarration::load(ScreenNarration::besideScene(kScene), screens);
