@@ -9,10 +9,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <ostream>
 
 #include "app/BotPlayer.h"
+#include "engine/AtomicFile.h"
+#include "engine/replay/ReplayFile.h"
 #include "game/GameBehaviours.h"
 #include "platform/common/OptionParser.h"
 #include "platform/headless/HeadlessHost.h"
@@ -85,6 +88,14 @@ class BotRun {
     desc.prefsPath = prefsPath;
     desc.seed = options.seed;
     desc.transcript = false;  // nobody reads it, and a long game would only fill it
+    desc.keepReplays = true;
+    if (!options.record.empty())
+      desc.onReplay = [folder = options.record, games = 0](const Replay& replay) mutable {
+        std::string error;
+        const std::string path = folder + "/game-" + std::to_string(++games) + ".llr";
+        if (!AtomicFile(path).replace(ReplayFile::encode(replay), error))
+          std::cerr << "lumberlanes bot: " << path << " could not be written (" << error << ")\n";
+      };
     return desc;
   }
   Engine& engine() { return host_.engine(); }
@@ -284,6 +295,7 @@ bool parseBotOptions(const std::vector<std::string>& args, BotOptions& options, 
     return true;
   });
   parser.flag("--explain", options.explain);
+  parser.text("--record", options.record);
   error = parser.parse(args);
   return error.empty();
 }

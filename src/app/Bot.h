@@ -15,6 +15,7 @@ struct BotOptions {
   double reaction = 0.25;
   double maxSeconds = 3600;  // of play per game; a game still running then is cut short
   bool explain = false;      // every lost life described on the error stream
+  std::string record;        // a folder: each game's replay goes there as game-<n>.llr
 };
 
 // Parses the bot's arguments (after "bot"); false with a message in `error` on bad ones.

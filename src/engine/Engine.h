@@ -15,6 +15,7 @@
 #include "engine/SceneLoader.h"
 #include "engine/Scheduler.h"
 #include "engine/World.h"
+#include "engine/replay/Replay.h"
 #include "host/AdClient.h"
 #include "host/GameServices.h"
 #include "host/Prefs.h"
@@ -22,6 +23,8 @@
 #include "host/Runtime.h"
 
 namespace ll {
+
+class ReplayRecorder;
 
 struct EngineDesc {
   Prefs* prefs = nullptr;                       // required; outlives scenes
@@ -53,6 +56,18 @@ class Engine final : public Runtime {
   void press(ObjectId button);
   void tap(ObjectId object);
   void queueInput(std::function<void()> input);
+
+  // ---- recording and replaying games
+  // The recorder hears of every scene load, frame step, press and tap; null stops it.
+  void setRecorder(ReplayRecorder* recorder) { recorder_ = recorder; }
+  // The session ends: the game under way ends its recording here.
+  void finishRecording();
+  // What of the engine a recorded game started from (random numbers, ids, clocks), and starting a
+  // fresh engine there, before it loads the game's scene.
+  ReplayStart replayStart() const;
+  void startFrom(const ReplayStart& start);
+  // Of the files of the scene loaded last, as read: the same on every machine and build.
+  uint64_t sceneFingerprint() const { return sceneFingerprint_; }
 
   // ---- what tools and backends read
   World& world() { return world_; }
@@ -134,6 +149,7 @@ class Engine final : public Runtime {
   ObjectId cloneTree(ObjectId source, ObjectId parent, std::vector<std::pair<ObjectId, ObjectId>>& map);
   void remapReferences(ObjectId root, const std::vector<std::pair<ObjectId, ObjectId>>& map);
   void warnOnce(const std::string& line);
+  uint64_t fingerprintOf(const std::string& path);
 
   const Registry* registry_;
   Prefs* prefs_;
@@ -163,6 +179,11 @@ class Engine final : public Runtime {
   std::vector<std::string> warned_;
   std::vector<std::pair<ObjectId, ObjectId>> cloneMap_;  // template object -> its copy, during a spawn
   std::vector<ObjectId> remapping_;                      // the copy's objects still to remap
+
+  ReplayRecorder* recorder_ = nullptr;
+  bool applyingInput_ = false;
+  uint64_t sceneFingerprint_ = 0;
+  const void* fingerprinted_ = nullptr;  // the cached scene the fingerprint was taken of
 
   std::string sceneName_, scenePath_, pendingScene_;
   double playTime_ = 0, accumulator_ = 0;

@@ -5,6 +5,9 @@
 
 #include "engine/Engine.h"
 #include "engine/PrefStore.h"
+#include "engine/replay/RecordingClients.h"
+#include "engine/replay/ReplayRecorder.h"
+#include "platform/common/ReplayShelf.h"
 #include "platform/sim/SimGameServices.h"
 
 namespace ll {
@@ -26,14 +29,27 @@ HostAssembly::HostAssembly(HostDesc desc) {
   servicesOptions.timer = desc.timer;
   services_ = std::make_unique<SimGameServices>(servicesOptions);
 
+  if (desc.keepReplays) shelf_ = std::make_unique<ReplayShelf>(ReplayShelf::besideSave(prefsPath), desc.log);
+  ReplayRecorderDesc recording;
+  recording.prefs = prefs_.get();
+  recording.storedValues = [store = prefs_.get()] { return store->values(); };
+  recording.finished = [shelf = shelf_.get(), onReplay = std::move(desc.onReplay)](Replay& replay) {
+    if (shelf) shelf->keep(replay);
+    if (onReplay) onReplay(replay);
+  };
+  recorder_ = std::make_unique<ReplayRecorder>(std::move(recording));
+  recordedAds_ = std::make_unique<RecordingAdClient>(*ads_, *recorder_);
+  recordedServices_ = std::make_unique<RecordingServices>(*services_, *recorder_);
+
   EngineDesc engineDesc;
   engineDesc.prefs = prefs_.get();
-  engineDesc.ads = ads_.get();
-  engineDesc.services = services_.get();
+  engineDesc.ads = recordedAds_.get();
+  engineDesc.services = recordedServices_.get();
   engineDesc.audio = desc.audio;
   engineDesc.log = std::move(desc.log);
   engineDesc.seed = desc.seed;
   engine_ = std::make_unique<Engine>(engineDesc);
+  engine_->setRecorder(recorder_.get());
   ads_->connect(engine_->notifications());
   services_->connect(engine_->notifications());
 }
@@ -49,7 +65,11 @@ HostAssembly::~HostAssembly() {
   // still holds ads and reads the store as it is torn down, so those go after it.
   ads_->disconnect();
   services_->disconnect();
+  engine_->finishRecording();  // the game under way is kept as it stands
   engine_.reset();
+  recordedServices_.reset();
+  recordedAds_.reset();
+  recorder_.reset();
   services_.reset();
   ads_.reset();
   prefs_.reset();

@@ -1,11 +1,13 @@
 // HostAssembly — the host every front end shares: the preference store, the simulated ad and services
-// clients and the engine, wired together in one order and taken down in the reverse one.
+// clients, the recorder of every game with the clients as it sees them, and the engine, wired together
+// in one order and taken down in the reverse one.
 #pragma once
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "engine/replay/Replay.h"
 #include "platform/sim/SimAdNetwork.h"
 
 namespace ll {
@@ -13,6 +15,10 @@ namespace ll {
 class AudioSink;
 class Engine;
 class PrefStore;
+class RecordingAdClient;
+class RecordingServices;
+class ReplayRecorder;
+class ReplayShelf;
 class SimGameServices;
 
 struct HostDesc {
@@ -26,6 +32,10 @@ struct HostDesc {
   // Where there are no threads: the host's loop runs the clients' timers (with `threaded`) and the
   // saves of the store and of the services file.
   HostTimer timer;
+  // Every game is recorded. Its replay goes to the shelf beside the save (`replays/`), and to
+  // `onReplay` when there is one.
+  bool keepReplays = true;
+  std::function<void(const Replay&)> onReplay;
 };
 
 class HostAssembly {
@@ -39,6 +49,7 @@ class HostAssembly {
   PrefStore& prefs() { return *prefs_; }
   SimAdNetwork& ads() { return *ads_; }
   SimGameServices& services() { return *services_; }
+  ReplayShelf* shelf() { return shelf_.get(); }  // null when replays are not kept
 
   // Empty, or in one plain sentence why no game may run here: another process is playing on this save,
   // and two games on one save would each save over the other's coins and items.
@@ -51,6 +62,10 @@ class HostAssembly {
   std::unique_ptr<PrefStore> prefs_;
   std::unique_ptr<SimAdNetwork> ads_;
   std::unique_ptr<SimGameServices> services_;
+  std::unique_ptr<ReplayShelf> shelf_;
+  std::unique_ptr<ReplayRecorder> recorder_;
+  std::unique_ptr<RecordingAdClient> recordedAds_;
+  std::unique_ptr<RecordingServices> recordedServices_;
   std::unique_ptr<Engine> engine_;
 };
 
