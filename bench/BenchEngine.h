@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "platform/sim/OfflineAds.h"
-#include "platform/sim/OfflineServices.h"
+#include "platform/standin/OfflineAds.h"
+#include "platform/standin/OfflineServices.h"
 
 namespace ll::bench {
 

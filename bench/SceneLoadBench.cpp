@@ -2,8 +2,8 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchEngine.h"
-#include "engine/SceneLoader.h"
 #include "engine/World.h"
+#include "engine/scene/SceneLoader.h"
 #include "game/GameBehaviours.h"
 #include "host/Registry.h"
 

@@ -1,29 +1,20 @@
 # The font atlas, baked at build time so that the game neither spends a tenth of a second baking it at
-# every start nor carries the TrueType code. ll_font reads the atlas; ll_font_baking (FontBaker, stb)
-# makes it, for the ll_font_baker tool and the tests.
+# every start nor carries the TrueType code. ll_font (src/platform/font) reads the atlas; the baker
+# (tools/font_baker) makes it.
 set(LL_FONT_FILE "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf" CACHE FILEPATH "The font text is drawn in")
 set(LL_FONT_CODEPOINTS "" CACHE STRING "Code point ranges to bake, e.g. 32-126 (empty: ASCII, Latin-1, Cyrillic)")
 set(LL_FONT_SIZE "" CACHE STRING "Pixel height of the baked glyphs (empty: the desktop's 48)")
 set(LL_FONT_BAKER "" CACHE FILEPATH "A host-built ll_font_baker (build/release/tools/), which a cross build needs")
-
-add_library(ll_font STATIC ${CMAKE_SOURCE_DIR}/src/platform/desktop/FontAtlas.cpp)
-target_include_directories(ll_font PUBLIC ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(ll_font PRIVATE ll_engine ll_warnings)
 
 if(LL_FONT_BAKER)
   set(LL_FONT_BAKER_COMMAND ${LL_FONT_BAKER})
 elseif(CMAKE_CROSSCOMPILING)
   message(FATAL_ERROR "A cross build bakes the font atlas with a host-built tool: build the release preset's "
                       "ll_font_baker and pass -DLL_FONT_BAKER=<build/release/tools/ll_font_baker>")
-else()
-  find_package(PkgConfig REQUIRED)
-  pkg_check_modules(LL_STB REQUIRED IMPORTED_TARGET stb)
-  add_library(ll_font_baking STATIC ${CMAKE_SOURCE_DIR}/src/platform/desktop/FontBaker.cpp)
-  target_link_libraries(ll_font_baking PUBLIC ll_font PkgConfig::LL_STB PRIVATE ll_warnings)
-  add_executable(ll_font_baker ${CMAKE_SOURCE_DIR}/tools/font_baker/main.cpp)
-  target_link_libraries(ll_font_baker PRIVATE ll_font_baking ll_warnings)
-  set_target_properties(ll_font_baker PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+elseif(TARGET ll_font_baker)
   set(LL_FONT_BAKER_COMMAND ll_font_baker)
+else()
+  message(FATAL_ERROR "The font atlas needs ll_font_baker, which needs stb (scripts/deps.sh desktop)")
 endif()
 
 get_filename_component(LL_FONT_NAME ${LL_FONT_FILE} NAME_WE)

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 kills=${1:-1000}
 scripts/deps.sh build
 cmake --preset sanitize >/dev/null
-cmake --build --preset sanitize -j "$(nproc)" --target fault_injection
+cmake --build --preset sanitize -j "${JOBS:-$(nproc)}" --target fault_injection
 work=$(mktemp -d "${TMPDIR:-/tmp}/lumberlanes-faults-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 start=$(date +%s)

@@ -8,7 +8,7 @@ profile=build/pgo-profile
 if [[ "${1:-}" == "--if-missing" && -d "$profile" ]]; then exit 0; fi
 
 cmake --preset pgo-train >/dev/null
-cmake --build --preset pgo-train -j "$(nproc)" --target lumberlanes
+cmake --build --preset pgo-train -j "${JOBS:-$(nproc)}" --target lumberlanes
 rm -rf "$profile"
 # Perfect play reaches the fastest lanes; a human's reaction time loses lives, so game over, the
 # game-over screen and the reload are recorded too.

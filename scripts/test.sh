@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh all
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}  # JOBS=4 scripts/test.sh builds and tests four at a time
 
 scripts/check.sh
 
@@ -19,7 +19,7 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset sani
 # The notification queue is the one place threads meet: its stress test also runs under ThreadSanitizer.
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs" --target engine_tests platform_tests
-TSAN_OPTIONS=halt_on_error=1 ctest --preset tsan -j "$jobs" -R 'NotificationQueue|SimAdNetwork|SimGameServices'
+TSAN_OPTIONS=halt_on_error=1 ctest --preset tsan -j "$jobs" -R 'NotificationQueue|StandInAdNetwork|StandInGameServices'
 
 # The optimised build warns where a debug build does not: all of it is built, tests and benchmarks
 # included, so the README's benchmark command keeps working; one short pass shows the benchmarks run.

@@ -16,9 +16,9 @@ if [ "${1:-}" = --probe ]; then
 fi
 # The font atlas is baked by the host's own build of the baking tool.
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)" --target ll_font_baker
+cmake --build --preset release -j "${JOBS:-$(nproc)}" --target ll_font_baker
 cmake --preset web -DLL_FONT_BAKER="$PWD/build/release/tools/ll_font_baker" >/dev/null
-cmake --build --preset web -j "$(nproc)" --target "$target"
+cmake --build --preset web -j "${JOBS:-$(nproc)}" --target "$target"
 
 built=build/web-build/src/platform/web
 rm -rf "$out"

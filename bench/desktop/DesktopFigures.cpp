@@ -19,7 +19,7 @@
 #include "engine/Engine.h"
 #include "game/GameBehaviours.h"
 #include "platform/desktop/DesktopApp.h"
-#include "platform/desktop/DesktopInput.h"
+#include "platform/view/PointerInput.h"
 
 namespace {
 

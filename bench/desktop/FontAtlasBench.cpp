@@ -2,8 +2,8 @@
 // baking it from the font as every start once did.
 #include <benchmark/benchmark.h>
 
-#include "platform/desktop/FontAtlas.h"
-#include "platform/desktop/FontBaker.h"
+#include "font_baker/FontBaker.h"
+#include "platform/font/FontAtlas.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "engine/Engine.h"
 #include "host/Behaviour.h"
 #include "host/Registry.h"
-#include "platform/common/HostAssembly.h"
+#include "platform/common/EngineAssembly.h"
 
 namespace ll {
 namespace {
@@ -88,9 +88,9 @@ int run(int count, int steps) {
   Registry::global().add<LaneRunner>("LaneRunner");
   Registry::global().add<ZoneCounter>("ZoneCounter");
   Registry::global().add<LaneSpawner>("LaneSpawner");
-  HostDesc desc;
+  AssemblyDesc desc;
   desc.prefsPath = (std::filesystem::temp_directory_path() / "ll-peer-bench.prefs").string();
-  HostAssembly host(std::move(desc));
+  EngineAssembly host(std::move(desc));
   Engine& engine = host.engine();
   if (SceneLoadResult loaded = engine.loadFile(LL_SOURCE_DIR "/bench/peer/Lanes.json"); !loaded.ok) {
     std::fprintf(stderr, "%s\n", loaded.message().c_str());

@@ -14,12 +14,12 @@
 #include <ostream>
 
 #include "app/BotPlayer.h"
-#include "engine/AtomicFile.h"
+#include "engine/save/AtomicFile.h"
 #include "engine/replay/ReplayFile.h"
 #include "game/GameBehaviours.h"
 #include "platform/common/OptionParser.h"
-#include "platform/headless/HeadlessHost.h"
-#include "platform/sim/SimGameServices.h"
+#include "platform/headless/HeadlessRunner.h"
+#include "platform/standin/StandInGameServices.h"
 
 namespace ll {
 
@@ -59,20 +59,20 @@ struct GameRecord {
   bool cut = false;
 };
 
-// One bot session: the host, the player and the bookkeeping of every game.
+// One bot session: the runner, the player and the bookkeeping of every game.
 class BotRun {
  public:
   BotRun(const BotOptions& options, const std::string& prefsPath, std::ostream& err)
       : options_(options),
-        host_(describe(options, prefsPath)),
-        player_(host_.engine(), options.reaction),
+        runner_(describe(options, prefsPath)),
+        player_(runner_.engine(), options.reaction),
         err_(err) {}
 
   // The bot's games spend and earn as a player's do: it keeps off a save a game is playing on.
   bool load(std::string& error) {
-    error = host_.refusal();
+    error = runner_.refusal();
     if (!error.empty()) return false;
-    SceneLoadResult result = host_.load();
+    SceneLoadResult result = runner_.load();
     if (!result.ok) error = result.message();
     return result.ok;
   }
@@ -98,7 +98,7 @@ class BotRun {
       };
     return desc;
   }
-  Engine& engine() { return host_.engine(); }
+  Engine& engine() { return runner_.engine(); }
   ObjectId buttonFor(const std::string& op);
   bool waitFor(const std::string& op, double seconds, ObjectId& button);
   struct LifesView {
@@ -116,7 +116,7 @@ class BotRun {
   void leave(GameRecord& record);
 
   BotOptions options_;
-  HeadlessHost host_;
+  HeadlessRunner runner_;
   BotPlayer player_;
   std::ostream& err_;
   size_t peakLive_ = 0;
@@ -125,7 +125,7 @@ class BotRun {
 };
 
 ObjectId BotRun::buttonFor(const std::string& op) {
-  const World& world = host_.engine().world();
+  const World& world = runner_.engine().world();
   for (ObjectId id : world.objectsInOrder()) {
     const Node& n = world.node(id);
     if (!n.button || !n.activeInHierarchy) continue;
@@ -199,9 +199,9 @@ void BotRun::attributeLoss(GameRecord& record, int lost) {
 }
 
 void BotRun::frame() {
-  host_.frames(1);
+  runner_.frames(1);
   // Nobody reads the services client's reports in a bot run; emptying them keeps a long game's memory flat.
-  host_.services().clearReports();
+  runner_.services().clearReports();
   peakLive_ = std::max(peakLive_, engine().world().liveCount());
 }
 
@@ -258,8 +258,8 @@ GameRecord BotRun::play() {
     }
   }
   record.seconds = engine().playTime() - start;
-  record.score = host_.prefs().getInt("CurScore");
-  record.coins = host_.prefs().getInt("CurMoney");
+  record.score = runner_.prefs().getInt("CurScore");
+  record.coins = runner_.prefs().getInt("CurMoney");
   record.strikes = player_.strikes();
   record.rampStep = std::min(15, static_cast<int>(record.seconds / 15.0) + 1);
   leave(record);

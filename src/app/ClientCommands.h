@@ -1,4 +1,4 @@
-// ClientCommands — the console commands that read and steer the simulated ad network and
+// ClientCommands — the console commands that read and steer the stand-in ad network and
 // game-services client, so scripts decide every outcome.
 #pragma once
 #include <span>

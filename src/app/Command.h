@@ -9,7 +9,7 @@
 
 namespace ll {
 
-class HeadlessHost;
+class HeadlessRunner;
 
 // A command that cannot do what it was asked; its message becomes the reply's "error".
 class ConsoleError : public std::runtime_error {
@@ -19,7 +19,7 @@ class ConsoleError : public std::runtime_error {
 
 // What the handlers share across one run.
 struct ConsoleContext {
-  HeadlessHost& host;
+  HeadlessRunner& runner;
   bool quit = false;
 };
 

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
-#include "engine/AtomicFile.h"
+#include "engine/save/AtomicFile.h"
 #include "engine/replay/ReplayFile.h"
 #include "engine/replay/ReplayRunner.h"
 #include "game/GameBehaviours.h"

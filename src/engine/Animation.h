@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/Math.h"
-#include "engine/SceneData.h"
 #include "engine/World.h"
+#include "engine/scene/SceneData.h"
 
 namespace ll {
 

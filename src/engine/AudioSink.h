@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "engine/SceneData.h"
+#include "engine/scene/SceneData.h"
 #include "host/Ids.h"
 
 namespace ll {

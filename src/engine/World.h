@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/Math.h"
-#include "engine/SceneData.h"
+#include "engine/scene/SceneData.h"
 #include "host/Behaviour.h"
 #include "host/Ids.h"
 

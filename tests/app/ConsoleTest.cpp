@@ -15,8 +15,8 @@
 #include "app/App.h"
 #include "app/Console.h"
 #include "app/ReplyMatch.h"
-#include "engine/PrefStore.h"
-#include "platform/headless/HeadlessHost.h"
+#include "engine/save/PrefStore.h"
+#include "platform/headless/HeadlessRunner.h"
 #include "support/TestSupport.h"
 
 namespace ll::test {
@@ -40,7 +40,7 @@ class ConsoleOn {
     desc.scenePath = fixture(scene);
     desc.prefsPath = tempDir("console") + "/prefs";
     desc.resetProcessState = std::move(reset);
-    host = std::make_unique<HeadlessHost>(desc);
+    host = std::make_unique<HeadlessRunner>(desc);
     SceneLoadResult loaded = host->load();
     EXPECT_TRUE(loaded.ok) << loaded.message();
     console = std::make_unique<Console>(*host);
@@ -55,7 +55,7 @@ class ConsoleOn {
     EXPECT_EQ(replyMismatch(Json::parse(expected), reply), "") << line;
   }
 
-  std::unique_ptr<HeadlessHost> host;
+  std::unique_ptr<HeadlessRunner> host;
   std::unique_ptr<Console> console;
 };
 

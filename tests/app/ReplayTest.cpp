@@ -12,13 +12,13 @@
 
 #include "app/Bot.h"
 #include "app/ReplayCommand.h"
-#include "engine/AtomicFile.h"
+#include "engine/save/AtomicFile.h"
 #include "engine/Engine.h"
-#include "engine/PrefStore.h"
+#include "engine/save/PrefStore.h"
 #include "engine/replay/ReplayFile.h"
 #include "engine/replay/ReplayRunner.h"
 #include "game/GameBehaviours.h"
-#include "platform/common/HostAssembly.h"
+#include "platform/common/EngineAssembly.h"
 #include "platform/common/ReplayShelf.h"
 #include "support/TestSupport.h"
 
@@ -144,7 +144,7 @@ TEST(WindowReplay, UnevenFrameStepsAndThreadedClientsReplayHeadless) {
   const std::string folder = tempDir("window-replay");
   std::optional<Replay> recorded;
   {
-    HostDesc desc;
+    AssemblyDesc desc;
     desc.prefsPath = folder + "/prefs.dat";
     desc.seed = 11;
     desc.threaded = true;
@@ -152,7 +152,7 @@ TEST(WindowReplay, UnevenFrameStepsAndThreadedClientsReplayHeadless) {
     desc.onReplay = [&recorded](const Replay& replay) {
       if (!recorded) recorded = replay;
     };
-    HostAssembly host(desc);
+    EngineAssembly host(desc);
     Engine& engine = host.engine();
     ASSERT_TRUE(engine.loadFile(sourcePath("data/scenes/Game.json")).ok);
     const double rates[] = {1.0 / 60, 1.0 / 30, 1.0 / 144, 1.0 / 60 + 0.0007, 1.0 / 144 - 0.0003};

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/App.h"
-#include "engine/PrefStore.h"
+#include "engine/save/PrefStore.h"
 #include "support/TestSupport.h"
 
 namespace ll::test {

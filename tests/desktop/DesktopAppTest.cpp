@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/PrefStore.h"
+#include "engine/save/PrefStore.h"
 #include "support/TestSupport.h"
 
 namespace ll::test {

@@ -2,8 +2,8 @@
 #pragma once
 #include <string>
 
-#include "engine/SceneData.h"
 #include "engine/World.h"
+#include "engine/scene/SceneData.h"
 
 struct GLFWwindow;
 

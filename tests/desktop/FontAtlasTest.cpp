@@ -9,8 +9,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/desktop/FontAtlas.h"
-#include "platform/desktop/FontBaker.h"
+#include "font_baker/FontBaker.h"
+#include "platform/font/FontAtlas.h"
 
 namespace ll {
 namespace {

@@ -1,5 +1,5 @@
 // Keys press the shown buttons bound to the operations they stand for.
-#include "platform/desktop/KeyControls.h"
+#include "platform/view/KeyControls.h"
 
 #include <gtest/gtest.h>
 

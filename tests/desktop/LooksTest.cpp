@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-#include "platform/desktop/Looks.h"
+#include "platform/view/Looks.h"
 #include "support/TestSupport.h"
 
 namespace ll {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop/DesktopFixtures.h"
-#include "platform/desktop/PlayEffects.h"
+#include "platform/view/PlayEffects.h"
 
 namespace ll {
 namespace {

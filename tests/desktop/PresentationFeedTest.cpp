@@ -8,9 +8,9 @@
 #include "app/BotPlayer.h"
 #include "engine/Engine.h"
 #include "game/GameBehaviours.h"
-#include "platform/desktop/PresentationFeed.h"
-#include "platform/sim/OfflineAds.h"
-#include "platform/sim/OfflineServices.h"
+#include "platform/standin/OfflineAds.h"
+#include "platform/standin/OfflineServices.h"
+#include "platform/view/PresentationFeed.h"
 #include "support/EngineHarness.h"
 
 namespace ll {

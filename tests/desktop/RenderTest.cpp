@@ -10,13 +10,13 @@
 #include <set>
 
 #include "desktop/DesktopFixtures.h"
-#include "platform/desktop/CameraView.h"
-#include "platform/desktop/GlProgram.h"
-#include "platform/desktop/PlayEffects.h"
-#include "platform/desktop/Renderer.h"
 #include "platform/desktop/Screenshot.h"
-#include "platform/desktop/UiLayout.h"
-#include "platform/desktop/UiRenderer.h"
+#include "platform/view/CameraView.h"
+#include "platform/view/GlProgram.h"
+#include "platform/view/PlayEffects.h"
+#include "platform/view/Renderer.h"
+#include "platform/view/UiLayout.h"
+#include "platform/view/UiRenderer.h"
 
 namespace ll {
 namespace {

@@ -11,12 +11,12 @@
 
 #include "engine/Engine.h"
 #include "game/GameBehaviours.h"
-#include "platform/desktop/CameraView.h"
 #include "platform/desktop/DesktopApp.h"
-#include "platform/desktop/DesktopInput.h"
-#include "platform/desktop/HudPops.h"
-#include "platform/desktop/KeyControls.h"
-#include "platform/desktop/UiLayout.h"
+#include "platform/view/CameraView.h"
+#include "platform/view/HudPops.h"
+#include "platform/view/KeyControls.h"
+#include "platform/view/PointerInput.h"
+#include "platform/view/UiLayout.h"
 #include "support/TestSupport.h"
 
 namespace ll {

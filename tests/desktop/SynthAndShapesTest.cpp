@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/desktop/CameraView.h"
-#include "platform/desktop/FontAtlas.h"
-#include "platform/desktop/FontBaker.h"
-#include "platform/desktop/ShapeMesh.h"
-#include "platform/desktop/SoundSynth.h"
+#include "font_baker/FontBaker.h"
+#include "platform/font/FontAtlas.h"
+#include "platform/view/CameraView.h"
+#include "platform/view/ShapeMesh.h"
+#include "platform/view/SoundSynth.h"
 
 namespace ll {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "game/GameBehaviours.h"
-#include "platform/desktop/UiLayout.h"
-#include "platform/headless/HeadlessHost.h"
+#include "platform/headless/HeadlessRunner.h"
+#include "platform/view/UiLayout.h"
 #include "support/TestSupport.h"
 
 namespace ll {
@@ -37,24 +37,24 @@ class TouchTargets : public ::testing::Test {
     HeadlessDesc desc;
     desc.scenePath = test::sourcePath("data/scenes/Game.json");
     desc.prefsPath = test::tempDir("touch") + "/prefs";
-    host_ = std::make_unique<HeadlessHost>(desc);
-    SceneLoadResult loaded = host_->load();
+    runner_ = std::make_unique<HeadlessRunner>(desc);
+    SceneLoadResult loaded = runner_->load();
     ASSERT_TRUE(loaded.ok) << loaded.message();
-    host_->frames(120);  // the fade from black is over
+    runner_->frames(120);  // the fade from black is over
     layout_.setScreen(UiLayout::screenFor(412, 915));
   }
 
-  Engine& engine() { return host_->engine(); }
+  Engine& engine() { return runner_->engine(); }
   void press(const std::string& name) {
     ObjectId button = engine().find(name);
     ASSERT_FALSE(button.none()) << name << " is shown";
     engine().press(button);
-    host_->frames(90);
+    runner_->frames(90);
   }
   void show(const std::string& name) {
     for (ObjectId id : engine().world().objectsInOrder())
       if (engine().world().node(id).name == name) engine().setActive(id, true);
-    host_->frames(1);
+    runner_->frames(1);
   }
 
   // What the screen shows now: the buttons a press can reach, and the topmost images of the display (an
@@ -77,7 +77,7 @@ class TouchTargets : public ::testing::Test {
     });
   }
   bool within(ObjectId id, ObjectId ancestor) const {
-    const World& world = host_->engine().world();
+    const World& world = runner_->engine().world();
     for (; world.alive(id); id = world.node(id).parent)
       if (id == ancestor) return true;
     return false;
@@ -123,7 +123,7 @@ class TouchTargets : public ::testing::Test {
             << where << ": " << pills[i].name << " overlaps " << pills[j].name;
   }
 
-  std::unique_ptr<HeadlessHost> host_;
+  std::unique_ptr<HeadlessRunner> runner_;
   UiLayout layout_;
 };
 
@@ -141,7 +141,7 @@ TEST_F(TouchTargets, MenuShopAndSettings) {
 
 TEST_F(TouchTargets, PlayWithEveryIndicatorShownThenPauseAndGameOver) {
   press("PlayButton");
-  host_->frames(240);
+  runner_->frames(240);
   // Every indicator the game can show at once: both timers, and the notices.
   for (const char* name : {"x2BonusImage", "x2BonusTimer", "ImmortalityImage", "ImmortalityTimer"})
     show(name);

@@ -1,5 +1,5 @@
 // Where the screen's rectangles fall and which button a press reaches.
-#include "platform/desktop/UiLayout.h"
+#include "platform/view/UiLayout.h"
 
 #include <gtest/gtest.h>
 

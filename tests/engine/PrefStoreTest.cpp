@@ -1,5 +1,5 @@
 // PrefStoreTest — saved settings survive restarts, damaged files, failing disks and a killed process.
-#include "engine/PrefStore.h"
+#include "engine/save/PrefStore.h"
 
 #include <gtest/gtest.h>
 #include <linux/capability.h>
@@ -674,7 +674,7 @@ TEST_F(PrefStoreTest, TheHolderOfASaveSweepsAwayTemporariesOfDeadWriters) {
 // A browser's loop: tasks wait until the test runs them.
 struct ManualTimer {
   std::vector<std::pair<double, std::function<void()>>> tasks;
-  HostTimer timer() {
+  LoopTimer timer() {
     return
         [this](double seconds, std::function<void()> task) { tasks.emplace_back(seconds, std::move(task)); };
   }

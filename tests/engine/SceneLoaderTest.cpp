@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/SceneLoader.h"
+#include "engine/scene/SceneLoader.h"
 #include "host/Registry.h"
 #include "support/TestSupport.h"
 

@@ -23,11 +23,11 @@
 #include <utility>
 #include <vector>
 
-#include "engine/AtomicFile.h"
-#include "engine/PrefStore.h"
+#include "engine/save/AtomicFile.h"
+#include "engine/save/PrefStore.h"
 #include "game/GameBehaviours.h"
-#include "platform/headless/HeadlessHost.h"
-#include "platform/sim/SimGameServices.h"
+#include "platform/headless/HeadlessRunner.h"
+#include "platform/standin/StandInGameServices.h"
 #include "support/KilledWriter.h"
 
 namespace ll {
@@ -76,12 +76,13 @@ std::unique_ptr<PrefStore> openPrefs(const std::string& path, Log& log) {
 }
 
 // A client that is signed in, so that its reports count.
-std::unique_ptr<SimGameServices> openServices(const std::string& path, Log& log, AtomicFile::Hook hook = {}) {
-  SimGameServices::Options options;
+std::unique_ptr<StandInGameServices> openServices(const std::string& path, Log& log,
+                                                  AtomicFile::Hook hook = {}) {
+  StandInGameServices::Options options;
   options.dataPath = path;
   options.log = [&log](const std::string& line) { log.push_back(line); };
   options.hook = std::move(hook);
-  auto services = std::make_unique<SimGameServices>(options);
+  auto services = std::make_unique<StandInGameServices>(options);
   services->activate();
   services->authenticate({}, nullptr);
   return services;
@@ -468,7 +469,7 @@ int loadAndPlay(const std::string& scene) {
   desc.scenePath = scene;
   desc.prefsPath = fs::path(scene).parent_path().parent_path().string() + "/prefs.dat";
   desc.adsAuto = true;
-  HeadlessHost host(desc);
+  HeadlessRunner host(desc);
   SceneLoadResult loaded = host.load();
   if (!loaded.ok) return loaded.errors.empty() ? 4 : 1;
   host.frames(300);

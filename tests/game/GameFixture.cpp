@@ -25,18 +25,18 @@ HeadlessDesc GameFixture::describe(const std::string& sceneJson) {
   return desc;
 }
 
-GameFixture::GameFixture(const std::string& sceneJson) : host_(describe(sceneJson)) {}
+GameFixture::GameFixture(const std::string& sceneJson) : runner_(describe(sceneJson)) {}
 
-GameFixture::GameFixture(HeadlessDesc desc) : host_(std::move(desc)) {}
+GameFixture::GameFixture(HeadlessDesc desc) : runner_(std::move(desc)) {}
 
 void GameFixture::load() {
-  SceneLoadResult result = host_.load();
+  SceneLoadResult result = runner_.load();
   if (!result.ok) stop(result.message());
 }
 
 void GameFixture::start() {
   load();
-  host_.frames(1);
+  runner_.frames(1);
 }
 
 Object GameFixture::object(const std::string& name) {
@@ -92,7 +92,7 @@ void GameFixture::stop(const std::string& why) {
 }
 
 std::vector<std::string> GameFixture::takeSounds() {
-  const HeadlessHost::Sounds sounds = host_.takeSounds();
+  const HeadlessRunner::Sounds sounds = runner_.takeSounds();
   std::vector<std::string> out;
   for (const std::string& name : sounds.stopped) out.push_back("stop:" + name);
   for (const std::string& name : sounds.played) out.push_back("play:" + name);
@@ -100,7 +100,7 @@ std::vector<std::string> GameFixture::takeSounds() {
 }
 
 bool GameFixture::logged(const std::string& line) {
-  for (std::string& l : host_.takeLog()) seen_.push_back(std::move(l));
+  for (std::string& l : runner_.takeLog()) seen_.push_back(std::move(l));
   return std::find(seen_.begin(), seen_.end(), line) != seen_.end();
 }
 

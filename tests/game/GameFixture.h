@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "host/Object.h"
-#include "platform/headless/HeadlessHost.h"
+#include "platform/headless/HeadlessRunner.h"
 
 namespace ll::test {
 
@@ -24,12 +24,12 @@ class GameFixture {
 
   void load();   // loads the scene; a failed load stops the test
   void start();  // loads the scene and runs its first frame
-  void frames(int count) { host_.frames(count); }
+  void frames(int count) { runner_.frames(count); }
   // Frames of 1/60 s until this much more game time has passed (at time scale 1).
   void seconds(double s) { frames(static_cast<int>(s * 60 + 0.5)); }
-  HeadlessHost& host() { return host_; }
-  Engine& engine() { return host_.engine(); }
-  PrefStore& prefs() { return host_.prefs(); }
+  HeadlessRunner& host() { return runner_; }
+  Engine& engine() { return runner_.engine(); }
+  PrefStore& prefs() { return runner_.prefs(); }
 
   // The first object with that name, shown or not, templates included; an empty handle when none is.
   Object object(const std::string& name);
@@ -57,7 +57,7 @@ class GameFixture {
   // Calls an operation of a behaviour kind on an object, as a button or an animation event would.
   void call(const std::string& objectName, const std::string& kind, const std::string& op);
 
-  std::vector<std::string> log() { return host_.takeLog(); }
+  std::vector<std::string> log() { return runner_.takeLog(); }
   bool logged(const std::string& line);
   // Sounds stopped and played since the last take, as "stop:Name" lines, then "play:Name" lines.
   std::vector<std::string> takeSounds();
@@ -66,7 +66,7 @@ class GameFixture {
   [[noreturn]] static void stop(const std::string& why);
   static HeadlessDesc describe(const std::string& sceneJson);
   const Node& animated(const std::string& name);
-  HeadlessHost host_;
+  HeadlessRunner runner_;
   std::vector<std::string> seen_;
 };
 

@@ -5,7 +5,7 @@
 #include "GameFixture.h"
 #include "app/Console.h"
 #include "host/Object.h"
-#include "platform/headless/HeadlessHost.h"
+#include "platform/headless/HeadlessRunner.h"
 
 namespace ll::test {
 

@@ -8,7 +8,7 @@
 #include "game/score/Score.h"
 #include "game/score/x2Multiplier.h"
 #include "game/services/GoogleServices.h"
-#include "platform/sim/SimGameServices.h"
+#include "platform/standin/StandInGameServices.h"
 
 namespace ll::test {
 namespace {

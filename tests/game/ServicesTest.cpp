@@ -4,7 +4,7 @@
 #include "GameFixture.h"
 #include "game/GameBehaviours.h"
 #include "game/services/GoogleServices.h"
-#include "platform/sim/SimGameServices.h"
+#include "platform/standin/StandInGameServices.h"
 
 namespace ll::test {
 namespace {

@@ -9,7 +9,7 @@
 #include "game/shop/ChooseShopMenu.h"
 #include "game/shop/ScrollCharacters.h"
 #include "game/shop/SelectObjects.h"
-#include "platform/sim/SimGameServices.h"
+#include "platform/standin/StandInGameServices.h"
 
 namespace ll::test {
 namespace {

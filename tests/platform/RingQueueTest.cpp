@@ -1,5 +1,5 @@
 // RingQueueTest — items leave in the order they came, across the ring's wrap and its growth.
-#include "platform/sim/RingQueue.h"
+#include "platform/standin/RingQueue.h"
 
 #include <gtest/gtest.h>
 

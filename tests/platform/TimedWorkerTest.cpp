@@ -1,6 +1,6 @@
 // Without threads the worker hands its tasks to the host's timer, and a stopped worker's tasks never run,
 // however late the host's timer calls back.
-#include "platform/sim/TimedWorker.h"
+#include "platform/standin/TimedWorker.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ namespace {
 
 struct FakeTimer {
   std::vector<std::pair<double, std::function<void()>>> due;
-  HostTimer timer() {
+  LoopTimer timer() {
     return [this](double delay, std::function<void()> task) { due.emplace_back(delay, std::move(task)); };
   }
   void runAll() {

@@ -10,8 +10,8 @@
 #include "host/AdClient.h"
 #include "host/GameServices.h"
 #include "host/Prefs.h"
-#include "platform/sim/OfflineAds.h"
-#include "platform/sim/OfflineServices.h"
+#include "platform/standin/OfflineAds.h"
+#include "platform/standin/OfflineServices.h"
 
 namespace ll::test {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/FontAtlas.h"
-#include "platform/desktop/FontBaker.h"
+#include "font_baker/FontBaker.h"
+#include "platform/font/FontAtlas.h"
 
 namespace {
 

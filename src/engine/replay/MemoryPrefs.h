@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/PrefCodec.h"
+#include "engine/save/PrefCodec.h"
 #include "host/Prefs.h"
 
 namespace ll {

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/PrefCodec.h"
+#include "engine/save/PrefCodec.h"
 #include "engine/Random.h"
 #include "host/Ids.h"
 

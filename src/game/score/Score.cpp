@@ -27,7 +27,7 @@ void Score::onStart() {
 
 void Score::onContact(Object other) {
   if (i == 0) firstContact();
-  if (other.tag() == "Wood1") scoreLog();
+  if (other.tag() == "Wood1") scoreBrokenLog();
   reportAchievements();
 }
 
@@ -39,7 +39,7 @@ void Score::firstContact() {
   x2multiplier = currentMultiplier();
 }
 
-void Score::scoreLog() {
+void Score::scoreBrokenLog() {
   x2multiplier = currentMultiplier();
   // Points per log are tiny; a product that large only comes from a tampered scene, so clamp it too.
   scorecount = saturatingSum(scorecount, saturatingProduct(weaponmultiplier, x2multiplier));

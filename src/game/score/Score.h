@@ -24,7 +24,7 @@ class Score : public Behaviour {
 
  private:
   void firstContact();
-  void scoreLog();
+  void scoreBrokenLog();
   void submitBest();
   void reportAchievements();
   int32_t currentMultiplier() const;

@@ -6,7 +6,7 @@
 #include <system_error>
 #include <utility>
 
-#include "engine/AtomicFile.h"
+#include "engine/save/AtomicFile.h"
 #include "engine/replay/ReplayFile.h"
 
 namespace fs = std::filesystem;

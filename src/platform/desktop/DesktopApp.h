@@ -1,5 +1,5 @@
 // DesktopApp — the game in a desktop window: GLFW window and OpenGL ES 3.0 context, the host (preference
-// store, simulated ad and services clients, OpenAL audio, engine), and the display loop: one engine frame
+// store, stand-in ad and services clients, OpenAL audio, engine), and the display loop: one engine frame
 // per display frame with the real frame time (clamped), the scene drawn, then the interface over it.
 #pragma once
 #include <memory>
@@ -11,7 +11,7 @@
 namespace ll {
 
 class Engine;
-class DesktopInput;
+class PointerInput;
 class HudPops;
 class PresentationFeed;
 
@@ -39,7 +39,7 @@ class DesktopApp {
   int run();
 
   Engine& engine();
-  DesktopInput& input();
+  PointerInput& input();
   const HudPops& pops() const;           // the "+N" pops shown at the last frame
   const PresentationFeed& feed() const;  // what the last frame brought, for the screen to answer
   const Times& times() const;

@@ -10,11 +10,11 @@
 #include <cstdio>
 
 #include "engine/Engine.h"
-#include "engine/PrefStore.h"
-#include "platform/common/HostAssembly.h"
-#include "platform/desktop/GameView.h"
-#include "platform/desktop/Looks.h"
-#include "platform/desktop/PresentationFeed.h"
+#include "engine/save/PrefStore.h"
+#include "platform/common/EngineAssembly.h"
+#include "platform/view/GameView.h"
+#include "platform/view/Looks.h"
+#include "platform/view/PresentationFeed.h"
 #include "platform/web/WebAudio.h"
 
 namespace ll {
@@ -116,19 +116,19 @@ std::string WebApp::open() {
   WebStorage::restore();
   audio_ = std::make_unique<WebAudio>(printLine);
   feed_ = std::make_unique<PresentationFeed>(audio_.get());
-  HostDesc desc;
+  AssemblyDesc desc;
   desc.prefsPath = std::string(WebStorage::kFolder) + "/prefs.dat";
   desc.audio = feed_.get();
   desc.log = printLine;
   desc.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   desc.threaded = true;
   desc.timer = browserTimer;
-  host_ = std::make_unique<HostAssembly>(std::move(desc));
-  game_ = std::make_unique<GameView>(*host_);
+  assembly_ = std::make_unique<EngineAssembly>(std::move(desc));
+  game_ = std::make_unique<GameView>(*assembly_);
   game_->startGpuWork();  // the shaders compile while the scene loads
   mark("ll:host");
 
-  SceneLoadResult loaded = host_->engine().loadFile(kScene);
+  SceneLoadResult loaded = assembly_->engine().loadFile(kScene);
   if (!loaded.ok) return loaded.message();
   mark("ll:scene");
   Looks looks;
@@ -162,7 +162,7 @@ void WebApp::frame(double nowMs) {
   const double start = emscripten_get_now();
   if (firstFrame_) mark("ll:frame");
   game_->step(dt);
-  feed_->observe(host_->engine().world());
+  feed_->observe(assembly_->engine().world());
   UiScreen screen = UiLayout::screenFor(width_, height_, hasKeyboard() != 0);
   // The notch and the rounded corners: the page's safe-area insets, in CSS pixels, cut the safe box.
   const auto inset = [&](int side) {
@@ -176,7 +176,7 @@ void WebApp::frame(double nowMs) {
     mark("ll:drawn");
     firstFrameDrawn();
   } else {
-    audio_->update(host_->engine());
+    audio_->update(assembly_->engine());
   }
   frameMs_ = emscripten_get_now() - start;
   firstFrame_ = false;
@@ -184,7 +184,7 @@ void WebApp::frame(double nowMs) {
 
 void WebApp::putAway() {
   game_->input().focusLost();
-  host_->prefs().flush();
+  assembly_->prefs().flush();
   keepSaves();
 }
 

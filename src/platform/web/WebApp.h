@@ -12,7 +12,7 @@
 namespace ll {
 
 class GameView;
-class HostAssembly;
+class EngineAssembly;
 class PresentationFeed;
 class WebAudio;
 
@@ -26,7 +26,7 @@ class WebApp {
 
   // The page's game once started, else null: what a test build's probe reads.
   static WebApp* running();
-  HostAssembly& host() { return *host_; }
+  EngineAssembly& assembly() { return *assembly_; }
   GameView& view() { return *game_; }
   double pixelRatio() const { return pixelRatio_; }
   // Milliseconds of the last frame spent in our code: the engine's frame and the drawing submitted.
@@ -43,7 +43,7 @@ class WebApp {
   EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context_ = 0;
   std::unique_ptr<WebAudio> audio_;
   std::unique_ptr<PresentationFeed> feed_;  // hears the plays on their way to the audio
-  std::unique_ptr<HostAssembly> host_;
+  std::unique_ptr<EngineAssembly> assembly_;
   std::unique_ptr<GameView> game_;
   std::unique_ptr<WebInput> input_;
   double lastMs_ = -1;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/AudioSink.h"
-#include "platform/desktop/OpenAlAudio.h"
+#include "platform/view/OpenAlAudio.h"
 
 namespace ll {
 

@@ -24,7 +24,7 @@ constexpr KeyName kKeys[] = {
 
 }  // namespace
 
-WebInput::WebInput(DesktopInput& input, const double& pixelRatio, std::function<void()> putAway)
+WebInput::WebInput(PointerInput& input, const double& pixelRatio, std::function<void()> putAway)
     : input_(input), pixelRatio_(pixelRatio), putAway_(std::move(putAway)) {
   // Handled touches are not passed on: that is what stops the browser's compatibility mouse events
   // (a second press), scrolling, zooming and the long-press menu.

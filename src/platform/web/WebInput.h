@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "platform/desktop/DesktopInput.h"
+#include "platform/view/PointerInput.h"
 
 namespace ll {
 
@@ -14,7 +14,7 @@ class WebInput {
  public:
   // `pixelRatio` (framebuffer pixels per CSS pixel) is read at each event; `putAway` runs when the
   // page is hidden or loses the focus.
-  WebInput(DesktopInput& input, const double& pixelRatio, std::function<void()> putAway);
+  WebInput(PointerInput& input, const double& pixelRatio, std::function<void()> putAway);
   ~WebInput();
   WebInput(const WebInput&) = delete;
   WebInput& operator=(const WebInput&) = delete;
@@ -27,7 +27,7 @@ class WebInput {
   static EM_BOOL onBlur(int type, const EmscriptenFocusEvent* event, void* self);
   bool key(const EmscriptenKeyboardEvent& event);
 
-  DesktopInput& input_;
+  PointerInput& input_;
   const double& pixelRatio_;
   std::function<void()> putAway_;
 };

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "engine/Engine.h"
-#include "engine/PrefStore.h"
-#include "platform/common/HostAssembly.h"
-#include "platform/desktop/GameView.h"
+#include "engine/save/PrefStore.h"
+#include "platform/common/EngineAssembly.h"
+#include "platform/view/GameView.h"
 #include "platform/web/WebApp.h"
 
 namespace ll {
@@ -23,7 +23,7 @@ nlohmann::json cssBox(const UiLayout& layout, const UiBox& box, double pixelRati
 }
 
 nlohmann::json buttons(WebApp& app) {
-  const World& world = app.host().engine().world();
+  const World& world = app.assembly().engine().world();
   UiLayout layout;  // its own, laid out on the screen the view last drew
   layout.setScreen(app.view().layout().screen());
   nlohmann::json out = nlohmann::json::array();
@@ -58,10 +58,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* llProbe() {
   static std::string text;
   ll::WebApp* app = ll::WebApp::running();
   if (!app) return "null";
-  ll::Engine& engine = app->host().engine();
+  ll::Engine& engine = app->assembly().engine();
   text = nlohmann::json{{"buttons", ll::buttons(*app)},
                         {"characters", ll::characters(engine)},
-                        {"money", app->host().prefs().getInt("Money")},
+                        {"money", app->assembly().prefs().getInt("Money")},
                         {"timeScale", engine.timeScale()},
                         {"adOrBoardShown", app->view().screens().shown()},
                         {"frameMs", app->frameMs()},

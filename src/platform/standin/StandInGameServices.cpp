@@ -1,0 +1,265 @@
+// StandInGameServices — the stand-in game-services client: sign-in, achievements and a leaderboard kept in
+// a small file of its own, with switches that make sign-in and reports fail.
+#include "platform/standin/StandInGameServices.h"
+
+#include <algorithm>
+#include <charconv>
+#include <iterator>
+
+#include "engine/save/PrefCodec.h"
+#include "platform/standin/TimedWorker.h"
+
+namespace ll {
+
+namespace {
+
+// The data file: this header, then one line per unlocked achievement ("achievement ID") and per
+// leaderboard ("score BEST ID"), the identifier last so it may hold spaces, then the settings file's
+// end line, which catches a cut or a changed byte. Files of the first version have no end line; they
+// are still read, and saved in the new one.
+const std::string kHeader = "lumberlanes-services 2";
+const std::string kFirstHeader = "lumberlanes-services 1";
+
+bool parseLine(const std::string& line, std::set<std::string>& unlocked,
+               std::map<std::string, int64_t>& best) {
+  const size_t space = line.find(' ');
+  if (space == std::string::npos || space + 1 == line.size()) return false;
+  const std::string word = line.substr(0, space), rest = line.substr(space + 1);
+  if (word == "achievement") return unlocked.insert(rest).second;
+  const size_t gap = rest.find(' ');
+  if (word != "score" || gap == std::string::npos || gap + 1 == rest.size()) return false;
+  int64_t value = 0;
+  const char* end = rest.data() + gap;
+  auto [stop, error] = std::from_chars(rest.data(), end, value);
+  if (error != std::errc() || stop != end) return false;
+  return best.emplace(rest.substr(gap + 1), value).second;
+}
+
+// "" when the text is whole, else what is wrong with it; nothing is kept from a damaged text.
+std::string parse(const std::string& text, std::set<std::string>& unlocked,
+                  std::map<std::string, int64_t>& best) {
+  const bool first = text.starts_with(kFirstHeader + "\n");
+  std::string error;
+  const std::string_view body = first ? std::string_view(text) : PrefCodec::unseal(text, error);
+  if (!error.empty()) return error;
+  if (body.empty() || body.back() != '\n') return "it is empty or cut short";
+  std::string_view rest = body;  // every line ends with '\n', the last one included
+  const auto nextLine = [&rest] {
+    const size_t end = rest.find('\n');
+    std::string line(rest.substr(0, end));
+    rest.remove_prefix(end + 1);
+    return line;
+  };
+  const std::string& header = first ? kFirstHeader : kHeader;
+  if (nextLine() != header) return "it does not start with \"" + header + "\"";
+  for (int number = 2; !rest.empty(); ++number) {
+    if (parseLine(nextLine(), unlocked, best)) continue;
+    unlocked.clear();
+    best.clear();
+    return "line " + std::to_string(number) + " is damaged or repeated";
+  }
+  return "";
+}
+
+}  // namespace
+
+StandInGameServices::StandInGameServices(Options options) : options_(std::move(options)) {
+  if (options_.dataPath.empty()) return;
+  file_ = std::make_unique<AtomicFile>(options_.dataPath, options_.hook);
+  inUse_ = !file_->lock();
+  loadData();
+  SaveWriter::Desc save;
+  save.timer = options_.timer;
+  // A record game beats its best at every log: the file follows at most once a second, and a change
+  // inside that second is saved when it ends.
+  save.delay = SaveWriter::Clock::duration::zero();
+  save.spacing = std::chrono::seconds(1);
+  save.save = [this](std::string& error) { return saveData(error); };
+  save.log = options_.log;
+  save.what = "Achievements and best scores";
+  save.where = options_.dataPath;
+  writer_ = std::make_unique<SaveWriter>(std::move(save));
+}
+
+StandInGameServices::~StandInGameServices() {
+  disconnect();
+}
+
+void StandInGameServices::connect(NotificationQueue& queue) {
+  queue_ = &queue;
+}
+
+void StandInGameServices::disconnect() {
+  if (worker_) worker_->stop();
+  std::lock_guard<std::mutex> lock(waitingMutex_);
+  waiting_.clear();  // their tasks are dropped: nobody will hand them over
+  queue_ = nullptr;
+}
+
+void StandInGameServices::activate() {
+  activated_ = true;
+}
+
+void StandInGameServices::authenticate(BehaviourId owner, Done done) {
+  ++signins_;
+  signedIn_ = activated_ && signInOk_;
+  answer(owner, std::move(done), signedIn_);
+}
+
+void StandInGameServices::reportProgress(BehaviourId owner, const std::string& achievement, double percent,
+                                         Done done) {
+  record("achievement", achievement, percent);
+  const bool ok = accepts(achievement);
+  if (ok && percent >= 100) {
+    std::unique_lock<std::mutex> lock(dataMutex_);
+    const bool fresh = unlocked_.insert(achievement).second;
+    lock.unlock();
+    if (fresh) changed();
+  }
+  answer(owner, std::move(done), ok);
+}
+
+void StandInGameServices::reportScore(BehaviourId owner, int64_t score, const std::string& leaderboard,
+                                      Done done) {
+  record("score", leaderboard, static_cast<double>(score));
+  const bool ok = accepts(leaderboard);
+  if (ok) {
+    std::unique_lock<std::mutex> lock(dataMutex_);
+    auto [entry, fresh] = best_.try_emplace(leaderboard, score);
+    const bool better = fresh || score > entry->second;
+    if (better) entry->second = score;
+    lock.unlock();
+    if (better) changed();
+  }
+  answer(owner, std::move(done), ok);
+}
+
+void StandInGameServices::showLeaderboard() {
+  ++leaderboardShown_;
+}
+
+void StandInGameServices::setSignInResult(bool ok) {
+  signInOk_ = ok;
+}
+
+void StandInGameServices::setReportResult(bool ok) {
+  reportOk_ = ok;
+}
+
+std::vector<StandInGameServices::Report> StandInGameServices::takeReports() {
+  const auto end = reports_.begin() + static_cast<std::ptrdiff_t>(reportCount_);
+  std::vector<Report> taken(std::make_move_iterator(reports_.begin()), std::make_move_iterator(end));
+  reportCount_ = 0;
+  return taken;
+}
+
+void StandInGameServices::clearReports() {
+  reportCount_ = 0;
+}
+
+std::vector<std::string> StandInGameServices::unlocked() const {
+  return {unlocked_.begin(), unlocked_.end()};
+}
+
+size_t StandInGameServices::unlockedCount() const {
+  return unlocked_.size();
+}
+
+std::vector<std::pair<std::string, int64_t>> StandInGameServices::bestScores() const {
+  return {best_.begin(), best_.end()};
+}
+
+// A real service refuses reports from a signed-out player; a line break would also break the file.
+bool StandInGameServices::accepts(const std::string& id) const {
+  return reportOk_ && signedIn_ && !id.empty() && id.find_first_of("\r\n") == std::string::npos;
+}
+
+void StandInGameServices::answer(BehaviourId owner, Done done, bool ok) {
+  if (!done || !queue_) return;
+  if (!options_.threaded) return queue_->post(owner, std::move(done), ok);
+  if (!worker_) worker_ = std::make_unique<TimedWorker>(options_.timer);
+  {
+    std::lock_guard<std::mutex> lock(waitingMutex_);
+    waiting_.push({queue_, owner, std::move(done), ok});
+  }
+  worker_->schedule(options_.latency, [this] { handOverOldest(); });
+}
+
+void StandInGameServices::handOverOldest() {
+  std::unique_lock<std::mutex> lock(waitingMutex_);
+  if (waiting_.empty()) return;
+  Waiting result = waiting_.pop();
+  lock.unlock();
+  result.target->post(result.owner, std::move(result.done), result.ok);
+}
+
+void StandInGameServices::flush() {
+  if (writer_) writer_->flush();
+}
+
+void StandInGameServices::changed() {
+  if (writer_) writer_->changed();
+}
+
+void StandInGameServices::say(const std::string& line) const {
+  if (options_.log) options_.log(line);
+}
+
+void StandInGameServices::loadData() {
+  AtomicFile::Read read = file_->read();
+  savingAllowed_ = !inUse_ && read.status != AtomicFile::Read::kUnreadable;
+  if (read.status == AtomicFile::Read::kUnreadable) {
+    say("The services file " + options_.dataPath + " could not be opened (" + read.error +
+        "); starting without its achievements and best scores, and without saving over it.");
+  } else if (read.status == AtomicFile::Read::kRejected) {
+    keepAside(read.error);
+  } else if (read.status == AtomicFile::Read::kRead) {
+    if (std::string fault = parse(read.bytes, unlocked_, best_); !fault.empty()) keepAside(fault);
+  }
+}
+
+// The damaged file's bytes are kept for a look, never saved over; another process's file is not ours
+// to move.
+void StandInGameServices::keepAside(const std::string& why) {
+  std::string error = "another process has it";
+  const std::string kept = inUse_ ? "" : file_->keepAside(error);
+  savingAllowed_ = !kept.empty();
+  say(savingAllowed_
+          ? "The services file could not be read (" + why + ") and was kept aside as " + kept +
+                "; starting without its achievements and best scores."
+          : "The services file could not be read (" + why + ") and could not be kept aside (" + error +
+                "); starting without its achievements and best scores, and without saving over it.");
+}
+
+// Nobody may be reading the reports (a long unattended run): the oldest half goes once there are many.
+// Slots past the count keep their strings, so a steady run of reports writes into storage it has.
+void StandInGameServices::record(std::string_view kind, std::string_view id, double value) {
+  if (reportCount_ >= kMaxReports) {
+    std::rotate(reports_.begin(), reports_.begin() + kMaxReports / 2, reports_.begin() + reportCount_);
+    reportCount_ -= kMaxReports / 2;
+  }
+  if (reportCount_ == reports_.size()) reports_.emplace_back();
+  Report& slot = reports_[reportCount_++];
+  slot.kind.assign(kind);
+  slot.id.assign(id);
+  slot.value = value;
+}
+
+// Built in place in storage kept between saves (one at a time, on the writer): a record game saves every
+// second, and none of those saves allocates.
+bool StandInGameServices::saveData(std::string& error) {
+  std::string& text = saveText_;
+  text.assign(kHeader);
+  text += '\n';
+  {
+    std::lock_guard<std::mutex> lock(dataMutex_);
+    if (!savingAllowed_) return true;
+    for (const std::string& id : unlocked_) text.append("achievement ").append(id) += '\n';
+    for (const auto& [id, score] : best_)
+      text.append("score ").append(std::to_string(score)).append(" ").append(id) += '\n';
+  }
+  PrefCodec::seal(text);
+  return file_->replace(text, error);
+}
+
+}  // namespace ll

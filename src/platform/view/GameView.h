@@ -1,0 +1,64 @@
+// GameView — what a window shows of the running engine and how it answers: the scene and its interface
+// drawn letterboxed, the stand-in ad and leaderboard screens over them, pointer and keys mapped onto
+// them. Shared by the desktop window and the browser page; knows no window library.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/view/HudPops.h"
+#include "platform/view/PlayEffects.h"
+#include "platform/view/PointerInput.h"
+#include "platform/view/Renderer.h"
+#include "platform/view/StandInScreens.h"
+#include "platform/view/UiLayout.h"
+#include "platform/view/UiRenderer.h"
+
+namespace ll {
+
+class EngineAssembly;
+
+class GameView {
+ public:
+  explicit GameView(EngineAssembly& assembly);
+  ~GameView();
+  GameView(const GameView&) = delete;
+  GameView& operator=(const GameView&) = delete;
+
+  // Starts what the GPU can do while the host loads its scene: compiling the shader programs. init()
+  // finishes it, and starts it itself when this was not called. The context must be current.
+  void startGpuWork();
+  // Makes the GL objects; the context must be current. "" or what failed. Text that cannot be drawn
+  // is not fatal: `log` hears why.
+  std::string init(const std::string& fontPath, const std::function<void(const std::string&)>& log,
+                   const Looks& looks = {});
+  // Input, the ad screens and the engine's frame, for `realDt` seconds of real time.
+  void step(double realDt);
+  // The frame into a framebuffer of this size, the interface laid out on `screen` (see
+  // UiLayout::screenFor); the input's mapping follows it.
+  void draw(const UiScreen& screen, int framebufferWidth, int framebufferHeight);
+
+  // What happened in play each frame (points, pickups), for the pops that answer it; none: no pops.
+  void setFeed(const PresentationFeed* feed) { feed_ = feed; }
+
+  PointerInput& input() { return input_; }
+  const HudPops& pops() const { return pops_; }
+  const UiLayout& layout() const { return layout_; }
+  const StandInScreens& screens() const { return screens_; }
+  const Renderer::Stats& renderStats() const { return renderer_->stats(); }
+
+ private:
+  Engine& engine_;
+  StandInGameServices& services_;
+  UiLayout layout_;
+  StandInScreens screens_;
+  PointerInput input_;
+  HudPops pops_;
+  const PresentationFeed* feed_ = nullptr;
+  double realDt_ = 0;  // the last step's, for the pops
+  std::unique_ptr<Renderer> renderer_;
+  std::unique_ptr<PlayEffects> effects_;
+  std::unique_ptr<UiRenderer> ui_;
+};
+
+}  // namespace ll

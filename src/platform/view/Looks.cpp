@@ -1,0 +1,133 @@
+// Looks — the renderer's own designer values, read strictly from data/looks.json.
+#include "platform/view/Looks.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/FileBytes.h"
+#include "engine/scene/SceneJson.h"
+#include "engine/scene/SceneValueReader.h"
+
+namespace ll {
+
+namespace {
+
+class LooksReader {
+ public:
+  explicit LooksReader(SceneValueReader& r) : r_(r) {}
+
+  void read(const Json& root, Looks& out) {
+    if (!r_.keys(root, "top level",
+                 {"shadow", "rim", "coins", "logBroken", "rockHit", "coinTaken", "heartTaken", "swing",
+                  "shake", "shield"}))
+      return;
+    section(root, "shadow", {"size", "center", "radius", "strength", "without"}, [&](const Json& v) {
+      Looks::Shadow& s = out.shadow;
+      float size = static_cast<float>(s.size);
+      r_.getNonNegative(v, "size", "shadow.", size);
+      s.size = size < 1 ? 0 : std::clamp(static_cast<int>(size), 64, 4096);  // 0: no shadows
+      r_.get(v, "center", "shadow.", s.center);
+      r_.getNonNegative(v, "radius", "shadow.", s.radius);
+      r_.getNonNegative(v, "strength", "shadow.", s.strength);
+      r_.get(v, "without", "shadow.", s.without);
+    });
+    section(root, "rim", {"tags", "strength", "color"}, [&](const Json& v) {
+      r_.get(v, "tags", "rim.", out.rim.tags);
+      r_.getNonNegative(v, "strength", "rim.", out.rim.strength);
+      r_.get(v, "color", "rim.", out.rim.color);
+    });
+    section(root, "coins", {"tags", "sway", "period", "glintPeriod"}, [&](const Json& v) {
+      r_.get(v, "tags", "coins.", out.coins.tags);
+      r_.getNonNegative(v, "sway", "coins.", out.coins.sway);
+      positive(v, "period", "coins.", out.coins.period);
+      positive(v, "glintPeriod", "coins.", out.coins.glintPeriod);
+    });
+    for (auto [key, burst] :
+         {std::pair{"logBroken", &out.logBroken}, std::pair{"rockHit", &out.rockHit},
+          std::pair{"coinTaken", &out.coinTaken}, std::pair{"heartTaken", &out.heartTaken}})
+      readBurst(root, key, *burst);
+    section(root, "swing", {"color", "radius", "seconds", "height"}, [&](const Json& v) {
+      r_.get(v, "color", "swing.", out.swing.color);
+      r_.getNonNegative(v, "radius", "swing.", out.swing.radius);
+      positive(v, "seconds", "swing.", out.swing.seconds);
+      r_.get(v, "height", "swing.", out.swing.height);
+    });
+    section(root, "shake", {"amplitude", "seconds"}, [&](const Json& v) {
+      r_.getNonNegative(v, "amplitude", "shake.", out.shake.amplitude);
+      positive(v, "seconds", "shake.", out.shake.seconds);
+    });
+    section(root, "shield", {"color", "radius", "pulse"}, [&](const Json& v) {
+      r_.get(v, "color", "shield.", out.shield.color);
+      r_.getNonNegative(v, "radius", "shield.", out.shield.radius);
+      r_.getNonNegative(v, "pulse", "shield.", out.shield.pulse);
+    });
+  }
+
+ private:
+  template <class F>
+  void section(const Json& root, const char* key, std::initializer_list<std::string_view> allowed, F&& read) {
+    auto it = root.find(key);
+    if (it != root.end() && r_.keys(*it, key, allowed)) read(*it);
+  }
+
+  // Periods and lifetimes divide: zero is as wrong as a negative.
+  void positive(const Json& v, std::string_view key, const std::string& prefix, float& out) {
+    float value = out;
+    if (!r_.getNonNegative(v, key, prefix, value)) return;
+    if (value <= 0) return r_.fail(prefix + std::string(key) + ": must be more than 0");
+    out = value;
+  }
+
+  void readBurst(const Json& root, const char* key, Looks::Burst& b) {
+    const std::string p = std::string(key) + ".";
+    section(root, key, {"colors", "count", "size", "speed", "life", "gravity", "shape", "glow"},
+            [&](const Json& v) {
+              if (auto it = v.find("colors"); it != v.end() && r_.isList(*it, p + "colors")) {
+                b.colors.clear();
+                for (const Json& c : *it)
+                  if (Color color; r_.read(c, p + "colors", color)) b.colors.push_back(color);
+              }
+              float count = static_cast<float>(b.count);
+              r_.getNonNegative(v, "count", p, count);
+              b.count = std::min(static_cast<int>(count), 64);  // one burst never floods the pool
+              r_.getNonNegative(v, "size", p, b.size);
+              r_.getNonNegative(v, "speed", p, b.speed);
+              positive(v, "life", p, b.life);
+              r_.get(v, "gravity", p, b.gravity);
+              r_.choice<Shape>(v, "shape", p,
+                               {{"box", Shape::Box}, {"sphere", Shape::Sphere}, {"rock", Shape::Rock}},
+                               b.shape);
+              r_.get(v, "glow", p, b.glow);
+            });
+  }
+
+  SceneValueReader& r_;
+};
+
+}  // namespace
+
+std::string Looks::besideScene(const std::string& scenePath) {
+  return (std::filesystem::path(scenePath).parent_path().parent_path() / "looks.json").string();
+}
+
+std::string Looks::load(const std::string& path, Looks& out) {
+  std::error_code missing;
+  if (!std::filesystem::exists(path, missing)) return "";  // a scene of its own keeps the default looks
+  std::string text;
+  if (!FileBytes::read(path, text)) return path + ": cannot be read";
+  std::vector<std::string> errors;
+  std::optional<Json> root = SceneJson::parse(text, errors);
+  const std::string file = std::filesystem::path(path).filename().string();
+  for (std::string& e : errors) e = file + ": " + e;
+  if (root) {
+    SceneValueReader reader(errors);
+    reader.at(file, "top level");
+    LooksReader(reader).read(*root, out);
+    reader.finish();
+  }
+  std::string joined;
+  for (const std::string& e : errors) joined += (joined.empty() ? "" : "\n") + e;
+  return joined;
+}
+
+}  // namespace ll

@@ -1,0 +1,173 @@
+// PresentationFeed — what just happened in play, read from the world and the sounds the game plays.
+#include "platform/view/PresentationFeed.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+
+namespace ll {
+
+namespace {
+
+using Kind = PresentationEvent::Kind;
+
+// The game's own names. Pieces are spawned where a log or rock breaks, whether a strike or the
+// character broke it; the strike and heart sounds play whatever the sound switch says.
+constexpr const char* kLogPieces[] = {"Wood1Parts", "Wood2Parts", "Wood3Parts"};
+constexpr const char* kRockPieces[] = {"Rock1Parts", "Rock2Parts", "Rock3Parts"};
+constexpr const char* kCoinTags[] = {"Coin1", "Coin3", "Coin5", "x2Coin"};
+constexpr const char* kStrikeSound = "PunchAudio";
+constexpr const char* kHeartSound = "HeartAudio";
+const std::string kHeartTag = "Heart", kScoreLabel = "Score", kCoinsLabel = "Coins", kHearts = "Hearts",
+                  kCharacters = "Characters";
+
+template <size_t N>
+bool oneOf(const std::string& text, const char* const (&names)[N]) {
+  for (const char* name : names)
+    if (text == name) return true;
+  return false;
+}
+
+// Where strikes, lost lives and unplaced pickups are answered.
+Vec3 characterPosition(const World& world) {
+  ObjectId character = PresentationFeed::shownCharacter(world);
+  return character.none() ? Vec3{} : world.worldPosition(character);
+}
+
+bool readWhole(const World& world, const std::string& label, int& out) {
+  ObjectId id = world.findActive(label);
+  if (id.none() || !world.node(id).text) return false;
+  const std::string& text = world.node(id).text->text;
+  return std::from_chars(text.data(), text.data() + text.size(), out).ec == std::errc{};
+}
+
+}  // namespace
+
+ObjectId PresentationFeed::shownCharacter(const World& world) {
+  ObjectId characters = world.findActive(kCharacters);
+  if (characters.none()) return {};
+  for (ObjectId child : world.node(characters).children)
+    if (world.node(child).activeInHierarchy) return child;
+  return {};
+}
+
+PresentationFeed::PresentationFeed(AudioSink* next) : next_(next) {
+  // Sized for a crowded belt, so steady play never grows them.
+  events_.reserve(32);
+  tracked_.reserve(64);
+  vanished_.reserve(64);
+}
+
+void PresentationFeed::play(ObjectId source, const std::string& objectName, const AudioData& audio) {
+  if (objectName == kStrikeSound) ++strikes_;
+  if (objectName == kHeartSound) ++heartSounds_;
+  if (next_) next_->play(source, objectName, audio);
+}
+
+void PresentationFeed::stop(ObjectId source, const std::string& objectName) {
+  if (next_) next_->stop(source, objectName);
+}
+
+void PresentationFeed::sceneUnloaded() {
+  reset();
+  if (next_) next_->sceneUnloaded();
+}
+
+void PresentationFeed::reset() {
+  events_.clear();
+  tracked_.clear();
+  vanished_.clear();
+  lastOrder_ = 0;
+  score_ = coins_ = hearts_ = -1;
+  strikes_ = heartSounds_ = 0;
+}
+
+void PresentationFeed::emit(Kind kind, Vec3 at, int amount) {
+  events_.push_back({kind, at, amount});
+}
+
+void PresentationFeed::observe(const World& world) {
+  events_.clear();
+  const Vec3 character = characterPosition(world);
+  for (; strikes_ > 0; --strikes_) emit(Kind::Strike, character);
+  watchRoots(world);
+  // Only a counter that went up says a coin was taken: coins that reach the character go silently.
+  Vec3 coinAt = character;
+  vanishedNear(Pickup::Coin, character, coinAt);
+  readCounter(world, kCoinsLabel, coins_, Kind::CoinTaken, coinAt);
+  for (; heartSounds_ > 0; --heartSounds_) {
+    Vec3 heartAt = character;
+    vanishedNear(Pickup::Heart, character, heartAt);
+    emit(Kind::HeartTaken, heartAt);
+  }
+  Vec3 scoredAt = character;
+  for (const PresentationEvent& e : events_)
+    if (e.kind == Kind::LogBroken) scoredAt = e.position;
+  readCounter(world, kScoreLabel, score_, Kind::ScoreGained, scoredAt);
+  readHearts(world, character);
+}
+
+// New pieces mean a break; pickups are followed so that one which vanishes leaves its last position.
+void PresentationFeed::watchRoots(const World& world) {
+  for (Tracked& t : tracked_) t.seen = false;
+  uint64_t newest = lastOrder_;
+  for (ObjectId id : world.roots()) {
+    const Node& n = world.node(id);
+    if (n.isTemplate || !n.activeInHierarchy) continue;
+    if (n.order > lastOrder_) {
+      newest = std::max(newest, n.order);
+      if (oneOf(n.name, kLogPieces)) emit(Kind::LogBroken, world.worldPosition(id));
+      if (oneOf(n.name, kRockPieces)) emit(Kind::RockHit, world.worldPosition(id));
+    }
+    const bool coin = oneOf(n.tag, kCoinTags);
+    if (!coin && n.tag != kHeartTag) continue;
+    auto it = std::find_if(tracked_.begin(), tracked_.end(), [&](const Tracked& t) { return t.id == id; });
+    if (it == tracked_.end())
+      it = tracked_.insert(tracked_.end(), {id, coin ? Pickup::Coin : Pickup::Heart, {}, false});
+    it->position = world.worldPosition(id);
+    it->seen = true;
+  }
+  lastOrder_ = newest;
+  vanished_.clear();
+  for (const Tracked& t : tracked_)
+    if (!t.seen) vanished_.push_back(t);
+  std::erase_if(tracked_, [](const Tracked& t) { return !t.seen; });
+}
+
+void PresentationFeed::vanishedNear(Pickup kind, Vec3 near, Vec3& out) const {
+  float best = std::numeric_limits<float>::max();
+  for (const Tracked& t : vanished_) {
+    const float d = length(t.position - near);
+    if (t.kind == kind && d < best) {
+      best = d;
+      out = t.position;
+    }
+  }
+}
+
+void PresentationFeed::readCounter(const World& world, const std::string& name, int& last, Kind kind,
+                                   Vec3 at) {
+  int now = 0;
+  if (!readWhole(world, name, now)) {
+    last = -1;
+    return;
+  }
+  if (last >= 0 && now > last) emit(kind, at, now - last);
+  last = now;
+}
+
+// A heart that goes out while the hearts stay shown is a lost life; the hearts hiding with their canvas
+// is a change of screen.
+void PresentationFeed::readHearts(const World& world, Vec3 at) {
+  ObjectId hearts = world.findActive(kHearts);
+  if (hearts.none()) {
+    hearts_ = -1;
+    return;
+  }
+  int shown = 0;
+  for (ObjectId heart : world.node(hearts).children) shown += world.node(heart).activeSelf;
+  for (int lost = hearts_ - shown; hearts_ >= 0 && lost > 0; --lost) emit(Kind::LifeLost, at);
+  hearts_ = shown;
+}
+
+}  // namespace ll

@@ -1,0 +1,253 @@
+// Renderer — draws the scene's meshes with OpenGL ES 3.0 as the camera sees them.
+#include "platform/view/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/view/MeshShaders.h"
+#include "platform/view/ShapeMesh.h"
+
+namespace ll {
+
+namespace {
+
+constexpr Vec3 kHaze{90, 260, 0};  // haze starts and is full at these distances from the eye
+constexpr GLuint kFirstInstanceAttribute = 2, kInstanceAttributes = 6;
+constexpr float kTau = 6.2831853f;
+
+Vec3 lighter(const Color& c, float towardsWhite) {
+  return {c.r + (1 - c.r) * towardsWhite, c.g + (1 - c.g) * towardsWhite, c.b + (1 - c.b) * towardsWhite};
+}
+
+bool listed(const std::vector<std::string>& names, const std::string& name) {
+  return !name.empty() && std::find(names.begin(), names.end(), name) != names.end();
+}
+
+Vec3 lightDirection(const LightData& light) {
+  return length(light.direction) < 1e-6f ? Vec3{0, -1, 0} : light.direction;
+}
+
+}  // namespace
+
+Renderer::~Renderer() {
+  glDeleteBuffers(1, &vertices_);
+  glDeleteBuffers(1, &indices_);
+  glDeleteBuffers(1, &instances_);
+  glDeleteVertexArrays(1, &vao_);
+  glDeleteVertexArrays(1, &skyVao_);
+}
+
+void Renderer::startPrograms() {
+  program_.start(shaders::kMeshVertex, shaders::kMeshFragment);
+  depth_.start(shaders::kDepthVertex, shaders::kDepthFragment);
+  sky_.start(shaders::kSkyVertex, shaders::kSkyFragment);
+}
+
+std::string Renderer::init(const Looks& looks) {
+  looks_ = looks;
+  if (!program_.started()) startPrograms();
+  for (GlProgram* p : {&program_, &depth_, &sky_})
+    if (std::string error = p->finish(); !error.empty()) return error;
+  if (looks_.shadow.size > 0)
+    if (std::string error = shadow_.init(looks_.shadow.size); !error.empty()) return error;
+  const GlProgram& p = program_;
+  u_ = {p.uniform("uViewProj"),    p.uniform("uShadowMatrix"),   p.uniform("uLightDir"),
+        p.uniform("uLightColor"),  p.uniform("uAmbient"),        p.uniform("uEye"),
+        p.uniform("uFog"),         p.uniform("uFogRange"),       p.uniform("uShadowMap"),
+        p.uniform("uShadowTexel"), p.uniform("uShadowStrength"), p.uniform("uRim"),
+        p.uniform("uGlint")};
+  depthLightViewProj_ = depth_.uniform("uLightViewProj");
+  skyTop_ = sky_.uniform("uTop");
+  skyBottom_ = sky_.uniform("uBottom");
+  glGenVertexArrays(1, &skyVao_);
+  buildShapes();
+  fallback_.color = {0.8f, 0.8f, 0.8f, 1};
+  return glGetError() == GL_NO_ERROR ? "" : "the mesh buffers could not be made";
+}
+
+// Every shape in one vertex and one index buffer, with one vertex array for them all.
+void Renderer::buildShapes() {
+  std::vector<ShapeVertex> vertices;
+  std::vector<uint16_t> indices;
+  for (int shape = 0; shape < InstanceBatches::kShapes; ++shape) {
+    ShapeMesh mesh = ShapeMesh::build(static_cast<Shape>(shape));
+    const auto base = static_cast<uint16_t>(vertices.size());
+    shapes_[shape] = {static_cast<GLsizei>(mesh.indices.size()), indices.size() * sizeof(uint16_t)};
+    vertices.insert(vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
+    for (uint16_t i : mesh.indices) indices.push_back(static_cast<uint16_t>(base + i));
+  }
+  glGenVertexArrays(1, &vao_);
+  glBindVertexArray(vao_);
+  glGenBuffers(1, &vertices_);
+  glBindBuffer(GL_ARRAY_BUFFER, vertices_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(ShapeVertex)),
+               vertices.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ShapeVertex), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(ShapeVertex),
+                        reinterpret_cast<const void*>(offsetof(ShapeVertex, normal)));
+  glGenBuffers(1, &indices_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
+               indices.data(), GL_STATIC_DRAW);
+  glGenBuffers(1, &instances_);
+  for (GLuint a = kFirstInstanceAttribute; a < kFirstInstanceAttribute + kInstanceAttributes; ++a) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+  glBindVertexArray(0);
+}
+
+// ---- the frame's instances
+
+// A coin is turned to face the eye, swaying either side, instead of the edge-on angle it has in play.
+Mat4 Renderer::placement(const Node& n, int flags, Vec3 eye) const {
+  if (!(flags & MeshInstance::kGlint) || !listed(looks_.coins.tags, n.tag))
+    return Mat4::trs(n.position, n.rotation, n.scale);
+  const Vec3 to = eye - n.position;
+  const float sway = looks_.coins.sway * std::sin(kTau * clock_ / looks_.coins.period + n.position.x * 0.3f);
+  const float yaw = std::atan2(to.x, to.z) / kDegToRad + sway;
+  return Mat4::trs(n.position, Quat::euler({0, yaw, 0}), n.scale);
+}
+
+void Renderer::collect(const World& world, const SceneAssets& assets, ObjectId id, const Mat4& parent,
+                       int flags, Vec3 eye) {
+  const Node& n = world.node(id);
+  if (!n.activeInHierarchy || n.isTemplate) return;
+  if (listed(looks_.rim.tags, n.tag)) flags |= MeshInstance::kRim;
+  if (listed(looks_.coins.tags, n.tag)) flags |= MeshInstance::kGlint;
+  const Mat4 model = parent * placement(n, flags, eye);
+  if (n.mesh && n.mesh->size.x != 0 && n.mesh->size.y != 0 && n.mesh->size.z != 0) {
+    const MeshData& mesh = *n.mesh;
+    auto found = assets.materials.find(mesh.material);
+    const Material& material = found != assets.materials.end() ? found->second : fallback_;
+    const Mat4 full = model * Mat4::trs(mesh.center, Quat::euler(mesh.rotation), mesh.size);
+    const InstanceBatches::Pass pass = material.color.a < 0.999f ? InstanceBatches::kBlended
+                                       : listed(looks_.shadow.without, mesh.material)
+                                           ? InstanceBatches::kOpaque
+                                           : InstanceBatches::kCaster;
+    batches_.add(mesh.shape, pass, MeshInstance::of(full, mesh, material, material.color, flags));
+  }
+  for (ObjectId child : n.children) collect(world, assets, child, model, flags, eye);
+}
+
+void Renderer::upload() {
+  const std::vector<MeshInstance>& packed = batches_.pack();
+  stats_.instances = static_cast<int>(packed.size());
+  glBindBuffer(GL_ARRAY_BUFFER, instances_);
+  const size_t bytes = packed.size() * sizeof(MeshInstance);
+  if (packed.size() > instanceCapacity_) {
+    instanceCapacity_ = std::max<size_t>(packed.size() * 2, 256);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(MeshInstance)), nullptr,
+                 GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), packed.data());
+}
+
+// ES 3.0 has no base instance: each run points the instance attributes at its own part of the buffer.
+void Renderer::bindInstances(size_t first) const {
+  glBindBuffer(GL_ARRAY_BUFFER, instances_);
+  const size_t base = first * sizeof(MeshInstance);
+  for (GLuint a = 0; a < kInstanceAttributes; ++a)
+    glVertexAttribPointer(kFirstInstanceAttribute + a, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                          reinterpret_cast<const void*>(base + a * 4 * sizeof(float)));
+}
+
+void Renderer::drawRun(Shape shape, InstanceBatches::Run run) {
+  if (run.count == 0) return;
+  const Range& r = shapes_[static_cast<size_t>(shape)];
+  bindInstances(run.first);
+  glDrawElementsInstanced(GL_TRIANGLES, r.count, GL_UNSIGNED_SHORT, reinterpret_cast<const void*>(r.offset),
+                          static_cast<GLsizei>(run.count));
+  ++stats_.drawCalls;
+}
+
+// ---- passes
+
+void Renderer::drawShadows(const SceneAssets& assets) {
+  if (shadow_.size() == 0) return;  // shadows turned off in the looks
+  shadow_.aim(looks_.shadow, lightDirection(assets.light));
+  shadow_.begin();
+  glUseProgram(depth_.id());
+  glUniformMatrix4fv(depthLightViewProj_, 1, GL_FALSE, shadow_.lightViewProjection().data());
+  glBindVertexArray(vao_);
+  for (int shape = 0; shape < InstanceBatches::kShapes; ++shape)
+    drawRun(static_cast<Shape>(shape), batches_.run(static_cast<Shape>(shape), InstanceBatches::kCaster));
+  shadow_.end();
+}
+
+void Renderer::drawSky(const CameraData& camera) {
+  glUseProgram(sky_.id());
+  Vec3 top = lighter(camera.clear, 0.0f), bottom = lighter(camera.clear, 0.45f);
+  glUniform3f(skyTop_, top.x, top.y, top.z);
+  glUniform3f(skyBottom_, bottom.x, bottom.y, bottom.z);
+  glBindVertexArray(skyVao_);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+}
+
+void Renderer::setFrameUniforms(const SceneAssets& assets, const CameraView& camera, Vec2 shake) {
+  glUseProgram(program_.id());
+  // A shift after projection moves the picture, not the camera: nothing in the world changes.
+  const Mat4 viewProj = Mat4::trs({shake.x, shake.y, 0}, Quat{}, {1, 1, 1}) * camera.viewProjection();
+  glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, viewProj.data());
+  glUniformMatrix4fv(u_.shadowMatrix, 1, GL_FALSE, shadow_.textureMatrix().data());
+  const Vec3 d = lightDirection(assets.light);
+  glUniform3f(u_.lightDir, d.x, d.y, d.z);
+  glUniform3f(u_.lightColor, assets.light.color.r, assets.light.color.g, assets.light.color.b);
+  glUniform1f(u_.ambient, std::clamp(assets.light.ambient, 0.0f, 1.0f));
+  const Vec3 eye = camera.position();
+  glUniform3f(u_.eye, eye.x, eye.y, eye.z);
+  const Vec3 fog = lighter(camera.data().clear, 0.3f);
+  glUniform3f(u_.fog, fog.x, fog.y, fog.z);
+  glUniform2f(u_.fogRange, kHaze.x, kHaze.y);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, shadow_.texture());
+  glUniform1i(u_.shadowMap, 0);
+  glUniform1f(u_.shadowTexel, 1.0f / static_cast<float>(std::max(shadow_.size(), 1)));
+  glUniform1f(u_.shadowStrength, shadow_.size() ? std::clamp(looks_.shadow.strength, 0.0f, 1.0f) : 0.0f);
+  const Color& rim = looks_.rim.color;
+  glUniform4f(u_.rim, rim.r, rim.g, rim.b, looks_.rim.strength);
+  glUniform1f(u_.glint, std::fmod(clock_ / looks_.coins.glintPeriod, 1.0f));
+}
+
+void Renderer::draw(const World& world, const SceneAssets& assets, const CameraView& camera, int windowWidth,
+                    int windowHeight, const Viewport& view, const Extras* extras) {
+  stats_ = {};
+  batches_.clear();
+  for (ObjectId root : world.roots()) collect(world, assets, root, Mat4{}, 0, camera.position());
+  if (extras) extras->addInstances(batches_, camera);
+  upload();
+  drawShadows(assets);
+
+  const Color& clear = camera.data().clear;
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, windowWidth, windowHeight);
+  glClearColor(clear.r * 0.35f, clear.g * 0.35f, clear.b * 0.4f, 1);  // outside the view, if any
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // GL counts rows from the bottom; the view is given from the top.
+  glViewport(view.x, windowHeight - view.y - view.height, view.width, view.height);
+  drawSky(camera.data());
+
+  setFrameUniforms(assets, camera, extras ? extras->screenOffset() : Vec2{});
+  glBindVertexArray(vao_);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  for (int shape = 0; shape < InstanceBatches::kShapes; ++shape)
+    drawRun(static_cast<Shape>(shape), batches_.opaque(static_cast<Shape>(shape)));
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  for (int shape = 0; shape < InstanceBatches::kShapes; ++shape)
+    drawRun(static_cast<Shape>(shape), batches_.run(static_cast<Shape>(shape), InstanceBatches::kBlended));
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+}  // namespace ll

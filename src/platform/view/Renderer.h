@@ -1,0 +1,90 @@
+// Renderer — draws the scene's meshes with OpenGL ES 3.0 as the camera sees them: low-poly shapes lit by
+// the scene's directional light and ambient, shadowed by a shadow map, with a rim light on lane objects,
+// gentle specular, procedural surface patterns and distance haze over a sky gradient. Every mesh is an
+// instance of its shape, so a frame is a few draw calls. Knows nothing of windows, so a web build
+// reuses it.
+#pragma once
+#include <GLES3/gl3.h>
+
+#include <string>
+
+#include "engine/World.h"
+#include "engine/scene/SceneData.h"
+#include "platform/view/CameraView.h"
+#include "platform/view/GlProgram.h"
+#include "platform/view/Looks.h"
+#include "platform/view/MeshInstance.h"
+#include "platform/view/ShadowMap.h"
+#include "platform/view/UiLayout.h"
+
+namespace ll {
+
+class Renderer {
+ public:
+  struct Stats {
+    int drawCalls = 0;  // of the last frame, the sky's and the shadow pass's included
+    int instances = 0;
+  };
+  // Adds instances of its own to a frame (particles, trails): called once per draw, after the scene's.
+  class Extras {
+   public:
+    virtual ~Extras() = default;
+    virtual void addInstances(InstanceBatches& batches, const CameraView& camera) const = 0;
+    // Moves the whole view by this much of the screen's half size (a shake).
+    virtual Vec2 screenOffset() const { return {}; }
+  };
+
+  Renderer() = default;
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Hands the shader programs to the driver, which compiles them while the host gets on with loading;
+  // init() waits for them (and starts them itself when this was not called). Needs a current context.
+  void startPrograms();
+  // Needs a current ES 3.0 context. Empty on success, else what failed.
+  std::string init(const Looks& looks = {});
+  // The renderer's own clock, for coins' sway and glints: presentation only, never the game's time.
+  void advance(float seconds) { clock_ += seconds; }
+  // Clears the window and draws the scene into the view.
+  void draw(const World& world, const SceneAssets& assets, const CameraView& camera, int windowWidth,
+            int windowHeight, const Viewport& view, const Extras* extras = nullptr);
+  const Stats& stats() const { return stats_; }
+  const Looks& looks() const { return looks_; }
+
+ private:
+  struct Uniforms {
+    GLint viewProj, shadowMatrix, lightDir, lightColor, ambient, eye, fog, fogRange, shadowMap, shadowTexel,
+        shadowStrength, rim, glint;
+  };
+
+  void buildShapes();
+  void collect(const World& world, const SceneAssets& assets, ObjectId id, const Mat4& parent, int flags,
+               Vec3 eye);
+  Mat4 placement(const Node& n, int flags, Vec3 eye) const;
+  void drawSky(const CameraData& camera);
+  void upload();
+  void bindInstances(size_t first) const;
+  void drawRun(Shape shape, InstanceBatches::Run run);
+  void drawShadows(const SceneAssets& assets);
+  void setFrameUniforms(const SceneAssets& assets, const CameraView& camera, Vec2 shake);
+
+  GlProgram program_, depth_, sky_;
+  ShadowMap shadow_;
+  Looks looks_;
+  GLuint vao_ = 0, vertices_ = 0, indices_ = 0, instances_ = 0, skyVao_ = 0;
+  struct Range {
+    GLsizei count = 0;
+    size_t offset = 0;  // in bytes, into the shared index buffer
+  };
+  Range shapes_[InstanceBatches::kShapes];
+  InstanceBatches batches_;
+  Material fallback_;
+  size_t instanceCapacity_ = 0;
+  float clock_ = 0;
+  Stats stats_;
+  Uniforms u_{};
+  GLint depthLightViewProj_ = -1, skyTop_ = -1, skyBottom_ = -1;
+};
+
+}  // namespace ll
