@@ -16,6 +16,10 @@ cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset sanitize -j "$jobs"
 
+# The replay file's reader under libFuzzer, briefly, from the corpus in the repository (scripts/fuzz.sh
+# runs it longer by hand).
+scripts/fuzz.sh 20
+
 # The notification queue is the one place threads meet: its stress test also runs under ThreadSanitizer.
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs" --target engine_tests platform_tests

@@ -228,7 +228,8 @@ class Reader {
     return v;
   }
   std::string text() {
-    const uint32_t length = upTo(std::min(kMaxText, rest_.size()), "a text's length");
+    const uint64_t length = varint();  // held to what is left once the length itself is read
+    if (length > std::min(kMaxText, rest_.size())) fail("a text runs past its end");
     if (failed()) return {};
     std::string value(rest_.substr(0, length));
     rest_.remove_prefix(length);
