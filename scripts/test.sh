@@ -37,6 +37,9 @@ build/release/bench/ll_bench --benchmark_min_time=0.01 >/dev/null
 cmake -DBIN=build/release/lumberlanes -DREFERENCE=build/debug/lumberlanes -DSCENE=data/scenes/Game.json \
   -P scripts/BotFigures.cmake
 
+# Replays recorded by the release build come out the same in the debug and sanitized builds.
+scripts/replay-check.sh build/release/lumberlanes build/debug/lumberlanes build/sanitize/lumberlanes
+
 # The browser page: the release and test builds with Emscripten, then the end-to-end test in Debian's
 # headless Chromium (scripts/web_e2e.sh).
 scripts/web_e2e.sh

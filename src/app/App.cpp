@@ -53,7 +53,7 @@ void writeHelp(std::ostream& out) {
         "FILE --after S] [--script FILE] [--verbose]",
         "the game in a window; its log goes to lumberlanes.log beside the save (and here with --verbose)"},
        {"lumberlanes bot [--scene FILE] [--games N] [--seed S] [--reaction SECONDS] [--prefs FILE] "
-        "[--max-seconds T] [--explain] [--record DIR]",
+        "[--max-seconds T] [--explain] [--ads watch|close] [--bonuses] [--record DIR]",
         "a headless player that plays whole games by itself, one JSON line per game; --record writes "
         "DIR/game-<n>.llr for each"},
        {kReplayUsage,
