@@ -78,16 +78,16 @@ SceneLoadResult Engine::loadFile(const std::string& path) {
   return result;
 }
 
-uint64_t Engine::fingerprintOf(const std::string& path) {
+// Hashed at every load (a tenth of a millisecond for the game's scene): a cached scene's files may have
+// been read again since.
+uint64_t Engine::fingerprintOf(const std::string& path) const {
   const ParsedScene* parsed = scenes_.find(path);
-  if (!parsed) return 0;
-  if (parsed == fingerprinted_) return sceneFingerprint_;
   uint64_t hash = 14695981039346656037ull;  // FNV-1a over each file's text, each ended by a zero byte
+  if (!parsed) return hash;
   for (const ParsedScene::File& file : parsed->files) {
     for (char c : file.text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
     hash *= 1099511628211ull;
   }
-  fingerprinted_ = parsed;
   return hash;
 }
 

@@ -13,9 +13,9 @@
 #include "engine/Random.h"
 #include "engine/Scheduler.h"
 #include "engine/World.h"
+#include "engine/replay/Replay.h"
 #include "engine/scene/SceneData.h"
 #include "engine/scene/SceneLoader.h"
-#include "engine/replay/Replay.h"
 #include "host/AdClient.h"
 #include "host/GameServices.h"
 #include "host/Prefs.h"
@@ -149,7 +149,7 @@ class Engine final : public Runtime {
   ObjectId cloneTree(ObjectId source, ObjectId parent, std::vector<std::pair<ObjectId, ObjectId>>& map);
   void remapReferences(ObjectId root, const std::vector<std::pair<ObjectId, ObjectId>>& map);
   void warnOnce(const std::string& line);
-  uint64_t fingerprintOf(const std::string& path);
+  uint64_t fingerprintOf(const std::string& path) const;
 
   const Registry* registry_;
   Prefs* prefs_;
@@ -183,7 +183,6 @@ class Engine final : public Runtime {
   ReplayRecorder* recorder_ = nullptr;
   bool applyingInput_ = false;
   uint64_t sceneFingerprint_ = 0;
-  const void* fingerprinted_ = nullptr;  // the cached scene the fingerprint was taken of
 
   std::string sceneName_, scenePath_, pendingScene_;
   double playTime_ = 0, accumulator_ = 0;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/common/FrameSteps.h"
 #include "platform/web/WebInput.h"
 #include "platform/web/WebStorage.h"
 
@@ -47,6 +48,7 @@ class WebApp {
   std::unique_ptr<GameView> game_;
   std::unique_ptr<WebInput> input_;
   double lastMs_ = -1;
+  FrameSteps steps_;       // the display's rhythm: exact steps a recording stores as runs
   double pixelRatio_ = 1;  // framebuffer pixels per CSS pixel
   double frameMs_ = 0;
   int width_ = 0, height_ = 0;
