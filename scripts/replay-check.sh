@@ -3,7 +3,9 @@
 # it recorded, bit for bit (the builds differ in optimisation, profile, link-time optimisation and
 # sanitizers, not in results). Games of several seeds, at a human's reaction time, with ads watched and
 # closed and the in-game bonuses bought.
-# Usage: scripts/replay-check.sh RECORDING_BINARY REPLAYING_BINARY…
+# Usage: scripts/replay-check.sh RECORDING_BINARY REPLAYER…
+# A replayer is a lumberlanes binary, or the WebAssembly replayer (build/web-build/lumberlanes_replay.js,
+# run under Node).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 recorder=$1
@@ -25,7 +27,12 @@ record plain --seed 3
 failed=0
 for replayer in "$@"; do
   for file in "$work"/*/game-*.llr; do
-    if ! line=$("$replayer" replay "$file" --scene data/scenes/Game.json); then
+    if [[ $replayer == *.js ]]; then
+      command=(node "$replayer" "$file" data/scenes/Game.json)
+    else
+      command=("$replayer" replay "$file" --scene data/scenes/Game.json)
+    fi
+    if ! line=$("${command[@]}"); then
       echo "replay-check: $replayer does not reproduce ${file#"$work"/}: $line" >&2
       failed=1
     fi

@@ -43,3 +43,8 @@ scripts/replay-check.sh build/release/lumberlanes build/debug/lumberlanes build/
 # The browser page: the release and test builds with Emscripten, then the end-to-end test in Debian's
 # headless Chromium (scripts/web_e2e.sh).
 scripts/web_e2e.sh
+
+# The WebAssembly build of the replayer, under Node, replays the release build's games too: the page's
+# compiler, arithmetic and C library come to the same results.
+NODE_PATH=/usr/share/nodejs cmake --build --preset web -j "$jobs" --target lumberlanes_replay
+scripts/replay-check.sh build/release/lumberlanes build/web-build/lumberlanes_replay.js
