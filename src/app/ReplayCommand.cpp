@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
-#include "engine/save/AtomicFile.h"
 #include "engine/replay/ReplayFile.h"
 #include "engine/replay/ReplayRunner.h"
+#include "engine/save/AtomicFile.h"
 #include "game/GameBehaviours.h"
 #include "platform/common/DefaultScene.h"
 #include "platform/common/OptionParser.h"

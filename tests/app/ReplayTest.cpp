@@ -12,11 +12,11 @@
 
 #include "app/Bot.h"
 #include "app/ReplayCommand.h"
-#include "engine/save/AtomicFile.h"
 #include "engine/Engine.h"
-#include "engine/save/PrefStore.h"
 #include "engine/replay/ReplayFile.h"
 #include "engine/replay/ReplayRunner.h"
+#include "engine/save/AtomicFile.h"
+#include "engine/save/PrefStore.h"
 #include "game/GameBehaviours.h"
 #include "platform/common/EngineAssembly.h"
 #include "platform/common/ReplayShelf.h"

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/save/PrefCodec.h"
 #include "engine/Random.h"
+#include "engine/save/PrefCodec.h"
 #include "host/Ids.h"
 
 namespace ll {

@@ -6,8 +6,8 @@
 #include <system_error>
 #include <utility>
 
-#include "engine/save/AtomicFile.h"
 #include "engine/replay/ReplayFile.h"
+#include "engine/save/AtomicFile.h"
 
 namespace fs = std::filesystem;
 
