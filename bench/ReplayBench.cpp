@@ -29,9 +29,11 @@ void BM_RecordingPerFrame(benchmark::State& state) {
   ReplayRecorder recorder(desc);
   constexpr int kFrames = 60 * 600;
   int64_t allocations = 0, frames = 0;
+  double wall = 0;
   for (auto _ : state) {
     recorder.sceneLoaded({}, "Game", 1);
     const int64_t before = bench::allocationCount();
+    const auto start = std::chrono::steady_clock::now();
     for (int frame = 0; frame < kFrames; ++frame) {
       recorder.frameBegins(1.0 / 60);
       if (frame % 30 == 0) recorder.input(ReplayInput::kPress, {3, 7}, false);
@@ -39,11 +41,11 @@ void BM_RecordingPerFrame(benchmark::State& state) {
         recorder.delivered(ReplayNote::kServices, recorder.servicesCall(), ReplayNote::kLoaded);
       recorder.frameEnds();
     }
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     allocations += bench::allocationCount() - before;
     frames += kFrames;
   }
-  state.counters["nsPerFrame"] = benchmark::Counter(
-      static_cast<double>(frames) * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["nsPerFrame"] = wall * 1e9 / static_cast<double>(frames);
   state.counters["allocsPerFrame"] = static_cast<double>(allocations) / static_cast<double>(frames);
 }
 BENCHMARK(BM_RecordingPerFrame)->Unit(benchmark::kMillisecond);
