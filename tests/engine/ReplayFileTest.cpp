@@ -30,7 +30,8 @@ Replay everyKind() {
              {1, ReplayNote::kAd, 2, ReplayNote::kFailedToLoad, "No fill", 0},
              {7, ReplayNote::kAd, 2, ReplayNote::kEarnedReward, "coins", 10.5},
              {7, ReplayNote::kServices, 1, ReplayNote::kFailedToLoad, "", 0},
-             {105, ReplayNote::kServices, 5, ReplayNote::kLoaded, "", 0}};
+             {105, ReplayNote::kServices, 5, ReplayNote::kLoaded, "", 0},
+             {106, ReplayNote::kAd, 2, ReplayNote::kClosed, "", 0}};  // as the game ended
   r.loadedAnswers = {true, false, false, true, true, false, true, false, true};
   r.result.score = 322;
   r.result.coins = -1;
@@ -94,7 +95,7 @@ TEST(ReplayFile, DamagedOrForeignFilesAreRefused) {
   Replay badStep = everyKind();
   badStep.steps[0].step = 1e9;
   Replay lateNote = everyKind();
-  lateNote.notes.back().frame = 106;
+  lateNote.notes.back().frame = 107;
   std::string otherVersion = good;
   otherVersion[4] = 2;
   std::string flipped = good;

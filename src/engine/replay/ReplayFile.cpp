@@ -344,7 +344,7 @@ void readNotes(Reader& r, Replay& replay) {
       if (head & kHasText) note.text = r.text();
       if (event == ReplayNote::kEarnedReward) note.amount = r.f64();
     }
-    if (frame >= replay.result.frames || index >= kMaxIndex || event >= ReplayNote::kEventCount ||
+    if (frame > replay.result.frames || index >= kMaxIndex || event >= ReplayNote::kEventCount ||
         !finite(note.amount)) {
       r.fail("a notification is past the game's end or not one the clients send");
       break;

@@ -14,6 +14,9 @@ struct ReplayRecorderDesc {
   const Prefs* prefs = nullptr;                  // required: where the result's score and coins are read
   std::function<PrefValues()> storedValues;      // required: every stored value, when a game starts
   std::function<void(Replay& replay)> finished;  // each game's replay as it ends; may move from it
+  // Optional: called as a game ends, just before the engine hands the scene what it is still owed (a
+  // replay queues the notifications recorded there).
+  std::function<void()> ending;
   std::string scoreKey = "CurScore", coinsKey = "CurMoney";
 };
 
@@ -25,6 +28,10 @@ class ReplayRecorder {
   // A scene has loaded (none of its code has run yet): the game before it ends, a new one begins from
   // `start`, whose engine part the engine filled in.
   void sceneLoaded(ReplayStart start, const std::string& sceneName, uint64_t sceneFingerprint);
+  // The scene is about to go: what is delivered now is the game's last (its frame is the game's length).
+  void sceneEnding() {
+    if (desc_.ending) desc_.ending();
+  }
   void frameBegins(double realDt);
   void frameEnds() { inFrame_ = false; }
   void input(ReplayInput::Kind kind, ObjectId target, bool inFrame);

@@ -54,6 +54,13 @@ class Feed {
       else
         apply(input);
     }
+    if (frame < replay_.result.frames) post(frame);
+  }
+  // What came as the game ended, before its scene went.
+  void ending() { post(replay_.result.frames); }
+
+ private:
+  void post(uint32_t frame) {
     const std::vector<ReplayNote>& notes = replay_.notes;
     for (; note_ < notes.size() && notes[note_].frame == frame; ++note_) {
       if (notes[note_].client == ReplayNote::kAd)
@@ -62,8 +69,6 @@ class Feed {
         services_.post(notes[note_], engine_.notifications());
     }
   }
-
- private:
   void apply(const ReplayInput& input) {
     if (input.kind == ReplayInput::kPress)
       engine_.press(input.target);
@@ -85,11 +90,15 @@ ReplayOutcome runReplay(const Replay& replay, const ReplayRunDesc& desc) {
   ReplayAdClient ads(replay.loadedAnswers);
   ReplayServices services;
   std::optional<Replay> again;  // the replay as it records itself: the first game it finishes
+  Feed* feed = nullptr;         // set once the engine is there
   ReplayRecorderDesc recording;
   recording.prefs = &prefs;
   recording.storedValues = [&prefs] { return prefs.values(); };
   recording.finished = [&again](Replay& game) {
     if (!again) again = std::move(game);
+  };
+  recording.ending = [&feed, &again] {
+    if (feed && !again) feed->ending();
   };
   ReplayRecorder recorder(std::move(recording));
   RecordingAdClient recordedAds(ads, recorder);
@@ -114,17 +123,18 @@ ReplayOutcome runReplay(const Replay& replay, const ReplayRunDesc& desc) {
         "it was recorded on another scene, or on other files of the scene \"" + replay.sceneName + "\"";
     return outcome;
   }
-  Feed feed(replay, engine, ads, services);
+  Feed feeding(replay, engine, ads, services);
+  feed = &feeding;
   bool watching = !desc.watch || desc.watch(engine);
   uint32_t frame = 0;
   for (const ReplayStepRun& run : replay.steps)
     for (uint32_t i = 0; i < run.frames && watching && !again; ++i, ++frame) {
-      feed.before(frame);
+      feeding.before(frame);
       engine.frame(run.step);
       watching = !desc.watch || desc.watch(engine);
     }
   if (!again) {
-    feed.before(frame);  // a press after the last frame, just before the session ended, still counts
+    feeding.before(frame);  // a press after the last frame, just before the session ended, still counts
     engine.finishRecording();
   }
   outcome.result = again ? again->result : ReplayResult{};
