@@ -196,5 +196,42 @@ TEST(WindowReplay, UnevenFrameStepsAndThreadedClientsReplayHeadless) {
   EXPECT_EQ(ReplayShelf(folder + "/replays", {}).latestPath(), folder + "/replays/game-1.llr");
 }
 
+// A reward already granted when the scene goes (the ad watched, then at once a new scene) is handed to the
+// old scene before it unloads: it counts in that game, and its replay hands it over at the same moment.
+TEST(WindowReplay, WhatTheSceneIsOwedAsItGoesIsReplayedAsItEnds) {
+  registerGameBehaviours();
+  const std::string folder = tempDir("ending-replay");
+  std::optional<Replay> recorded;
+  int32_t money = 0;
+  {
+    AssemblyDesc desc;
+    desc.prefsPath = folder + "/prefs.dat";
+    desc.ads.autoFill = true;
+    desc.onReplay = [&recorded](const Replay& replay) {
+      if (!recorded) recorded = replay;
+    };
+    EngineAssembly host(desc);
+    Engine& engine = host.engine();
+    const std::string scene = sourcePath("data/scenes/Game.json");
+    ASSERT_TRUE(engine.loadFile(scene).ok);
+    for (int frame = 0; frame < 600 && !host.ads().showing(); ++frame) {
+      if (frame % 20 == 10) engine.press(buttonFor(engine, "OnCoinsForAds"));
+      engine.frame(1.0 / 60);
+    }
+    ASSERT_TRUE(host.ads().showing());
+    ASSERT_EQ(host.ads().watch(), "");
+    ASSERT_TRUE(engine.loadFile(scene).ok);  // a new scene before any frame delivers the reward
+    money = host.prefs().getInt("Money");
+  }
+  ASSERT_TRUE(recorded);
+  EXPECT_GE(money, 50) << "the reward reached the old scene";
+  ASSERT_FALSE(recorded->notes.empty());
+  EXPECT_EQ(recorded->notes.back().frame, recorded->result.frames) << "delivered as the game ended";
+  ReplayRunDesc run;
+  run.scenePath = sourcePath("data/scenes/Game.json");
+  ReplayOutcome outcome = runReplay(ReplayFile::decode(ReplayFile::encode(*recorded)).replay, run);
+  EXPECT_EQ(outcome.status, ReplayOutcome::kMatches) << outcome.error;
+}
+
 }  // namespace
 }  // namespace ll::test
