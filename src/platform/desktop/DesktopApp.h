@@ -43,10 +43,9 @@ class DesktopApp {
 
   Engine& engine();
   PointerInput& input();
-  const HudPops& pops() const;  // the "+N" pops shown at the last frame
-  const PresentationFeed& feed() const;
-  const NoticeToast& toast() const;  // what the window tells the player of the save  // what the last frame
-                                     // brought, for the screen to answer
+  const HudPops& pops() const;           // the "+N" pops shown at the last frame
+  const PresentationFeed& feed() const;  // what the last frame brought, for the screen to answer
+  const NoticeToast& toast() const;      // what the window tells the player of the save
   const Times& times() const;
   double startupSeconds() const;  // from construction to the end of the first frame
 
