@@ -18,7 +18,9 @@ stage "installs and source checks"
 cmake --preset debug >/dev/null
 cmake --build --preset debug -j "$jobs"
 ctest --preset debug -j "$jobs"
-stage "debug build and tests"
+# The game-services server's tests once more, on a PostgreSQL the script starts and stops (a few seconds).
+scripts/server-postgres-tests.sh build/debug
+stage "debug build and tests, and the server's on PostgreSQL"
 
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize -j "$jobs"
@@ -30,10 +32,11 @@ stage "sanitized build and tests"
 scripts/fuzz.sh 20
 stage "fuzzing"
 
-# The notification queue is the one place threads meet: its stress test also runs under ThreadSanitizer.
+# The notification queue is the one place the game's threads meet: its stress test also runs under
+# ThreadSanitizer, as do the server's checks beside its request threads and its client's worker.
 cmake --preset tsan >/dev/null
-cmake --build --preset tsan -j "$jobs" --target engine_tests platform_tests
-TSAN_OPTIONS=halt_on_error=1 ctest --preset tsan -j "$jobs" -R 'NotificationQueue|StandInAdNetwork|StandInGameServices'
+cmake --build --preset tsan -j "$jobs" --target engine_tests platform_tests server_tests
+TSAN_OPTIONS=halt_on_error=1 ctest --preset tsan -j "$jobs" -R 'NotificationQueue|StandInAdNetwork|StandInGameServices|ScoreCheck|ServerClient'
 stage "thread sanitizer"
 
 # The optimised build warns where a debug build does not: all of it is built, tests and benchmarks
