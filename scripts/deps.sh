@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs whatever the build needs and this machine lacks: Debian packages, and npm for the page's tools.
-# Usage: scripts/deps.sh [build|desktop|all|figures] (all adds the source checks' tools)
+# Usage: scripts/deps.sh [build|desktop|server|all|figures] (all adds the source checks' and the fuzzing's tools)
 # figures: the window's packages and what the by-hand figures use (the peer engine of bench/peer/run.sh,
-# the heap profilers); not part of all, so CI does not fetch them.
+# the heap profilers, the HTTP load generator of bench/services/run.sh); not part of all, so CI does not
+# fetch them.
 set -euo pipefail
 want=${1:-build}
 
@@ -10,13 +11,18 @@ build_pkgs=(cmake g++ make nlohmann-json3-dev libgtest-dev libgmock-dev libbench
 desktop_pkgs=(pkg-config libglfw3-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libopenal-dev libstb-dev
               fonts-dejavu-core xvfb xauth)
 check_pkgs=(git clang-format)
+# The fuzz targets: clang with its libFuzzer runtime (scripts/fuzz.sh).
+fuzz_pkgs=(clang-14 libclang-rt-14-dev)
 # The browser build: Emscripten (its optimiser needs acorn), the header-only libraries and the font it
 # packs, the icons' drawing, the precompression, and Chromium with node for the end-to-end test.
 web_pkgs=(emscripten node-acorn nlohmann-json3-dev libstb-dev fonts-dejavu-core imagemagick brotli chromium python3)
 # A machine may carry its own node and npm; Debian's are installed only where there are none.
 command -v node >/dev/null || web_pkgs+=(nodejs)
 command -v npm >/dev/null || web_pkgs+=(npm)
-figures_pkgs=(godot3 heaptrack valgrind)
+figures_pkgs=(godot3 heaptrack valgrind wrk)
+# The game-services server: its HTTP server, the two databases' client libraries, random tokens and
+# their hashes, and PostgreSQL itself for the tests that run the server on a real one.
+server_pkgs=(pkg-config libcpp-httplib-dev libsqlite3-dev libpqxx-dev libsodium-dev postgresql)
 
 pkgs=("${build_pkgs[@]}")
 # The page's font atlas is baked by the desktop build's tool, so the web needs the desktop's packages too.
@@ -24,7 +30,8 @@ if [ "$want" = desktop ] || [ "$want" = all ] || [ "$want" = figures ] || [ "$wa
   pkgs+=("${desktop_pkgs[@]}")
 fi
 if [ "$want" = web ] || [ "$want" = all ]; then pkgs+=("${web_pkgs[@]}"); fi
-if [ "$want" = all ]; then pkgs+=("${check_pkgs[@]}"); fi
+if [ "$want" = server ] || [ "$want" = all ]; then pkgs+=("${server_pkgs[@]}"); fi
+if [ "$want" = all ]; then pkgs+=("${check_pkgs[@]}" "${fuzz_pkgs[@]}"); fi
 if [ "$want" = figures ]; then pkgs+=("${figures_pkgs[@]}"); fi
 
 missing=()

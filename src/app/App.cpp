@@ -1,4 +1,4 @@
-// App — the lumberlanes command line: sim, bot, play, --help, --version.
+// App — the lumberlanes command line: sim, bot, play, serve, --help, --version.
 #include "app/App.h"
 
 #include <algorithm>
@@ -7,6 +7,7 @@
 
 #include "app/Bot.h"
 #include "app/Console.h"
+#include "app/ReplayCommand.h"
 #include "app/SimCommand.h"
 #include "game/GameBehaviours.h"
 #include "platform/common/DefaultScene.h"
@@ -18,6 +19,11 @@ namespace {
 PlayCommand& playCommand() {
   static PlayCommand play;
   return play;
+}
+
+PlayCommand& serveCommand() {
+  static PlayCommand serve;
+  return serve;
 }
 
 int runBotCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -52,9 +58,17 @@ void writeHelp(std::ostream& out) {
         "FILE --after S] [--script FILE] [--verbose]",
         "the game in a window; its log goes to lumberlanes.log beside the save (and here with --verbose)"},
        {"lumberlanes bot [--scene FILE] [--games N] [--seed S] [--reaction SECONDS] [--prefs FILE] "
-        "[--max-seconds T] [--explain]",
-        "a headless player that plays whole games by itself, one JSON line per game"},
+        "[--max-seconds T] [--explain] [--ads watch|close] [--bonuses] [--record DIR]",
+        "a headless player that plays whole games by itself, one JSON line per game; --record writes "
+        "DIR/game-<n>.llr for each"},
+       {kReplayUsage,
+        "plays a recorded game (.llr) again headless: one JSON line, exit 0 when it matches its recorded "
+        "result, 1 when not, 2 for a damaged file or one of another version or scene"},
        {kSimUsage, "the game headless, driven by the console commands below"},
+       {"lumberlanes serve [--listen 127.0.0.1:8080] [--db sqlite:FILE | --db postgresql://...] [--web DIR] "
+        "[--check-workers N] [--check-queue N] [--address-rate N]",
+        "the game-services server: accounts, achievements and leaderboards of scores checked by replay "
+        "(docs/SERVICES.md)"},
        {"lumberlanes --help", "this text"},
        {"lumberlanes --version", "the version"}});
   out << "\nConsole commands of sim, read from --script or standard input, one per line (blank lines and "
@@ -85,6 +99,7 @@ int runApp(const std::vector<std::string>& args, std::istream& in, std::ostream&
   if (command == "sim") return runSim(std::vector<std::string>(args.begin() + 1, args.end()), in, out, err);
   const std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
   if (command == "bot") return runBotCommand(rest, out, err);
+  if (command == "replay") return runReplayCommand(rest, out, err);
   if (command == "play") {
     if (playCommand()) {
       registerGameBehaviours();
@@ -94,6 +109,12 @@ int runApp(const std::vector<std::string>& args, std::istream& in, std::ostream&
            "lumberlanes sim runs the game headless\n";
     return 2;
   }
+  if (command == "serve") {
+    if (serveCommand()) return serveCommand()(rest);
+    err << "lumberlanes serve: this build has no server (it was built without cpp-httplib, SQLite, libpqxx "
+           "and libsodium: scripts/deps.sh server)\n";
+    return 2;
+  }
   err << (command.empty() ? "lumberlanes: a command is needed" : "lumberlanes: unknown command " + command)
       << "; lumberlanes --help lists them\n";
   return 2;
@@ -101,6 +122,10 @@ int runApp(const std::vector<std::string>& args, std::istream& in, std::ostream&
 
 void setPlayCommand(PlayCommand play) {
   playCommand() = std::move(play);
+}
+
+void setServeCommand(PlayCommand serve) {
+  serveCommand() = std::move(serve);
 }
 
 int runApp(int argc, char** argv) {

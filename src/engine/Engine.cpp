@@ -7,6 +7,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/replay/ReplayRecorder.h"
+
 namespace ll {
 
 namespace {
@@ -85,7 +87,12 @@ SceneLoadResult Engine::loadFile(const std::string& path) {
   SceneAssets freshAssets;
   SceneLoadResult result = loadSceneFile(path, fresh, freshAssets, *registry_, this, &scenes_);
   if (!result.ok) return result;
+  // What the old scene was owed reaches it before it goes, and counts in its game's recording.
+  if (recorder_) recorder_->sceneEnding();
   deliverNotifications();
+  sceneFingerprint_ = fingerprintOf(path);
+  // Before any of the new scene's code runs, and before the old scene goes.
+  if (recorder_) recorder_->sceneLoaded(replayStart(), result.sceneName, sceneFingerprint_);
   unloadScene();
   world_ = std::move(fresh);
   assets_ = std::move(freshAssets);
@@ -102,6 +109,19 @@ SceneLoadResult Engine::loadFile(const std::string& path) {
     if (world_.alive(id) && world_.node(id).activeInHierarchy && !world_.node(id).created)
       createBehaviours(id);
   return result;
+}
+
+// Hashed at every load (a tenth of a millisecond for the game's scene): a cached scene's files may have
+// been read again since.
+uint64_t Engine::fingerprintOf(const std::string& path) const {
+  const ParsedScene* parsed = scenes_.find(path);
+  uint64_t hash = 14695981039346656037ull;  // FNV-1a over each file's text, each ended by a zero byte
+  if (!parsed) return hash;
+  for (const ParsedScene::File& file : parsed->files) {
+    for (char c : file.text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    hash *= 1099511628211ull;
+  }
+  return hash;
 }
 
 void Engine::prepareScene(const std::string& path) {
@@ -260,9 +280,12 @@ void Engine::finishRemovals() {
 // ---- the frame
 
 void Engine::frame(double realDt) {
+  if (recorder_) recorder_->frameBegins(realDt);
   deliverNotifications();
   applying_.swap(input_);  // what these calls queue waits for the next frame
+  applyingInput_ = true;
   for (auto& apply : applying_) apply();
+  applyingInput_ = false;
   applying_.clear();  // both lists keep their storage
 
   frameTime_ = static_cast<float>(realDt * timeScale_);
@@ -283,6 +306,7 @@ void Engine::frame(double realDt) {
   advanceAnimators();
   finishRemovals();
   ++frame_;
+  if (recorder_) recorder_->frameEnds();
   if (pendingScene_.empty()) return;
   std::string name;
   name.swap(pendingScene_);
@@ -321,12 +345,14 @@ bool Engine::callOperation(ObjectId object, const BehaviourKind* kind, const std
 
 void Engine::press(ObjectId button) {
   if (!world_.alive(button) || !world_.node(button).button || !world_.node(button).activeInHierarchy) return;
+  if (recorder_) recorder_->input(ReplayInput::kPress, button, applyingInput_);
   walkCopy(pressing_, world_.node(button).button->onPress,
            [&](const OpBinding& binding) { callBinding(binding, button); });
 }
 
 void Engine::tap(ObjectId object) {
   if (!world_.alive(object) || !world_.node(object).activeInHierarchy) return;
+  if (recorder_) recorder_->input(ReplayInput::kTap, object, applyingInput_);
   walkCopy(tapping_, world_.node(object).behaviours, [&](BehaviourId b) {
     if (world_.alive(b) && world_.slot(b).started) world_.behaviour(b)->onTap();
   });
@@ -334,6 +360,34 @@ void Engine::tap(ObjectId object) {
 
 void Engine::queueInput(std::function<void()> input) {
   input_.push_back(std::move(input));
+}
+
+// ---- recording and replaying
+
+// What the scene was owed reaches it first, as it would when the engine goes.
+void Engine::finishRecording() {
+  if (!recorder_) return;
+  recorder_->sceneEnding();
+  deliverNotifications();
+  recorder_->finish(playTime_);
+}
+
+ReplayStart Engine::replayStart() const {
+  ReplayStart start;
+  start.random = random_.state();
+  start.nextGeneration = world_.nextGeneration();
+  start.playTime = playTime_;
+  start.accumulator = accumulator_;
+  start.timeScale = timeScale_;
+  return start;
+}
+
+void Engine::startFrom(const ReplayStart& start) {
+  random_.setState(start.random);
+  world_.setNextGeneration(start.nextGeneration);
+  playTime_ = start.playTime;
+  accumulator_ = start.accumulator;
+  timeScale_ = start.timeScale;
 }
 
 // ---- spawning and removal

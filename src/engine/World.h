@@ -149,6 +149,9 @@ class World {
   // Generations keep rising from where `previous` left them, so no id of an older world (a queued
   // notification's owner, a handle kept by a tool) ever names an object or behaviour of this one.
   void continueIdsAfter(const World& previous);
+  // The generation the next id will take, kept with a recorded game so that its ids come out the same.
+  uint32_t nextGeneration() const { return nextGen_; }
+  void setNextGeneration(uint32_t generation) { nextGen_ = generation > 0 ? generation : 1; }
 
   // Gives `to` the content of `from` (a template's copy), reusing what storage `to` already holds.
   void copyContent(ObjectId to, ObjectId from);

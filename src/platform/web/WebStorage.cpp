@@ -21,7 +21,11 @@ EM_JS(void, restoreFolder, (const char* folderPtr), {
     const key = storage.key(i);
     if (!key.startsWith("lumberlanes:")) continue;
     const name = key.substring(12);
-    if (name.includes("/") || name === "." || name === "..") continue;
+    // A file of the save folder, or of its replays/ beside the save; nothing else, nothing that climbs.
+    const parts = name.split("/");
+    const plain = (part) => part !== "" && part !== "." && part !== "..";
+    if (!parts.every(plain) || parts.length > 2 || (parts.length === 2 && parts[0] !== "replays")) continue;
+    if (parts.length === 2) FS.mkdirTree(folder + "/replays");
     const text = storage.getItem(key);
     const bytes = new Uint8Array(text.length);
     for (let j = 0; j < text.length; ++j) bytes[j] = text.charCodeAt(j) & 255;
@@ -45,22 +49,37 @@ EM_JS(void, persistFolder, (const char* folderPtr), {
     return;
   }
   let wrote = false;
+  // A file written within the same millisecond as the last look keeps its stamp: it is read once more.
+  const checked = Module.llChecked || 0;
+  Module.llChecked = Date.now();
+  Module.llStamps = Module.llStamps || {};
   const seen = {};
-  for (const name of FS.readdir(folder)) {
+  const names = FS.readdir(folder);
+  // The replays beside the save (replays/game-<n>.llr, best.llr) are kept the same way.
+  if (FS.analyzePath(folder + "/replays").exists)
+    for (const name of FS.readdir(folder + "/replays")) names.push("replays/" + name);
+  for (const name of names) {
     // The lock and a save's temporary live only while the page runs.
-    if (name === "." || name === ".." || name.endsWith(".lock") || name.includes(".tmp-")) continue;
+    if (name.endsWith(".") || name.endsWith(".lock") || name.includes(".tmp-")) continue;
     const path = folder + "/" + name;
-    if (!FS.isFile(FS.stat(path).mode)) continue;
+    const stat = FS.stat(path);
+    if (!FS.isFile(stat.mode)) continue;
     seen[name] = true;
+    // Read again only what was written since (or was not kept): reading every file ten times a second
+    // cost more than a frame of play.
+    const stamp = stat.mtime.getTime() + ":" + stat.size;
+    if (Module.llStamps[name] === stamp && stat.mtime.getTime() < checked) continue;
     const bytes = FS.readFile(path);
     let text = "";
     for (let j = 0; j < bytes.length; j += 4096)
       text += String.fromCharCode.apply(null, bytes.subarray(j, j + 4096));
-    if (Module.llSaved[name] === text) continue;
     try {
-      storage.setItem("lumberlanes:" + name, text);
+      if (Module.llSaved[name] !== text) {
+        storage.setItem("lumberlanes:" + name, text);
+        wrote = true;
+      }
       Module.llSaved[name] = text;
-      wrote = true;
+      Module.llStamps[name] = stamp;
     } catch (e) {
       if (!Module.llFull) console.warn("The browser refused to keep the save: " + e.message);
       Module.llFull = true;
@@ -68,6 +87,7 @@ EM_JS(void, persistFolder, (const char* folderPtr), {
   }
   for (const name of Object.keys(Module.llSaved)) {
     if (seen[name]) continue;
+    delete Module.llStamps[name];
     storage.removeItem("lumberlanes:" + name);
     delete Module.llSaved[name];
     wrote = true;
