@@ -378,9 +378,7 @@ ObjectId Engine::spawn(ObjectId templ, Vec3 position, Vec3 eulerDegrees) {
   map.clear();
   ObjectId copy = cloneTree(templ, {}, map);
   remapReferences(copy, map);
-  Node& n = world_.moving(copy);
-  n.position = position;
-  n.rotation = Quat::euler(eulerDegrees);
+  world_.setLocalTransform(copy, position, Quat::euler(eulerDegrees));
   world_.refreshActivation(copy);
   return copy;
 }
@@ -424,10 +422,10 @@ void Engine::setPosition(ObjectId id, Vec3 p) {
   if (alive(id)) world_.setWorldPosition(id, p);
 }
 Vec3 Engine::localPosition(ObjectId id) const {
-  return alive(id) ? world_.node(id).position : Vec3{};
+  return alive(id) ? world_.node(id).position() : Vec3{};
 }
 void Engine::setLocalPosition(ObjectId id, Vec3 p) {
-  if (alive(id)) world_.moving(id).position = p;
+  if (alive(id)) world_.setLocalPosition(id, p);
 }
 Vec3 Engine::eulerAngles(ObjectId id) const {
   return alive(id) ? world_.worldRotation(id).toEuler() : Vec3{};
@@ -443,8 +441,7 @@ void Engine::translateSelf(ObjectId id, Vec3 d) {
 }
 void Engine::rotateSelf(ObjectId id, Vec3 d) {
   if (!alive(id)) return;
-  Node& n = world_.moving(id);
-  n.rotation = (n.rotation * Quat::euler(d)).normalized();
+  world_.setLocalRotation(id, (world_.node(id).rotation() * Quat::euler(d)).normalized());
 }
 ObjectId Engine::parent(ObjectId id) const {
   return alive(id) ? world_.node(id).parent : ObjectId{};

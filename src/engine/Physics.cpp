@@ -62,13 +62,14 @@ void absoluteAxes(const Quat& q, Vec3& ax, Vec3& ay, Vec3& az) {
   Quat q;
   for (ObjectId cur = id; !cur.none();) {
     const Node& n = world.node(cur);
-    if (identity(n.rotation)) {
-      centre = scaleBy(centre, n.scale) + n.position;  // what rotating by nothing gives, up to a zero's sign
+    if (identity(n.rotation())) {
+      centre =
+          scaleBy(centre, n.scale()) + n.position();  // what rotating by nothing gives, up to a zero's sign
     } else {
-      centre = n.rotation.rotate(scaleBy(centre, n.scale)) + n.position;
-      q = n.rotation * q;
+      centre = n.rotation().rotate(scaleBy(centre, n.scale())) + n.position();
+      q = n.rotation() * q;
     }
-    scale = scaleBy(scale, n.scale);
+    scale = scaleBy(scale, n.scale());
     cur = n.parent;
   }
   Vec3 half = absolute(scaleBy(c.size, scale)) * 0.5f;

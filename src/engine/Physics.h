@@ -32,8 +32,9 @@ class Physics {
   // World-space box of an object's collider.
   static Aabb worldBox(const World& world, ObjectId id);
 
-  void clear();                                          // forget every pair (scene reload)
-  size_t overlapCount() const { return pairs_.size(); }  // pairs overlapping at the last step
+  void clear();                                                // forget every pair (scene reload)
+  size_t overlapCount() const { return pairs_.size(); }        // pairs overlapping at the last step
+  size_t participantCount() const { return entries_.size(); }  // colliders that took part in it
 
  private:
   // A participant of this step.

@@ -278,20 +278,20 @@ namespace {
 
 // A point in a node's space, taken to its parent's.
 Vec3 toParent(const Node& n, Vec3 p) {
-  return n.rotation.rotate(scaleBy(p, n.scale)) + n.position;
+  return n.rotation().rotate(scaleBy(p, n.scale())) + n.position();
 }
 
 }  // namespace
 
 Quat World::worldRotation(ObjectId id) const {
-  Quat q = node(id).rotation;
-  for (ObjectId p = node(id).parent; !p.none(); p = node(p).parent) q = node(p).rotation * q;
+  Quat q = node(id).rotation_;
+  for (ObjectId p = node(id).parent; !p.none(); p = node(p).parent) q = node(p).rotation_ * q;
   return q;
 }
 
 Vec3 World::worldScale(ObjectId id) const {
-  Vec3 s = node(id).scale;
-  for (ObjectId p = node(id).parent; !p.none(); p = node(p).parent) s = scaleBy(s, node(p).scale);
+  Vec3 s = node(id).scale_;
+  for (ObjectId p = node(id).parent; !p.none(); p = node(p).parent) s = scaleBy(s, node(p).scale_);
   return s;
 }
 
@@ -303,17 +303,17 @@ Vec3 World::localToWorld(ObjectId id, Vec3 local) const {
 
 Vec3 World::worldPosition(ObjectId id) const {
   const Node& n = node(id);
-  return n.parent.none() ? n.position : localToWorld(n.parent, n.position);
+  return n.parent.none() ? n.position_ : localToWorld(n.parent, n.position_);
 }
 
 World::ParentFrame World::frameOf(ObjectId parent, Vec3 local) const {
   const Node& first = node(parent);
-  ParentFrame f{first.position, first.rotation, first.scale, toParent(first, local)};
+  ParentFrame f{first.position_, first.rotation_, first.scale_, toParent(first, local)};
   for (ObjectId cur = first.parent; !cur.none();) {
     const Node& n = node(cur);
     f.origin = toParent(n, f.origin);
-    f.rotation = n.rotation * f.rotation;
-    f.scale = scaleBy(f.scale, n.scale);
+    f.rotation = n.rotation_ * f.rotation;
+    f.scale = scaleBy(f.scale, n.scale_);
     f.point = toParent(n, f.point);
     cur = n.parent;
   }
@@ -323,13 +323,13 @@ World::ParentFrame World::frameOf(ObjectId parent, Vec3 local) const {
 void World::placeIn(Node& n, const ParentFrame& frame, Vec3 p) {
   const Vec3 s = frame.scale;
   const Vec3 local = frame.rotation.conjugate().rotate(p - frame.origin);
-  n.position = {s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0, s.z != 0 ? local.z / s.z : 0};
+  n.position_ = {s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0, s.z != 0 ? local.z / s.z : 0};
 }
 
 void World::setWorldPosition(ObjectId id, Vec3 p) {
   Node& n = moving(id);
   if (n.parent.none()) {
-    n.position = p;
+    n.position_ = p;
     return;
   }
   placeIn(n, frameOf(n.parent, {}), p);
@@ -338,16 +338,16 @@ void World::setWorldPosition(ObjectId id, Vec3 p) {
 void World::translate(ObjectId id, Vec3 d) {
   Node& n = moving(id);
   if (n.parent.none()) {
-    n.position += d;
+    n.position_ += d;
     return;
   }
-  const ParentFrame frame = frameOf(n.parent, n.position);
+  const ParentFrame frame = frameOf(n.parent, n.position_);
   placeIn(n, frame, frame.point + d);
 }
 
 void World::setWorldRotation(ObjectId id, Quat q) {
   Node& n = moving(id);
-  n.rotation = n.parent.none() ? q.normalized() : (worldRotation(n.parent).conjugate() * q).normalized();
+  n.rotation_ = n.parent.none() ? q.normalized() : (worldRotation(n.parent).conjugate() * q).normalized();
 }
 
 std::string World::path(ObjectId id) const {

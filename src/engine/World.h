@@ -27,19 +27,28 @@ struct NodeLinks {
   bool created = false;     // its behaviours have had their creation call
   uint64_t order = 0;       // creation sequence: the scene file's order, then spawn order
   ObjectId parent;
-  // The world's move stamp when its local transform or its parent last changed (see World::moving).
+  // The world's move stamp when its local transform or its parent last changed (see World::setLocalPosition).
   uint64_t moved = 0;
 };
 
 // What a template's copy takes from it: everything but identity, links and lifecycle state.
-struct NodeContent {
+class NodeContent {
+ public:
   bool activeSelf = true;
 
-  // local transform
-  Vec3 position;
-  Quat rotation;
-  Vec3 scale{1, 1, 1};
+  // The local transform, read here and changed only through World, which stamps every move (see
+  // World::setLocalPosition): a cached world-space result can then tell whether it still holds.
+  const Vec3& position() const { return position_; }
+  const Quat& rotation() const { return rotation_; }
+  const Vec3& scale() const { return scale_; }
 
+ private:
+  friend class World;
+  Vec3 position_;
+  Quat rotation_;
+  Vec3 scale_{1, 1, 1};
+
+ public:
   std::optional<BoxCollider> collider;
   std::optional<RigidBodyData> body;
   std::optional<AnimatorData> animator;  // its clock and state are read every frame
@@ -84,12 +93,15 @@ class World {
   }
   Node& node(ObjectId id) { return *nodes_[id.index]; }
   const Node& node(ObjectId id) const { return *nodes_[id.index]; }
-  // The node, for a change of its local transform: every such change after creation goes through here,
-  // which stamps the node, so a cached world-space result can tell that it still holds.
-  Node& moving(ObjectId id) {
-    Node& n = *nodes_[id.index];
-    n.moved = ++moves_;
-    return n;
+  // The one way to change a local transform: each stamps the node, so a cached world-space result can
+  // tell that it still holds.
+  void setLocalPosition(ObjectId id, Vec3 p) { moving(id).position_ = p; }
+  void setLocalRotation(ObjectId id, Quat q) { moving(id).rotation_ = q; }
+  void setLocalScale(ObjectId id, Vec3 s) { moving(id).scale_ = s; }
+  void setLocalTransform(ObjectId id, Vec3 p, Quat q) {
+    Node& n = moving(id);
+    n.position_ = p;
+    n.rotation_ = q;
   }
   // The latest move stamp: a result worked out now holds while unmovedSince(its objects, this) does.
   uint64_t moves() const { return moves_; }
@@ -105,8 +117,8 @@ class World {
   void prefetch(ObjectId id) const {
     if (id.index >= nodes_.size()) return;
     const Node* n = nodes_[id.index].get();
-    __builtin_prefetch(&n->position);
-    __builtin_prefetch(&n->scale);
+    __builtin_prefetch(&n->position_);
+    __builtin_prefetch(&n->scale_);
     __builtin_prefetch(&n->body + 1);  // its engaged flag, at the end
     __builtin_prefetch(&n->gen);
     __builtin_prefetch(&n->parent);
@@ -175,6 +187,11 @@ class World {
   ObjectId findActive(const std::string& name) const;
 
  private:
+  Node& moving(ObjectId id) {
+    Node& n = *nodes_[id.index];
+    n.moved = ++moves_;
+    return n;
+  }
   // A parent's world position, rotation and scale, each summed as worldPosition, worldRotation and
   // worldScale sum it, and `local` (a point in its space) taken to the world as localToWorld takes it:
   // all of them in one walk up the hierarchy.

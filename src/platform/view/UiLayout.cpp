@@ -87,9 +87,9 @@ UiBox UiLayout::placeIn(const UiBox& parent, const UiRect& rect, float scale) co
 }
 
 UiBox UiLayout::transformed(const UiBox& box, const Node& n, float parentScale) {
-  const float cx = (box.x0 + box.x1) / 2 + n.position.x * parentScale;
-  const float cy = (box.y0 + box.y1) / 2 + n.position.y * parentScale;
-  const float hw = box.width() / 2 * n.scale.x, hh = box.height() / 2 * n.scale.y;
+  const float cx = (box.x0 + box.x1) / 2 + n.position().x * parentScale;
+  const float cy = (box.y0 + box.y1) / 2 + n.position().y * parentScale;
+  const float hw = box.width() / 2 * n.scale().x, hh = box.height() / 2 * n.scale().y;
   return {cx - hw, cy - hh, cx + hw, cy + hh};
 }
 

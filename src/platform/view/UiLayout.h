@@ -99,7 +99,7 @@ class UiLayout {
                 transformed(placed, n, parent.scale),
                 parent.button,
                 parent.pressed,
-                parent.scale * n.scale.x};
+                parent.scale * n.scale().x};
     if (n.button) {
       item.button = id;
       item.pressed = parent.pressed || n.button->pressed;
