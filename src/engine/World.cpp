@@ -174,6 +174,7 @@ void World::indexCollider(ObjectId id) {
   if (takesPart) {
     n.colliderAt = static_cast<int32_t>(activeColliders_.size());
     activeColliders_.push_back(id);
+    logMove(n, id);
     return;
   }
   const ObjectId last = activeColliders_.back();
@@ -233,6 +234,7 @@ void World::clear() {
   activeColliders_.clear();
   behaviours_.clear();
   freeBehaviours_.clear();
+  markMoves();
   live_ = 0;
   ++version_;
 }

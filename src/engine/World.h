@@ -29,6 +29,7 @@ struct NodeLinks {
   ObjectId parent;
   // The world's move stamp when its local transform or its parent last changed (see World::setLocalPosition).
   uint64_t moved = 0;
+  uint32_t logged = 0;  // the move log (see World::markMoves) it was last put in
 };
 
 // What a template's copy takes from it: everything but identity, links and lifecycle state.
@@ -103,6 +104,18 @@ class World {
     n.position_ = p;
     n.rotation_ = q;
   }
+  // Starts a new move log: from here on, each object that moves, changes parent or starts taking part in
+  // physics goes in it once, so a layout of the colliders worked out now can be brought up to date by
+  // looking at them alone. Returns the log's number.
+  uint32_t markMoves() {
+    moveLog_.clear();
+    moveLogFull_ = false;
+    return ++moveLogEpoch_;
+  }
+  uint32_t moveLogEpoch() const { return moveLogEpoch_; }
+  const std::vector<ObjectId>& moveLog() const { return moveLog_; }
+  // The log stops at a quarter of the colliders: past that a full walk costs about as much.
+  bool moveLogFull() const { return moveLogFull_; }
   // The latest move stamp: a result worked out now holds while unmovedSince(its objects, this) does.
   uint64_t moves() const { return moves_; }
   // Neither the object nor any of its ancestors moved or changed parent after the stamp `since`.
@@ -190,7 +203,16 @@ class World {
   Node& moving(ObjectId id) {
     Node& n = *nodes_[id.index];
     n.moved = ++moves_;
+    logMove(n, id);
     return n;
+  }
+  void logMove(Node& n, ObjectId id) {
+    if (n.logged == moveLogEpoch_) return;
+    n.logged = moveLogEpoch_;
+    if (moveLog_.size() < activeColliders_.size() / 4 + 64)
+      moveLog_.push_back(id);
+    else
+      moveLogFull_ = true;
   }
   // A parent's world position, rotation and scale, each summed as worldPosition, worldRotation and
   // worldScale sum it, and `local` (a point in its space) taken to the world as localToWorld takes it:
@@ -262,6 +284,9 @@ class World {
   uint32_t nextGen_ = 1;
   uint64_t nextOrder_ = 1;
   uint64_t moves_ = 0;
+  std::vector<ObjectId> moveLog_;
+  uint32_t moveLogEpoch_ = 1;
+  bool moveLogFull_ = false;
   size_t live_ = 0;
   uint64_t version_ = 0;
 };

@@ -372,22 +372,27 @@ TEST_F(RandomWorld, EventsMatchAWalkOverEveryPair) {
 
 TEST_F(RandomWorld, RaysMatchAWalkOverEveryObject) {
   std::uniform_real_distribution<float> spread(-6, 6);
+  box("Floor", {0, -6, 0}, {20, 1, 40});  // longer along z than the rest: the sweep looks at it apart
   int hits = 0;
   for (int i = 0; i < 40; ++i) {
     step();
+    // Rays between steps see what moved since, parents and their subtrees included.
     change();
-    for (int r = 0; r < 25; ++r) {
-      // Along an axis through grid points, where boxes share faces and tie; or any way at all.
-      Vec3 origin = r % 2 ? gridPoint() : Vec3{spread(rng), spread(rng), spread(rng)};
-      Vec3 direction =
-          r % 2 ? Vec3{0, 0, r % 4 == 1 ? 1.0f : -1.0f} : Vec3{spread(rng), spread(rng), spread(rng)};
-      origin.z -= 10 * direction.z;
+    if (i % 3 == 0) world.setLocalPosition(parents[static_cast<size_t>(i) % parents.size()], gridPoint());
+    for (int r = 0; r < 30; ++r) {
+      // Along z through grid points, where boxes share faces and tie; across z, as a tap straight down
+      // does; or any way at all.
+      Vec3 origin = r % 3 == 2 ? Vec3{spread(rng), spread(rng), spread(rng)} : gridPoint();
+      Vec3 direction = r % 3 == 0   ? Vec3{0, 0, r % 2 ? 1.0f : -1.0f}
+                       : r % 3 == 1 ? Vec3{r % 2 ? 0.0f : 1.0f, -1, 0}
+                                    : Vec3{spread(rng), spread(rng), spread(rng)};
+      origin = origin - direction * 10;
       ObjectId want = bruteForceRay(origin, direction * (1 / length(direction)));
       ASSERT_EQ(physics.raycast(world, origin, direction), want) << "step " << i << " ray " << r;
       hits += !want.none();
     }
   }
-  EXPECT_GT(hits, 300);
+  EXPECT_GT(hits, 500);
 }
 
 }  // namespace
