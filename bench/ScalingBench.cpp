@@ -89,6 +89,7 @@ void BM_Raycast(benchmark::State& state) {
   bench::registerScalingKinds();
   Lanes lanes(static_cast<int>(state.range(0)));
   Engine& engine = lanes.bench.engine();
+  for (int i = 0; i < 3; ++i) engine.frame();  // physics steps, as in play
   int64_t hits = 0, rays = 0;
   for (auto _ : state) {
     const float z = static_cast<float>(rays * 7919 % 1000) / 1000 * lanes.length;
@@ -98,6 +99,7 @@ void BM_Raycast(benchmark::State& state) {
   }
   state.counters["hits"] = benchmark::Counter(static_cast<double>(hits) / static_cast<double>(rays));
   state.counters["colliders"] = static_cast<double>(engine.world().activeColliders().size());
+  state.counters["movedSinceStep"] = static_cast<double>(engine.world().moveLog().size());
 }
 BENCHMARK(BM_Raycast)->Arg(200)->Arg(2000)->Arg(20000);
 
