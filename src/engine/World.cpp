@@ -46,6 +46,50 @@ uint32_t World::takeGeneration() {
 
 void World::continueIdsAfter(const World& previous) {
   nextGen_ = previous.nextGen_;
+  firstGen_ = nextGen_;
+}
+
+void World::copyBuilt(const World& built, uint32_t shift) {
+  auto moved = [shift](auto id) { return id.gen == 0 ? id : decltype(id){id.index, id.gen + shift}; };
+  roots_ = built.roots();  // first: squeezing out holes would renumber the nodes
+  for (ObjectId& id : roots_) id = moved(id);
+  nodes_.reserve(built.nodes_.size());
+  for (const std::unique_ptr<Node>& from : built.nodes_) {
+    Node& n = *nodes_.emplace_back(std::make_unique<Node>(*from));
+    if (n.gen != 0) n.gen += shift;
+    n.parent = moved(n.parent);
+    for (ObjectId& child : n.children) child = moved(child);
+    for (BehaviourId& b : n.behaviours) b = moved(b);
+    if (n.button)
+      for (OpBinding& binding : n.button->onPress) binding.target = moved(binding.target);
+  }
+  freeNodes_ = built.freeNodes_;
+  for (uint32_t i = 0; i < built.behaviours_.size(); ++i) {
+    BehaviourSlot& to = behaviours_[behaviours_.add()];
+    const BehaviourSlot& from = built.behaviours_[i];
+    to.gen = from.gen == 0 ? 0 : from.gen + shift;
+    to.owner = moved(from.owner);
+    to.created = from.created;
+    to.started = from.started;
+  }
+  freeBehaviours_ = built.freeBehaviours_;
+  byName_ = built.byName_;
+  ordered_ = built.ordered_;
+  for (ObjectId& id : ordered_) id = moved(id);
+  orderedSeq_ = built.orderedSeq_;
+  orderedHoles_ = built.orderedHoles_;
+  activeColliders_ = built.activeColliders_;
+  for (ObjectId& id : activeColliders_) id = moved(id);
+  moveLog_ = built.moveLog_;
+  for (ObjectId& id : moveLog_) id = moved(id);
+  moveLogEpoch_ = built.moveLogEpoch_;
+  moveLogFull_ = built.moveLogFull_;
+  nextGen_ = built.nextGen_ + shift;
+  firstGen_ = built.firstGen_ + shift;
+  nextOrder_ = built.nextOrder_;
+  moves_ = built.moves_;
+  live_ = built.live_;
+  version_ = built.version_;
 }
 
 std::vector<ObjectId> World::objectsInOrder() const {

@@ -170,6 +170,13 @@ class World {
   // Generations keep rising from where `previous` left them, so no id of an older world (a queued
   // notification's owner, a handle kept by a tool) ever names an object or behaviour of this one.
   void continueIdsAfter(const World& previous);
+  // The generations this world's ids began and go on from.
+  uint32_t firstGeneration() const { return firstGen_; }
+  uint32_t nextGeneration() const { return nextGen_; }
+  // Makes this (empty) world a copy of `built`, a world just built and never run, with every id moved on
+  // by `shift` generations: what building the same scene again from that generation on gives. Behaviour
+  // slots are copied empty, for the caller to fill with copies (see Engine::loadFile).
+  void copyBuilt(const World& built, uint32_t shift);
 
   // Gives `to` the content of `from` (a template's copy), reusing what storage `to` already holds.
   void copyContent(ObjectId to, ObjectId from);
@@ -282,6 +289,7 @@ class World {
   int propagationDepth_ = 0;
   // One sequence for objects and behaviours, never reset: an id comes back only after 2^32 creations.
   uint32_t nextGen_ = 1;
+  uint32_t firstGen_ = 1;
   uint64_t nextOrder_ = 1;
   uint64_t moves_ = 0;
   std::vector<ObjectId> moveLog_;

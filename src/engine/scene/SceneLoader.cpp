@@ -463,6 +463,12 @@ SceneLoadResult loadSceneText(const std::string& text, const std::string& fileLa
   return result;
 }
 
+bool keptSceneHolds(const std::string& path, const SceneCache& cache) {
+  const ParsedScene* kept = cache.find(path);
+  std::string text, why;
+  return kept && readText(path, text, why) && unchanged(*kept, text);
+}
+
 SceneLoadResult loadSceneFile(const std::string& path, World& world, SceneAssets& assets,
                               const Registry& registry, Runtime* runtime, SceneCache* cache) {
   std::string text, why;
