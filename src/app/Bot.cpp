@@ -14,6 +14,7 @@
 
 #include "app/BotPlayer.h"
 #include "game/GameBehaviours.h"
+#include "game/SaveKeys.h"
 #include "platform/common/OptionParser.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/standin/StandInGameServices.h"
@@ -247,8 +248,8 @@ GameRecord BotRun::play() {
     }
   }
   record.seconds = engine().playTime() - start;
-  record.score = runner_.prefs().getInt("CurScore");
-  record.coins = runner_.prefs().getInt("CurMoney");
+  record.score = runner_.prefs().getInt(keys::kCurScore);
+  record.coins = runner_.prefs().getInt(keys::kCurMoney);
   record.strikes = player_.strikes();
   record.rampStep = std::min(15, static_cast<int>(record.seconds / 15.0) + 1);
   leave(record);

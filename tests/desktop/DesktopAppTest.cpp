@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/save/PrefStore.h"
 #include "support/TestSupport.h"
 
@@ -21,6 +23,14 @@ TEST(DesktopApp, ASaveInUseIsRefusedBeforeAnyWindowOpens) {
   EXPECT_EQ(app.open(), "Another Lumber Lanes is already playing on the save " + prefs +
                             "; close it first, or pass --prefs with another file.");
   EXPECT_EQ(playing.getInt("Money"), 7);
+}
+
+// `play` stops as `sim` and `bot` do, before a window: exit 2 and one sentence, the folder untouched.
+TEST(DesktopApp, PlayRefusesASaveThatIsAFolder) {
+  const std::string prefs = tempDir("play-folder") + "/prefs.dat";
+  std::filesystem::create_directory(prefs);
+  EXPECT_EQ(runDesktop({"--prefs", prefs, "--scene", sourcePath("data/scenes/Game.json")}), 2);
+  EXPECT_TRUE(std::filesystem::is_directory(prefs));
 }
 
 }  // namespace

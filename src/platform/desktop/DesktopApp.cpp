@@ -241,6 +241,7 @@ std::string DesktopApp::open() {
     return error;
   s.input = &s.game->input();
   s.game->setFeed(s.feed.get());
+  s.game->showToast(s.assembly->saveNotice());
   s.probe.mark("renderer and text", StartupProbe::Share::Ours);
 
   if (!s.options.script.empty()) {
@@ -250,6 +251,9 @@ std::string DesktopApp::open() {
   reading.wait();
   SceneLoadResult loaded = s.engine->loadFile(scene);
   if (!loaded.ok) return loaded.message();
+  if (std::string error = looks.check(s.engine->world(), loaded.sceneName); !error.empty()) return error;
+  s.feed->recognise(looks.playOf(loaded.sceneName));
+  s.game->recognise(looks.playOf(loaded.sceneName));
   s.probe.mark("scene", StartupProbe::Share::Ours);
   s.audio->prepare();
   s.probe.mark("sounds", StartupProbe::Share::Ours);
@@ -384,6 +388,12 @@ const PresentationFeed& DesktopApp::feed() const {
 const DesktopApp::Times& DesktopApp::times() const {
   return s_->times;
 }
+const NoticeToast& DesktopApp::toast() const {
+  return s_->game->toast();
+}
+bool DesktopApp::refused() const {
+  return s_->assembly && !s_->assembly->refusal().empty();
+}
 double DesktopApp::startupSeconds() const {
   return s_->startup;
 }
@@ -399,7 +409,8 @@ int runDesktop(const std::vector<std::string>& args) {
   DesktopApp app(std::move(options));
   if (std::string error = app.open(); !error.empty()) {
     printLine(error);
-    return 1;
+    // A save the player named that cannot be played on is the caller's to mend, as a bad option is.
+    return app.refused() ? 2 : 1;
   }
   return app.run();
 }

@@ -13,6 +13,7 @@ namespace ll {
 class Engine;
 class PointerInput;
 class HudPops;
+class NoticeToast;
 class PresentationFeed;
 
 // `lumberlanes play`: the options after "play". With no display it says so in one sentence and returns 1.
@@ -32,6 +33,8 @@ class DesktopApp {
 
   // Opens the window and loads the scene. Empty on success, else one sentence for the user.
   std::string open();
+  // open() failed because of the save: another game has it (or may), or it cannot be one.
+  bool refused() const;
   bool running() const;
   // One display frame: events, input, the engine's frame, drawing, the script's due commands, swap.
   void frame();
@@ -42,6 +45,7 @@ class DesktopApp {
   PointerInput& input();
   const HudPops& pops() const;           // the "+N" pops shown at the last frame
   const PresentationFeed& feed() const;  // what the last frame brought, for the screen to answer
+  const NoticeToast& toast() const;      // what the window tells the player of the save
   const Times& times() const;
   double startupSeconds() const;  // from construction to the end of the first frame
 

@@ -5,8 +5,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/view/HudPops.h"
+#include "platform/view/NoticeToast.h"
 #include "platform/view/PlayEffects.h"
 #include "platform/view/PointerInput.h"
 #include "platform/view/Renderer.h"
@@ -40,6 +42,11 @@ class GameView {
 
   // What happened in play each frame (points, pickups), for the pops that answer it; none: no pops.
   void setFeed(const PresentationFeed* feed) { feed_ = feed; }
+  // A sentence over the game for a few seconds, from the next frame on (what became of the save).
+  void showToast(std::string text) { toast_.show(std::move(text)); }
+  const NoticeToast& toast() const { return toast_; }
+  // The scene's names that the camera, the pops and the effects look for (after init).
+  void recognise(const Looks::Play& names);
 
   PointerInput& input() { return input_; }
   const HudPops& pops() const { return pops_; }
@@ -54,8 +61,10 @@ class GameView {
   StandInScreens screens_;
   PointerInput input_;
   HudPops pops_;
+  NoticeToast toast_;
   const PresentationFeed* feed_ = nullptr;
-  double realDt_ = 0;  // the last step's, for the pops
+  std::string camera_;  // the camera object's name
+  double realDt_ = 0;   // the last step's, for the pops
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<PlayEffects> effects_;
   std::unique_ptr<UiRenderer> ui_;
