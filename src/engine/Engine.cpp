@@ -85,8 +85,12 @@ SceneLoadResult Engine::loadFile(const std::string& path) {
   World fresh;
   fresh.continueIdsAfter(world_);
   SceneAssets freshAssets;
-  SceneLoadResult result = loadSceneFile(path, fresh, freshAssets, *registry_, this, &scenes_);
-  if (!result.ok) return result;
+  SceneLoadResult result;
+  if (!copyBuiltScene(path, fresh, freshAssets, result)) {
+    result = loadSceneFile(path, fresh, freshAssets, *registry_, this, &scenes_);
+    if (!result.ok) return result;
+    keepBuiltScene(path, result.sceneName, fresh, freshAssets);
+  }
   // What the old scene was owed reaches it before it goes, and counts in its game's recording.
   if (recorder_) recorder_->sceneEnding();
   deliverNotifications();
@@ -122,6 +126,64 @@ uint64_t Engine::fingerprintOf(const std::string& path) const {
     hash *= 1099511628211ull;
   }
   return hash;
+}
+
+// Building a scene gives every object and behaviour the next generations in turn, so a copy of the
+// built world with each id moved on is what building it again would give.
+bool Engine::copyBuiltScene(const std::string& path, World& into, SceneAssets& assets,
+                            SceneLoadResult& result) {
+  if (!built_ || built_->path != path || !keptSceneHolds(path, scenes_)) return false;
+  const World& from = built_->world;
+  const uint32_t first = into.nextGeneration();
+  // After 2^32 creations generations start again at 1; that load builds afresh.
+  if (first < from.firstGeneration() || from.nextGeneration() - from.firstGeneration() > UINT32_MAX - first)
+    return false;
+  const uint32_t shift = first - from.firstGeneration();
+  into.copyBuilt(from, shift);
+  copyBehaviours(from, into, shift);
+  assets = built_->assets;
+  for (Clip& clip : assets.clips)
+    if (!clip.event.call.target.none()) clip.event.call.target.gen += shift;
+  result.ok = true;
+  result.sceneName = built_->sceneName;
+  return true;
+}
+
+void Engine::keepBuiltScene(const std::string& path, const std::string& sceneName, const World& world,
+                            const SceneAssets& assets) {
+  built_ = std::make_unique<BuiltScene>();
+  built_->path = path;
+  built_->sceneName = sceneName;
+  built_->world.copyBuilt(world, 0);
+  copyBehaviours(world, built_->world, 0);
+  built_->assets = assets;
+}
+
+// Each behaviour of `from` copied into the same slot of `into`, its references to objects moved on too.
+void Engine::copyBehaviours(const World& from, World& into, uint32_t shift) {
+  auto moved = [&](Object ref) {
+    const ObjectId id = ref.id();
+    return id.none() ? ref : Object(this, {id.index, id.gen + shift});
+  };
+  into.forEachInOrder([&](ObjectId owner) {
+    for (BehaviourId b : into.node(owner).behaviours) {
+      const Behaviour* original = from.behaviour({b.index, b.gen - shift});
+      if (!original) continue;
+      const BehaviourKind* kind = original->kind();
+      BehaviourSlot& slot = into.slot(b);
+      slot.instance = kind->clone(*original);
+      Behaviour& copy = *slot.instance;
+      copy.attachToHost(this, owner, b, kind);
+      for (const FieldInfo& field : kind->fields) {
+        FieldPtr at = field.at(copy);
+        if (auto* one = std::get_if<Object*>(&at)) **one = moved(**one);
+        if (auto* many = std::get_if<std::vector<Object>*>(&at))
+          for (Object& ref : **many) ref = moved(ref);
+        if (auto* anim = std::get_if<Animator*>(&at)) **anim = Animator(moved((*anim)->object()));
+        if (auto* label = std::get_if<TextLabel*>(&at)) **label = TextLabel(moved((*label)->object()));
+      }
+    }
+  });
 }
 
 void Engine::prepareScene(const std::string& path) {
@@ -463,10 +525,8 @@ ObjectId Engine::spawn(ObjectId templ, Vec3 position, Vec3 eulerDegrees) {
   map.clear();
   ObjectId copy = cloneTree(templ, {}, map);
   remapReferences(copy, map);
-  Node& n = world_.moving(copy);
-  n.position = position;
-  n.rotation = Quat::euler(eulerDegrees);
-  n.spawnedGroup = holdsOnlyChildren(n);
+  world_.setLocalTransform(copy, position, Quat::euler(eulerDegrees));
+  world_.node(copy).spawnedGroup = holdsOnlyChildren(world_.node(copy));
   world_.refreshActivation(copy);
   return copy;
 }
@@ -518,10 +578,10 @@ void Engine::setPosition(ObjectId id, Vec3 p) {
   if (live(id, "setPosition")) world_.setWorldPosition(id, p);
 }
 Vec3 Engine::localPosition(ObjectId id) const {
-  return live(id, "localPosition") ? world_.node(id).position : Vec3{};
+  return live(id, "localPosition") ? world_.node(id).position() : Vec3{};
 }
 void Engine::setLocalPosition(ObjectId id, Vec3 p) {
-  if (live(id, "setLocalPosition")) world_.moving(id).position = p;
+  if (live(id, "setLocalPosition")) world_.setLocalPosition(id, p);
 }
 Vec3 Engine::eulerAngles(ObjectId id) const {
   return live(id, "eulerAngles") ? world_.worldRotation(id).toEuler() : Vec3{};
@@ -537,8 +597,7 @@ void Engine::translateSelf(ObjectId id, Vec3 d) {
 }
 void Engine::rotateSelf(ObjectId id, Vec3 d) {
   if (!live(id, "rotateSelf")) return;
-  Node& n = world_.moving(id);
-  n.rotation = (n.rotation * Quat::euler(d)).normalized();
+  world_.setLocalRotation(id, (world_.node(id).rotation() * Quat::euler(d)).normalized());
 }
 ObjectId Engine::parent(ObjectId id) const {
   return live(id, "parent") ? world_.node(id).parent : ObjectId{};

@@ -154,6 +154,10 @@ class Engine final : public Runtime {
   void advanceAnimators();
   void finishRemovals();
   void unloadScene();
+  bool copyBuiltScene(const std::string& path, World& into, SceneAssets& assets, SceneLoadResult& result);
+  void keepBuiltScene(const std::string& path, const std::string& sceneName, const World& world,
+                      const SceneAssets& assets);
+  void copyBehaviours(const World& from, World& into, uint32_t shift);
   void deliverNotifications();
   bool canRun(BehaviourId id) const;
   ObjectId cloneTree(ObjectId source, ObjectId parent, std::vector<std::pair<ObjectId, ObjectId>>& map);
@@ -187,6 +191,14 @@ class Engine final : public Runtime {
   Random random_;
 
   SceneCache scenes_;  // a new game loads the same scene again: its files are parsed once
+  // The last scene built from its files, as built and never run: a new game copies it rather than
+  // building it again, while the cache says its files are unchanged.
+  struct BuiltScene {
+    std::string path, sceneName;
+    World world;
+    SceneAssets assets;
+  };
+  std::unique_ptr<BuiltScene> built_;
   World world_;
   SceneAssets assets_;
   Physics physics_;

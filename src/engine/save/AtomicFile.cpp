@@ -279,7 +279,9 @@ void AtomicFile::keepPrevious() const {
     std::string error;
     if (current.status != Read::kRead || !writeTemporary(current.bytes, name, error)) return;
   }
-  if (::rename(name.c_str(), previous.c_str()) != 0) ::unlink(name.c_str());
+  // A rename between two links of one file does nothing and leaves the staged name: it goes either way.
+  ::rename(name.c_str(), previous.c_str());
+  ::unlink(name.c_str());
 }
 
 bool AtomicFile::replace(std::string_view bytes, std::string& error) {
