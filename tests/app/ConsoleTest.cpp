@@ -268,6 +268,11 @@ TEST(ConsoleExpect, MatchesEveryNamedKeyAndShowsTheFirstDifference) {
       {R"({"time": 0.1})", R"({"time": 0.100000001})", ""},  // within a 32-bit float
       {R"({"time": 0.1})", R"({"time": 0.11})", "expected time to be 0.1, got 0.11"},
       {R"({"frame": 3})", R"({"frame": 3.0})", ""},
+      {R"({"value": 10000})", R"({"value": 9999})", "expected value to be 10000, got 9999"},
+      {R"({"value": 4000000000})", R"({"value": 3999999999})",
+       "expected value to be 4000000000, got 3999999999"},
+      {R"({"value": -2})", R"({"value": 18446744073709551614})",
+       "expected value to be -2, got 18446744073709551614"},
       {R"({"frame": 3})", R"({})", "expected frame to be 3, but the reply has no frame"},
       {R"({"value": "3"})", R"({"value": 3})", R"(expected value to be "3", got 3)"},
       {R"({"value": null})", R"({"value": 0})", "expected value to be null, got 0"},
