@@ -372,6 +372,20 @@ TEST(ConsoleClients, ScriptsDecideEveryAdOutcome) {
         R"({"lines": ["Ad loaded", "Ad failed to show: Too busy", "Ad loaded", "Ad opening", "Ad closed"]})"}});
 }
 
+TEST(ConsoleClients, AfterARestartOnlyTheNewProcessesAdsAreListedAndDecided) {
+  ConsoleOn c;
+  c.check("frames 1", "{}");
+  c.check("call Hub Probe Ask", "{}");
+  const int earlier = lastAdId(c);
+  c.check("restart", "{}");
+  c.check("frames 1", "{}");
+  for (const Json& ad : c.run("ads")["ads"]) EXPECT_GT(ad.value("id", 0), earlier) << ad;
+  EXPECT_EQ(c.run("ads load " + std::to_string(earlier) + " ok").value("error", ""),
+            "there is no ad " + std::to_string(earlier));
+  c.check("call Hub Probe Ask", "{}");
+  EXPECT_GT(lastAdId(c), earlier) << "ids are never reused";
+}
+
 TEST(ConsoleClients, ScriptsDecideSignInAndReportsAndReadWhatWasReported) {
   ConsoleOn c;
   runSteps(c, {{"frames 1", "{}"},
