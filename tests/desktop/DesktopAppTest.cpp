@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "engine/save/PrefStore.h"
+#include "platform/desktop/LogFile.h"
 #include "support/TestSupport.h"
 
 namespace ll::test {
@@ -14,6 +19,8 @@ TEST(DesktopApp, ASaveInUseIsRefusedBeforeAnyWindowOpens) {
   const std::string prefs = tempDir("play-in-use") + "/prefs.dat";
   PrefStore playing(prefs);
   playing.setInt("Money", 7);
+  const std::string log = LogFile::besideSave(prefs);
+  std::ofstream(log) << "the playing game's lines\n";
   DesktopOptions options;
   options.prefs = prefs;
   options.scene = sourcePath("data/scenes/Game.json");
@@ -21,6 +28,9 @@ TEST(DesktopApp, ASaveInUseIsRefusedBeforeAnyWindowOpens) {
   EXPECT_EQ(app.open(), "Another Lumber Lanes is already playing on the save " + prefs +
                             "; close it first, or pass --prefs with another file.");
   EXPECT_EQ(playing.getInt("Money"), 7);
+  std::ifstream kept(log);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "the playing game's lines\n")
+      << "the refused launch leaves the playing game's log alone";
 }
 
 }  // namespace

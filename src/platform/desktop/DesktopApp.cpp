@@ -173,7 +173,10 @@ std::string DesktopApp::State::openHost() {
   desc.threaded = true;
   host = std::make_unique<EngineAssembly>(std::move(desc));
   probe.mark("host", StartupProbe::Share::Ours);
-  return host->refusal();
+  // A refused launch leaves the log alone: it is the playing game's.
+  std::string refusal = host->refusal();
+  if (refusal.empty()) log->begin();
+  return refusal;
 }
 
 std::string DesktopApp::State::openWindow() {
