@@ -16,6 +16,9 @@ cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset sanitize -j "$jobs"
 
+# Each libFuzzer target (fuzz/) for a few seconds from its corpus: any finding fails the run.
+scripts/fuzz.sh 15
+
 # The notification queue is the one place threads meet: its stress test also runs under ThreadSanitizer.
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs" --target engine_tests platform_tests
