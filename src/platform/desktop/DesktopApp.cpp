@@ -137,6 +137,15 @@ struct DesktopApp::State {
     printLine(line);
     status = 1;
   }
+  // The window stays open on a plain message until the player closes it; the details go to the log.
+  void rejectScene(const SceneLoadResult& loaded) {
+    log->write(loaded.message());
+    const NoticeScreen notice = NoticeScreen::sceneRejected(
+        "Reinstalling the game mends this; what is wrong is written in " + log->path() + ".");
+    printLine(notice.title() + ": " + notice.text());
+    game->showNotice(notice);
+    status = 2;
+  }
 };
 
 // ---- window and host
@@ -251,7 +260,10 @@ std::string DesktopApp::open() {
   }
   reading.wait();
   SceneLoadResult loaded = s.engine->loadFile(scene);
-  if (!loaded.ok) return loaded.message();
+  if (!loaded.ok) {
+    s.rejectScene(loaded);
+    return "";
+  }
   s.probe.mark("scene", StartupProbe::Share::Ours);
   s.audio->prepare();
   s.probe.mark("sounds", StartupProbe::Share::Ours);
@@ -385,6 +397,9 @@ const PresentationFeed& DesktopApp::feed() const {
 }
 const DesktopApp::Times& DesktopApp::times() const {
   return s_->times;
+}
+const NoticeScreen& DesktopApp::notice() const {
+  return s_->game->notice();
 }
 double DesktopApp::startupSeconds() const {
   return s_->startup;

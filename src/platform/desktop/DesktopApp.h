@@ -13,6 +13,7 @@ namespace ll {
 class Engine;
 class PointerInput;
 class HudPops;
+class NoticeScreen;
 class PresentationFeed;
 
 // `lumberlanes play`: the options after "play". With no display it says so in one sentence and returns 1.
@@ -30,7 +31,8 @@ class DesktopApp {
   DesktopApp(const DesktopApp&) = delete;
   DesktopApp& operator=(const DesktopApp&) = delete;
 
-  // Opens the window and loads the scene. Empty on success, else one sentence for the user.
+  // Opens the window and loads the scene. Empty on success, else one sentence for the user. A scene that
+  // is refused leaves the window open on a notice (see notice()), and run() then ends with status 2.
   std::string open();
   bool running() const;
   // One display frame: events, input, the engine's frame, drawing, the script's due commands, swap.
@@ -43,7 +45,8 @@ class DesktopApp {
   const HudPops& pops() const;           // the "+N" pops shown at the last frame
   const PresentationFeed& feed() const;  // what the last frame brought, for the screen to answer
   const Times& times() const;
-  double startupSeconds() const;  // from construction to the end of the first frame
+  const NoticeScreen& notice() const;  // what stops the game, shown over the window; empty while it plays
+  double startupSeconds() const;       // from construction to the end of the first frame
 
  private:
   struct State;

@@ -75,6 +75,7 @@ void GameView::draw(const UiScreen& screen, int framebufferWidth, int framebuffe
   }
   pops_.draw(*ui_);
   screens_.draw(*ui_);
+  notice_.draw(*ui_);
   ui_->end();
 }
 

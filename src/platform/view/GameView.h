@@ -5,8 +5,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/view/HudPops.h"
+#include "platform/view/NoticeScreen.h"
 #include "platform/view/PlayEffects.h"
 #include "platform/view/PointerInput.h"
 #include "platform/view/Renderer.h"
@@ -40,6 +42,9 @@ class GameView {
 
   // What happened in play each frame (points, pickups), for the pops that answer it; none: no pops.
   void setFeed(const PresentationFeed* feed) { feed_ = feed; }
+  // A message drawn over everything from the next frame on (the game cannot go on).
+  void showNotice(NoticeScreen notice) { notice_ = std::move(notice); }
+  const NoticeScreen& notice() const { return notice_; }
 
   PointerInput& input() { return input_; }
   const HudPops& pops() const { return pops_; }
@@ -54,6 +59,7 @@ class GameView {
   StandInScreens screens_;
   PointerInput input_;
   HudPops pops_;
+  NoticeScreen notice_;
   const PresentationFeed* feed_ = nullptr;
   double realDt_ = 0;  // the last step's, for the pops
   std::unique_ptr<Renderer> renderer_;
