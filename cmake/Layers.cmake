@@ -24,8 +24,10 @@ function(ll_library name)
 endfunction()
 
 # Sets `out` to a folder that holds `folder` (a source folder) as the relative path `as`, and nothing else.
+# The roots are the same for every build folder: the profile-guided build finds the headers it recorded
+# by their paths, so the training build and the optimised one must name them alike.
 function(ll_include_root out name folder as)
-  set(root ${CMAKE_BINARY_DIR}/include/${name})
+  set(root ${CMAKE_SOURCE_DIR}/build/include/${name})
   get_filename_component(parent ${root}/${as} DIRECTORY)
   file(MAKE_DIRECTORY ${parent})
   file(CREATE_LINK ${folder} ${root}/${as} SYMBOLIC)

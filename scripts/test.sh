@@ -5,16 +5,25 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh all
 jobs=${JOBS:-$(nproc)}  # JOBS=4 scripts/test.sh builds and tests four at a time
+# Each stage says how long it took, so a slow one shows in CI's log.
+stage_start=$SECONDS
+stage() {
+  echo "== stage done: $1 ($((SECONDS - stage_start)) s)"
+  stage_start=$SECONDS
+}
 
 scripts/check.sh
+stage "installs and source checks"
 
 cmake --preset debug >/dev/null
 cmake --build --preset debug -j "$jobs"
 ctest --preset debug -j "$jobs"
+stage "debug build and tests"
 
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset sanitize -j "$jobs"
+stage "sanitized build and tests"
 
 # Each libFuzzer target (fuzz/) for a few seconds from its corpus: any finding fails the run.
 scripts/fuzz.sh 15
@@ -23,6 +32,7 @@ scripts/fuzz.sh 15
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs" --target engine_tests platform_tests
 TSAN_OPTIONS=halt_on_error=1 ctest --preset tsan -j "$jobs" -R 'NotificationQueue|StandInAdNetwork|StandInGameServices'
+stage "thread sanitizer"
 
 # The optimised build warns where a debug build does not: all of it is built, tests and benchmarks
 # included, so the README's benchmark command keeps working; one short pass shows the benchmarks run.
@@ -31,10 +41,12 @@ scripts/pgo.sh --if-missing
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs"
 build/release/bench/ll_bench --benchmark_min_time=0.01 >/dev/null
+stage "release build and benchmarks"
 
 # The bot's figures need an optimised build: 20 games at a perfect player's pace and an hour-long soak.
 cmake -DBIN=build/release/lumberlanes -DREFERENCE=build/debug/lumberlanes -DSCENE=data/scenes/Game.json \
   -P scripts/BotFigures.cmake
+stage "bot figures"
 
 # The browser page: the release and test builds with Emscripten, then the end-to-end test in Debian's
 # headless Chromium (scripts/web_e2e.sh).

@@ -56,7 +56,7 @@ struct GameRecord {
   bool cut = false;
 };
 
-// One bot session: the host, the player and the bookkeeping of every game.
+// One bot session: the runner, the player and the bookkeeping of every game.
 class BotRun {
  public:
   BotRun(const BotOptions& options, const std::string& prefsPath, std::ostream& err)

@@ -29,7 +29,7 @@ bool choice(const Args& args, size_t i, const char* yes, const char* no) {
 
 Json runAds(ConsoleContext& context, const Args&) {
   Json list = Json::array();
-  for (const SimAdInfo& ad : context.host.ads().ads())
+  for (const StandInAdInfo& ad : context.runner.ads().ads())
     list.push_back(Json{{"id", ad.id},
                         {"kind", ad.kind},
                         {"placement", ad.placement},
@@ -41,7 +41,7 @@ Json runAds(ConsoleContext& context, const Args&) {
 }
 
 Json runAdsMode(ConsoleContext& context, const Args& args) {
-  context.host.ads().setAuto(choice(args, 0, "auto", "manual"));
+  context.runner.ads().setAuto(choice(args, 0, "auto", "manual"));
   return okReply();
 }
 
@@ -49,21 +49,21 @@ Json runAdsLoad(ConsoleContext& context, const Args& args) {
   const int id = static_cast<int>(args.integer(0, "ID", 1, INT32_MAX));
   const bool ok = choice(args, 1, "ok", "fail");
   if (ok && args.size() > 2) throw ConsoleError("usage: ads load ID ok (a message goes only with fail)");
-  return done(context.host.ads().resolveLoad(id, ok, ok ? std::string() : args.rest(2)));
+  return done(context.runner.ads().resolveLoad(id, ok, ok ? std::string() : args.rest(2)));
 }
 
 Json runAdsWatch(ConsoleContext& context, const Args&) {
-  return done(context.host.ads().watch());
+  return done(context.runner.ads().watch());
 }
 
 Json runAdsClose(ConsoleContext& context, const Args&) {
-  return done(context.host.ads().close());
+  return done(context.runner.ads().close());
 }
 
 Json runAdsShowFail(ConsoleContext& context, const Args& args) {
   const bool on = choice(args, 0, "on", "off");
   if (!on && args.size() > 1) throw ConsoleError("usage: ads showfail off (a message goes only with on)");
-  context.host.ads().setShowFailure(on ? std::optional<std::string>(args.rest(1)) : std::nullopt);
+  context.runner.ads().setShowFailure(on ? std::optional<std::string>(args.rest(1)) : std::nullopt);
   return okReply();
 }
 
@@ -76,7 +76,7 @@ Json reportValue(double value) {
 }
 
 Json runServices(ConsoleContext& context, const Args&) {
-  StandInGameServices& services = context.host.services();
+  StandInGameServices& services = context.runner.services();
   Json reports = Json::array();
   for (const StandInGameServices::Report& report : services.takeReports())
     reports.push_back(Json{{"kind", report.kind}, {"id", report.id}, {"value", reportValue(report.value)}});
@@ -89,12 +89,12 @@ Json runServices(ConsoleContext& context, const Args&) {
 }
 
 Json runServicesSignIn(ConsoleContext& context, const Args& args) {
-  context.host.services().setSignInResult(choice(args, 0, "ok", "fail"));
+  context.runner.services().setSignInResult(choice(args, 0, "ok", "fail"));
   return okReply();
 }
 
 Json runServicesReports(ConsoleContext& context, const Args& args) {
-  context.host.services().setReportResult(choice(args, 0, "ok", "fail"));
+  context.runner.services().setReportResult(choice(args, 0, "ok", "fail"));
   return okReply();
 }
 

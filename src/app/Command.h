@@ -19,7 +19,7 @@ class ConsoleError : public std::runtime_error {
 
 // What the handlers share across one run.
 struct ConsoleContext {
-  HeadlessRunner& host;
+  HeadlessRunner& runner;
   bool quit = false;
 };
 

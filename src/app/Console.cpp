@@ -1,4 +1,4 @@
-// Console — the command set of `lumberlanes sim`: runs one command line against a headless host and
+// Console — the command set of `lumberlanes sim`: runs one command line against a headless runner and
 // answers with exactly one JSON reply.
 #include "app/Console.h"
 

@@ -1,4 +1,4 @@
-// Console — the command set of `lumberlanes sim`: runs one command line against a headless host and
+// Console — the command set of `lumberlanes sim`: runs one command line against a headless runner and
 // answers with exactly one JSON reply.
 #pragma once
 #include <string>
@@ -14,7 +14,7 @@ class HeadlessRunner;
 
 class Console {
  public:
-  explicit Console(HeadlessRunner& host) : context_{host} {}
+  explicit Console(HeadlessRunner& runner) : context_{runner} {}
 
   // {"ok":true,...} or {"ok":false,"error":"<plain words>"}; nothing a command does escapes as a throw.
   Json execute(std::string_view line);

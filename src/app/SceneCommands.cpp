@@ -15,7 +15,7 @@ namespace ll {
 namespace {
 
 Engine& engineOf(ConsoleContext& context) {
-  return context.host.engine();
+  return context.runner.engine();
 }
 
 ObjectId resolve(ConsoleContext& context, const std::string& path) {
@@ -43,7 +43,7 @@ Json clock(ConsoleContext& context) {
 // ---- time
 
 Json runFrames(ConsoleContext& context, const Args& args) {
-  context.host.frames(static_cast<int>(args.integer(0, "N", 0, INT_MAX)));
+  context.runner.frames(static_cast<int>(args.integer(0, "N", 0, INT_MAX)));
   return clock(context);
 }
 
@@ -53,7 +53,7 @@ Json runWait(ConsoleContext& context, const Args& args) {
   const double frames = std::ceil(seconds * 60.0 - 1e-9);
   if (seconds < 0 || frames > INT_MAX)
     throw ConsoleError("S must be from 0 to " + std::to_string(INT_MAX / 60) + " seconds");
-  context.host.frames(static_cast<int>(frames));
+  context.runner.frames(static_cast<int>(frames));
   return clock(context);
 }
 
@@ -159,7 +159,7 @@ Json runObjects(ConsoleContext& context, const Args& args) {
 
 Json runPref(ConsoleContext& context, const Args& args) {
   Json reply = okReply();
-  std::optional<PrefValue> value = context.host.prefs().get(args[0]);
+  std::optional<PrefValue> value = context.runner.prefs().get(args[0]);
   if (!value)
     reply["value"] = nullptr;
   else if (const int32_t* i = std::get_if<int32_t>(&*value))
@@ -170,7 +170,7 @@ Json runPref(ConsoleContext& context, const Args& args) {
 }
 
 Json runSetPref(ConsoleContext& context, const Args& args) {
-  PrefStore& prefs = context.host.prefs();
+  PrefStore& prefs = context.runner.prefs();
   if (args[1] == "int" && args.size() == 3)
     prefs.setInt(args[0], static_cast<int32_t>(args.integer(2, "N", INT32_MIN, INT32_MAX)));
   else if (args[1] == "string")
@@ -191,12 +191,12 @@ Json runState(ConsoleContext& context, const Args&) {
 
 Json runLog(ConsoleContext& context, const Args&) {
   Json reply = okReply();
-  reply["lines"] = context.host.takeLog();
+  reply["lines"] = context.runner.takeLog();
   return reply;
 }
 
 Json runSounds(ConsoleContext& context, const Args&) {
-  HeadlessRunner::Sounds sounds = context.host.takeSounds();
+  HeadlessRunner::Sounds sounds = context.runner.takeSounds();
   Json reply = okReply();
   reply["played"] = sounds.played;
   reply["stopped"] = sounds.stopped;
@@ -231,7 +231,7 @@ Json runAnimator(ConsoleContext& context, const Args& args) {
 // ---- the process
 
 Json runRestart(ConsoleContext& context, const Args&) {
-  SceneLoadResult result = context.host.restart();
+  SceneLoadResult result = context.runner.restart();
   if (!result.ok) throw ConsoleError("the scene failed to load: " + result.message());
   return okReply();
 }

@@ -84,18 +84,18 @@ int runSim(const std::vector<std::string>& args, std::istream& in, std::ostream&
   desc.seed = options->seed;
   desc.echoLog = true;
   desc.resetProcessState = resetGameProcessState;
-  HeadlessRunner host(desc);
+  HeadlessRunner runner(desc);
   // A console script changes the save as a game does, so it keeps off a save a game is playing on.
-  if (const std::string refusal = host.refusal(); !refusal.empty()) {
+  if (const std::string refusal = runner.refusal(); !refusal.empty()) {
     err << refusal << '\n';
     return 2;
   }
-  SceneLoadResult loaded = host.load();
+  SceneLoadResult loaded = runner.load();
   if (!loaded.ok) {
     err << loaded.message() << '\n';
     return 2;
   }
-  Console console(host);
+  Console console(runner);
   return runCommands(console, options->script.empty() ? in : script, out);
 }
 

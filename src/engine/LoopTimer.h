@@ -1,4 +1,4 @@
-// LoopTimer — how a host without threads (a browser page) runs a task later on its own loop.
+// LoopTimer — how a front end without threads (a browser page) runs a task later on its own loop.
 #pragma once
 #include <functional>
 

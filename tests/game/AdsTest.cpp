@@ -19,16 +19,16 @@ const char* kHubScene = R"({"scene":"Game","objects":[
     {"name":"50CoinsForAds","image":{}}]}]})";
 
 // The newest ad object of a placement.
-SimAdInfo latest(GameFixture& game, const std::string& placement) {
-  SimAdInfo found{};
-  for (const SimAdInfo& ad : game.host().ads().ads())
+StandInAdInfo latest(GameFixture& game, const std::string& placement) {
+  StandInAdInfo found{};
+  for (const StandInAdInfo& ad : game.host().ads().ads())
     if (ad.placement == placement) found = ad;
   return found;
 }
 
 int count(GameFixture& game, const std::string& placement) {
   int n = 0;
-  for (const SimAdInfo& ad : game.host().ads().ads()) n += ad.placement == placement;
+  for (const StandInAdInfo& ad : game.host().ads().ads()) n += ad.placement == placement;
   return n;
 }
 
@@ -193,7 +193,7 @@ TEST(CoinDoubling, OneGameIsDoubledOnceWhateverTheAdClientDoes) {
   game.object("Duck").setActive(false);
   game.object("Cat").setActive(true);
   game.frames(1);
-  for (const SimAdInfo& ad : game.host().ads().ads()) game.host().ads().resolveLoad(ad.id, true, "");
+  for (const StandInAdInfo& ad : game.host().ads().ads()) game.host().ads().resolveLoad(ad.id, true, "");
   game.frames(1);
   ASSERT_EQ(count(game, "test-rewarded-game-over"), 2) << "both characters have met the player";
 

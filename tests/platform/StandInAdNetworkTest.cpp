@@ -56,7 +56,7 @@ class StandInAdNetworkTest : public ::testing::Test {
     journal.hook(*ad);
     return ad;
   }
-  SimAdInfo info(int id) const { return ads.ads().at(static_cast<size_t>(id - 1)); }
+  StandInAdInfo info(int id) const { return ads.ads().at(static_cast<size_t>(id - 1)); }
   // A rewarded ad loaded and delivered, its journal emptied.
   std::unique_ptr<RewardedAd> loadedRewarded() {
     auto ad = rewarded();

@@ -18,7 +18,7 @@ struct PrefStoreDesc {
   // Hears what went wrong with the file; a failed save is heard from the writer's thread, so it must
   // be safe to call from there.
   std::function<void(const std::string&)> log;
-  LoopTimer timer;        // empty: saves come from a thread of the store's own; else from the host's loop
+  LoopTimer timer;  // empty: saves come from a thread of the store's own; else from the front end's loop
   AtomicFile::Hook hook;  // runs before each step of a save (tests: a failing or watched disk)
 };
 

@@ -1,5 +1,5 @@
 // SaveWriter — puts a file's newest contents on disk soon after each change, on a thread of its own
-// or on the host's timer, so that a change never waits for the disk.
+// or on the front end's timer, so that a change never waits for the disk.
 #include "engine/save/SaveWriter.h"
 
 #include <algorithm>

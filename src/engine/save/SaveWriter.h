@@ -1,5 +1,5 @@
 // SaveWriter — puts a file's newest contents on disk soon after each change, on a thread of its own
-// or on the host's timer, so that a change never waits for the disk.
+// or on the front end's timer, so that a change never waits for the disk.
 #pragma once
 #include <chrono>
 #include <condition_variable>
@@ -19,7 +19,7 @@ class SaveWriter {
   using Clock = std::chrono::steady_clock;
 
   struct Desc {
-    LoopTimer timer;  // empty: a thread of its own saves (desktop, headless); else the host's loop
+    LoopTimer timer;  // empty: a thread of its own saves (desktop, headless); else the front end's loop
     // How long after a change the save waits, so that a burst of changes makes one save.
     Clock::duration delay = std::chrono::milliseconds(50);
     // How long after one save the next may start.

@@ -1,4 +1,4 @@
-// EngineAssembly — the host every front end shares.
+// EngineAssembly — what every front end runs the engine with.
 #include "platform/common/EngineAssembly.h"
 
 #include <utility>

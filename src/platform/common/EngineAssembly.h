@@ -23,7 +23,7 @@ struct AssemblyDesc {
   std::function<void(const std::string&)> log;
   StandInAdNetwork::Options ads;  // `threaded` is set from the field below
   bool threaded = false;          // the clients answer from their own timers rather than in the next frame
-  // Where there are no threads: the host's loop runs the clients' timers (with `threaded`) and the
+  // Where there are no threads: the front end's loop runs the clients' timers (with `threaded`) and the
   // saves of the store and of the services file.
   LoopTimer timer;
 };

@@ -114,7 +114,7 @@ struct DesktopApp::State {
   std::unique_ptr<LogFile> log;  // before everything that writes to it
   std::unique_ptr<OpenAlAudio> audio;
   std::unique_ptr<PresentationFeed> feed;  // hears the plays on their way to the audio
-  std::unique_ptr<EngineAssembly> host;
+  std::unique_ptr<EngineAssembly> assembly;
   Engine* engine = nullptr;
   std::unique_ptr<GameView> game;
   PointerInput* input = nullptr;
@@ -148,16 +148,17 @@ struct DesktopApp::State {
   }
 };
 
-// ---- window and host
+// ---- window and engine assembly
 
 DesktopApp::DesktopApp(DesktopOptions options) : s_(std::make_unique<State>()) {
   s_->options = std::move(options);
 }
 
 DesktopApp::~DesktopApp() {
-  // The view (GL objects, input feeding the host) goes while its context and host live; the window last.
+  // The view (GL objects, input feeding the engine) goes while its context and assembly live; the window
+  // last.
   s_->game.reset();
-  s_->host.reset();
+  s_->assembly.reset();
   s_->feed.reset();
   s_->audio.reset();
   if (s_->window) glfwDestroyWindow(s_->window);
@@ -180,10 +181,10 @@ std::string DesktopApp::State::openHost() {
   desc.log = write;
   desc.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   desc.threaded = true;
-  host = std::make_unique<EngineAssembly>(std::move(desc));
-  probe.mark("host", StartupProbe::Share::Ours);
+  assembly = std::make_unique<EngineAssembly>(std::move(desc));
+  probe.mark("assembly", StartupProbe::Share::Ours);
   // A refused launch leaves the log alone: it is the playing game's.
-  std::string refusal = host->refusal();
+  std::string refusal = assembly->refusal();
   if (refusal.empty()) log->begin();
   return refusal;
 }
@@ -227,7 +228,7 @@ std::string DesktopApp::State::openWindow() {
 std::string DesktopApp::open() {
   State& s = *s_;
   if (std::string refusal = s.openHost(); !refusal.empty()) return refusal;
-  s.engine = &s.host->engine();
+  s.engine = &s.assembly->engine();
   const std::string scene = s.options.scene.empty() ? defaultScenePath() : s.options.scene;
   if (scene.empty()) return "The game's scene data/scenes/Game.json was not found; name one with --scene.";
   // The scene's files are read and expanded while the window opens, which is mostly the driver's
@@ -242,7 +243,7 @@ std::string DesktopApp::open() {
     log(error + " (drawn with the default looks)");
     looks = Looks{};
   }
-  s.game = std::make_unique<GameView>(*s.host);
+  s.game = std::make_unique<GameView>(*s.assembly);
   // The driver compiles the shaders as they are handed over: its time, however much of it, not ours.
   s.game->startGpuWork();
   s.probe.mark("shader compiles", StartupProbe::Share::Platform);

@@ -245,8 +245,8 @@ std::unique_ptr<InterstitialAd> StandInAdNetwork::createInterstitial(const std::
   return std::make_unique<Object<InterstitialAd>>(core_, core_->add("interstitial", placement, owner));
 }
 
-std::vector<SimAdInfo> StandInAdNetwork::ads() const {
-  std::vector<SimAdInfo> list;
+std::vector<StandInAdInfo> StandInAdNetwork::ads() const {
+  std::vector<StandInAdInfo> list;
   for (const auto& slot : thisProcess())
     list.push_back({slot->id, slot->kind, slot->placement, slot->state, slot->childDirected,
                     slot->childDirectedSet, slot->exists()});

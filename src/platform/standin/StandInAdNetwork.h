@@ -14,7 +14,7 @@
 
 namespace ll {
 
-struct SimAdInfo {
+struct StandInAdInfo {
   int id;            // 1, 2, ... in creation order, never reused by this network
   std::string kind;  // "rewarded" | "interstitial"
   std::string placement;
@@ -56,7 +56,7 @@ class StandInAdNetwork : public AdClient {
 
   // ---- console and tests (game thread). A load's outcome takes effect when its notification is
   // delivered; a show, watch or close takes the screen at once and notifies on the next delivery.
-  std::vector<SimAdInfo> ads() const;
+  std::vector<StandInAdInfo> ads() const;
   void setAuto(bool on);  // on: loads still waiting for a script are decided too
   std::string resolveLoad(int id, bool ok, const std::string& message);  // "" or an error in plain words
   std::string watch();  // the showing ad watched to the end: earned reward, then closed; "" or error

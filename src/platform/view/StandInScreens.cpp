@@ -68,7 +68,7 @@ void StandInScreens::update(double realDt) {
     adId_ = *showing;
     remaining_ = kAdSeconds;
     rewarded_ = false;
-    for (const SimAdInfo& ad : ads_.ads())
+    for (const StandInAdInfo& ad : ads_.ads())
       if (ad.id == adId_) rewarded_ = ad.kind == "rewarded";
   } else if (!showing) {
     adShown_ = false;
