@@ -27,11 +27,14 @@ stage "sanitized build and tests"
 
 # Each libFuzzer target (fuzz/) for a few seconds from its corpus: any finding fails the run.
 scripts/fuzz.sh 15
+stage "fuzzing"
 
-# The notification queue is the one place threads meet: its stress test also runs under ThreadSanitizer.
+# The whole suite again under ThreadSanitizer, the window with its threaded clients included (its
+# longest screen tours left out, see tests/CMakeLists.txt); tests/tsan.supp names the libraries it cannot
+# see into.
 cmake --preset tsan >/dev/null
-cmake --build --preset tsan -j "$jobs" --target engine_tests platform_tests
-TSAN_OPTIONS=halt_on_error=1 ctest --preset tsan -j "$jobs" -R 'NotificationQueue|StandInAdNetwork|StandInGameServices'
+cmake --build --preset tsan -j "$jobs"
+TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/tsan.supp" ctest --preset tsan -j "$jobs"
 stage "thread sanitizer"
 
 # The optimised build warns where a debug build does not: all of it is built, tests and benchmarks

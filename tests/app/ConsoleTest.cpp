@@ -379,7 +379,8 @@ TEST(ConsoleClients, AfterARestartOnlyTheNewProcessesAdsAreListedAndDecided) {
   const int earlier = lastAdId(c);
   c.check("restart", "{}");
   c.check("frames 1", "{}");
-  for (const Json& ad : c.run("ads")["ads"]) EXPECT_GT(ad.value("id", 0), earlier) << ad;
+  const Json listed = c.run("ads");
+  for (const Json& ad : listed["ads"]) EXPECT_GT(ad.value("id", 0), earlier) << ad;
   EXPECT_EQ(c.run("ads load " + std::to_string(earlier) + " ok").value("error", ""),
             "there is no ad " + std::to_string(earlier));
   c.check("call Hub Probe Ask", "{}");
