@@ -14,6 +14,7 @@
 
 #include "app/BotPlayer.h"
 #include "game/GameBehaviours.h"
+#include "game/SaveKeys.h"
 #include "platform/common/OptionParser.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/standin/StandInGameServices.h"
@@ -252,8 +253,8 @@ GameRecord BotRun::play() {
   leave(record);
   // Leaving runs play again while the screen fades, and a log may still score then: the game's figures
   // are final, and agree with the saved best, only once the scene has reloaded.
-  record.score = runner_.prefs().getInt("CurScore");
-  record.coins = runner_.prefs().getInt("CurMoney");
+  record.score = runner_.prefs().getInt(keys::kCurScore);
+  record.coins = runner_.prefs().getInt(keys::kCurMoney);
   nextSample_ = 600;
   return record;
 }

@@ -4,13 +4,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/Lanes.h"
+
 namespace ll {
 
 namespace {
-// Where the lanes are, as anyone looking at the screen can tell: objects travel at their lane's x, and
-// the character stands at one of three points.
-constexpr float kObjectLaneX[3] = {-16.25f, -0.85f, 13.62f};
-constexpr float kCharacterLaneX[3] = {-17.54f, -2.05f, 12.07f};
 // Reading of the strike, as a player learns it: the blade meets objects near this z, about this long
 // after the button goes down, and a swing takes this long before the next one is worth starting.
 constexpr float kStrikeZ = -23.0f;
@@ -35,9 +33,10 @@ bool kindOfTag(const std::string& tag, BotPlayer::Kind& kind) {
   return false;
 }
 
-int nearest(const float (&xs)[3], float x) {
+// Objects travel at their lane's x, and the character stands at one of three points.
+int nearest(const float (&xs)[lanes::kCount], float x) {
   int best = 0;
-  for (int k = 1; k < 3; ++k)
+  for (int k = 1; k < lanes::kCount; ++k)
     if (std::fabs(xs[k] - x) < std::fabs(xs[best] - x)) best = k;
   return best;
 }
@@ -84,12 +83,12 @@ BotPlayer::Seen* BotPlayer::find(ObjectId id, size_t& next) {
 }
 
 int BotPlayer::laneOf(float x) const {
-  return nearest(kObjectLaneX, x);
+  return nearest(lanes::kSpawnX, x);
 }
 
 int BotPlayer::characterLane() const {
   for (ObjectId id : players_)
-    if (engine_.activeInHierarchy(id)) return nearest(kCharacterLaneX, engine_.position(id).x);
+    if (engine_.activeInHierarchy(id)) return nearest(lanes::kCharacterX, engine_.position(id).x);
   return 1;
 }
 

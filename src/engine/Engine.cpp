@@ -2,6 +2,9 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace ll {
@@ -32,6 +35,16 @@ void reserveLists(Node& copy, const Node& source) {
 
 }  // namespace
 
+std::string EngineDesc::missing() const {
+  std::string out;
+  for (auto [name, given] : {std::pair{"prefs", prefs != nullptr}, std::pair{"ads", ads != nullptr},
+                             std::pair{"services", services != nullptr}})
+    if (!given) out += (out.empty() ? "" : ", ") + std::string(name);
+  return out;
+}
+
+// A missing service is a fault of the code that wires the engine, found at once rather than at the
+// first call that reaches the service.
 Engine::Engine(const EngineDesc& desc)
     : registry_(&Registry::global()),
       prefs_(desc.prefs),
@@ -40,11 +53,22 @@ Engine::Engine(const EngineDesc& desc)
       audio_(desc.audio),
       logSink_(desc.log),
       random_(desc.seed) {
+  if (const std::string missing = desc.missing(); !missing.empty()) {
+    std::fprintf(stderr, "An engine was made without its %s (EngineDesc).\n", missing.c_str());
+    std::abort();
+  }
   world_.onActivation = [this](ObjectId id, bool on) { onActivation(id, on); };
 }
 
 Engine::~Engine() {
+  deliverNotifications();
   unloadScene();
+}
+
+// Each frame begins with this, and so do a scene's end and the engine's: a reward already granted (an
+// ad watched, a report answered) reaches its behaviours while they live, not in a frame that never comes.
+void Engine::deliverNotifications() {
+  notifications_.deliver([this](BehaviourId b) { return world_.alive(b); });
 }
 
 // ---- scenes
@@ -55,6 +79,7 @@ SceneLoadResult Engine::loadFile(const std::string& path) {
   SceneAssets freshAssets;
   SceneLoadResult result = loadSceneFile(path, fresh, freshAssets, *registry_, this, &scenes_);
   if (!result.ok) return result;
+  deliverNotifications();
   unloadScene();
   world_ = std::move(fresh);
   assets_ = std::move(freshAssets);
@@ -229,7 +254,7 @@ void Engine::finishRemovals() {
 // ---- the frame
 
 void Engine::frame(double realDt) {
-  notifications_.deliver([this](BehaviourId b) { return world_.alive(b); });
+  deliverNotifications();
   applying_.swap(input_);  // what these calls queue waits for the next frame
   for (auto& apply : applying_) apply();
   applying_.clear();  // both lists keep their storage
@@ -272,7 +297,7 @@ void Engine::callBinding(const OpBinding& binding, ObjectId self) {
     warnOnce(caller + " calls " + binding.kind->name + "." + binding.op->name + " on an object that is gone");
     return;
   }
-  Behaviour* instance = behaviour(target, binding.kind);
+  Behaviour* instance = findBehaviour(target, binding.kind);
   if (!instance) {
     warnOnce("No " + binding.kind->name + " on " + world_.path(target) + " for " + binding.op->name);
     return;
@@ -281,7 +306,7 @@ void Engine::callBinding(const OpBinding& binding, ObjectId self) {
 }
 
 bool Engine::callOperation(ObjectId object, const BehaviourKind* kind, const std::string& op) {
-  Behaviour* instance = behaviour(object, kind);
+  Behaviour* instance = findBehaviour(object, kind);
   const OpInfo* info = kind ? kind->op(op) : nullptr;
   if (!instance || !info) return false;
   info->call(*instance);
@@ -386,7 +411,7 @@ ObjectId Engine::spawn(ObjectId templ, Vec3 position, Vec3 eulerDegrees) {
 }
 
 void Engine::remove(ObjectId id) {
-  if (!world_.alive(id) || world_.node(id).removing || world_.node(id).isTemplate) return;
+  if (!live(id, "remove") || world_.node(id).removing || world_.node(id).isTemplate) return;
   markRemoving(id);
   removals_.push_back(id);
 }
@@ -403,57 +428,60 @@ bool Engine::alive(ObjectId id) const {
   return world_.alive(id);
 }
 const std::string& Engine::name(ObjectId id) const {
-  return alive(id) ? world_.node(id).name : kEmpty;
+  return live(id, "name") ? world_.node(id).name : kEmpty;
 }
 const std::string& Engine::tag(ObjectId id) const {
-  return alive(id) ? world_.node(id).tag : kEmpty;
+  return live(id, "tag") ? world_.node(id).tag : kEmpty;
 }
 bool Engine::activeSelf(ObjectId id) const {
-  return alive(id) && world_.node(id).activeSelf;
+  return live(id, "activeSelf") && world_.node(id).activeSelf;
 }
 bool Engine::activeInHierarchy(ObjectId id) const {
-  return alive(id) && world_.node(id).activeInHierarchy;
+  return live(id, "activeInHierarchy") && world_.node(id).activeInHierarchy;
 }
 void Engine::setActive(ObjectId id, bool on) {
-  if (alive(id) && !world_.node(id).isTemplate) world_.setActive(id, on);
+  if (live(id, "setActive") && !world_.node(id).isTemplate) world_.setActive(id, on);
 }
 Vec3 Engine::position(ObjectId id) const {
-  return alive(id) ? world_.worldPosition(id) : Vec3{};
+  return live(id, "position") ? world_.worldPosition(id) : Vec3{};
 }
 void Engine::setPosition(ObjectId id, Vec3 p) {
-  if (alive(id)) world_.setWorldPosition(id, p);
+  if (live(id, "setPosition")) world_.setWorldPosition(id, p);
 }
 Vec3 Engine::localPosition(ObjectId id) const {
-  return alive(id) ? world_.node(id).position : Vec3{};
+  return live(id, "localPosition") ? world_.node(id).position : Vec3{};
 }
 void Engine::setLocalPosition(ObjectId id, Vec3 p) {
-  if (alive(id)) world_.moving(id).position = p;
+  if (live(id, "setLocalPosition")) world_.moving(id).position = p;
 }
 Vec3 Engine::eulerAngles(ObjectId id) const {
-  return alive(id) ? world_.worldRotation(id).toEuler() : Vec3{};
+  return live(id, "eulerAngles") ? world_.worldRotation(id).toEuler() : Vec3{};
 }
 void Engine::setEulerAngles(ObjectId id, Vec3 d) {
-  if (alive(id)) world_.setWorldRotation(id, Quat::euler(d));
+  if (live(id, "setEulerAngles")) world_.setWorldRotation(id, Quat::euler(d));
 }
 void Engine::translate(ObjectId id, Vec3 d) {
-  if (alive(id)) world_.translate(id, d);
+  if (live(id, "translate")) world_.translate(id, d);
 }
 void Engine::translateSelf(ObjectId id, Vec3 d) {
-  if (alive(id)) translate(id, world_.worldRotation(id).rotate(d));
+  if (live(id, "translateSelf")) world_.translate(id, world_.worldRotation(id).rotate(d));
 }
 void Engine::rotateSelf(ObjectId id, Vec3 d) {
-  if (!alive(id)) return;
+  if (!live(id, "rotateSelf")) return;
   Node& n = world_.moving(id);
   n.rotation = (n.rotation * Quat::euler(d)).normalized();
 }
 ObjectId Engine::parent(ObjectId id) const {
-  return alive(id) ? world_.node(id).parent : ObjectId{};
+  return live(id, "parent") ? world_.node(id).parent : ObjectId{};
 }
 std::vector<ObjectId> Engine::children(ObjectId id) const {
-  return alive(id) ? world_.node(id).children : std::vector<ObjectId>{};
+  return live(id, "children") ? world_.node(id).children : std::vector<ObjectId>{};
 }
 Behaviour* Engine::behaviour(ObjectId id, const BehaviourKind* kind) const {
-  if (!alive(id) || !kind) return nullptr;
+  return live(id, "behaviour") ? findBehaviour(id, kind) : nullptr;
+}
+Behaviour* Engine::findBehaviour(ObjectId id, const BehaviourKind* kind) const {
+  if (!world_.alive(id) || !kind) return nullptr;
   for (BehaviourId b : world_.node(id).behaviours) {
     Behaviour* instance = world_.behaviour(b);
     if (instance && instance->kind() == kind) return instance;
@@ -461,7 +489,8 @@ Behaviour* Engine::behaviour(ObjectId id, const BehaviourKind* kind) const {
   return nullptr;
 }
 
-// ---- Runtime: components
+// ---- Runtime: components. A live object without the component drives nothing: a faulty scene's
+// degradation, which the loader's checks already report.
 
 bool Engine::hasComponent(ObjectId id, ComponentKind kind) const {
   if (!alive(id)) return false;
@@ -480,28 +509,28 @@ bool Engine::hasComponent(ObjectId id, ComponentKind kind) const {
 }
 
 void Engine::setText(ObjectId id, const std::string& value) {
-  if (hasComponent(id, ComponentKind::Text)) world_.node(id).text->text = value;
+  if (has(id, ComponentKind::Text, "setText")) world_.node(id).text->text = value;
 }
 std::string Engine::text(ObjectId id) const {
-  return hasComponent(id, ComponentKind::Text) ? world_.node(id).text->text : std::string();
+  return has(id, ComponentKind::Text, "text") ? world_.node(id).text->text : std::string();
 }
 void Engine::playAudio(ObjectId id) {
-  if (!hasComponent(id, ComponentKind::Audio)) return;
+  if (!has(id, ComponentKind::Audio, "playAudio")) return;
   Node& n = world_.node(id);
   n.audio->playing = true;
   if (audio_) audio_->play(id, n.name, *n.audio);
 }
 void Engine::stopAudio(ObjectId id) {
-  if (!hasComponent(id, ComponentKind::Audio)) return;
+  if (!has(id, ComponentKind::Audio, "stopAudio")) return;
   Node& n = world_.node(id);
   n.audio->playing = false;
   if (audio_) audio_->stop(id, n.name);
 }
 bool Engine::audioPlaying(ObjectId id) const {
-  return hasComponent(id, ComponentKind::Audio) && world_.node(id).audio->playing;
+  return has(id, ComponentKind::Audio, "audioPlaying") && world_.node(id).audio->playing;
 }
 void Engine::setTrigger(ObjectId id, const std::string& name) {
-  if (!hasComponent(id, ComponentKind::Animator)) return;
+  if (!has(id, ComponentKind::Animator, "setTrigger")) return;
   if (!Animation::declaresTrigger(*world_.node(id).animator, assets_, name)) {
     warnOnce("Animator on " + world_.path(id) + " has no trigger \"" + name + "\"");
     return;
@@ -510,7 +539,7 @@ void Engine::setTrigger(ObjectId id, const std::string& name) {
   if (std::find(pending.begin(), pending.end(), name) == pending.end()) pending.push_back(name);
 }
 void Engine::setBool(ObjectId id, const std::string& name, bool value) {
-  if (!hasComponent(id, ComponentKind::Animator)) return;
+  if (!has(id, ComponentKind::Animator, "setBool")) return;
   if (!Animation::declaresFlag(*world_.node(id).animator, assets_, name)) {
     warnOnce("Animator on " + world_.path(id) + " has no flag \"" + name + "\"");
     return;
@@ -518,19 +547,62 @@ void Engine::setBool(ObjectId id, const std::string& name, bool value) {
   world_.node(id).animator->flags[name] = value;
 }
 bool Engine::getBool(ObjectId id, const std::string& name) const {
-  if (!hasComponent(id, ComponentKind::Animator)) return false;
+  if (!has(id, ComponentKind::Animator, "getBool")) return false;
   const auto& flags = world_.node(id).animator->flags;
   auto it = flags.find(name);
   return it != flags.end() && it->second;
 }
 void Engine::setAnimatorSpeed(ObjectId id, float speed) {
-  if (hasComponent(id, ComponentKind::Animator)) world_.node(id).animator->speed = speed;
+  if (has(id, ComponentKind::Animator, "setAnimatorSpeed")) world_.node(id).animator->speed = speed;
 }
 float Engine::animatorSpeed(ObjectId id) const {
-  return hasComponent(id, ComponentKind::Animator) ? world_.node(id).animator->speed : 0.0f;
+  return has(id, ComponentKind::Animator, "animatorSpeed") ? world_.node(id).animator->speed : 0.0f;
 }
 void Engine::addForce(ObjectId id, Vec3 force) {
-  if (hasComponent(id, ComponentKind::RigidBody)) world_.node(id).body->force += force;
+  if (has(id, ComponentKind::RigidBody, "addForce")) world_.node(id).body->force += force;
+}
+
+// ---- stale handles
+
+uint64_t Engine::staleCalls(std::string_view call) const {
+  for (const StaleCount& s : stale_)
+    if (call == s.call) return s.count;
+  return 0;
+}
+
+uint64_t Engine::staleCalls() const {
+  uint64_t total = 0;
+  for (const StaleCount& s : stale_) total += s.count;
+  return total;
+}
+
+// Counts the call; true for the first of its name.
+bool Engine::firstStale(const char* call) const {
+  for (StaleCount& s : stale_)
+    if (std::strcmp(s.call, call) == 0) return ++s.count == 1;
+  stale_.push_back({call, 1});
+  return true;
+}
+
+namespace {
+std::string idText(uint32_t index, uint32_t gen) {
+  return std::to_string(index) + ":" + std::to_string(gen);
+}
+std::string staleLine(const char* call, const std::string& what) {
+  return std::string(call) + " did nothing: " + what + " (further such calls are only counted)";
+}
+}  // namespace
+
+void Engine::countStale(const char* call, ObjectId id) const {
+  if (!firstStale(call)) return;
+  const std::string& name = world_.formerName(id);
+  say(staleLine(call, id.none()      ? std::string("the object was never found")
+                      : name.empty() ? "object " + idText(id.index, id.gen) + " no longer exists"
+                                     : "\"" + name + "\" no longer exists"));
+}
+
+void Engine::countStale(const char* call, BehaviourId id) const {
+  if (firstStale(call)) say(staleLine(call, "behaviour " + idText(id.index, id.gen) + " no longer exists"));
 }
 
 // ---- Runtime: scene, time, scheduling, services
@@ -545,7 +617,7 @@ void Engine::setTimeScale(float scale) {
 
 void Engine::invoke(BehaviourId owner, const std::string& operation, float delay) {
   Behaviour* instance = world_.behaviour(owner);
-  if (!instance) return;
+  if (!instance) return countStale("invoke", owner);
   const auto& ops = instance->kind()->ops;
   for (size_t i = 0; i < ops.size(); ++i)
     if (ops[i].name == operation) {
@@ -556,12 +628,12 @@ void Engine::invoke(BehaviourId owner, const std::string& operation, float delay
 }
 
 void Engine::startRoutine(BehaviourId owner, RoutineStep step) {
-  if (!world_.alive(owner)) return;
+  if (!world_.alive(owner)) return countStale("startRoutine", owner);
   if (std::optional<float> wait = step()) scheduler_.addRoutine(owner, std::move(step), playTime_ + *wait);
 }
 
 void Engine::log(const std::string& line) {
-  if (logSink_) logSink_(line);
+  say(line);
 }
 
 void Engine::warnOnce(const std::string& line) {

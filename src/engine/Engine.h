@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Animation.h"
@@ -30,6 +31,9 @@ struct EngineDesc {
   AudioSink* audio = nullptr;                   // optional: silent when null
   std::function<void(const std::string&)> log;  // optional: each log line
   uint64_t seed = 1;
+
+  // The required pointers left null, as "prefs, ads"; empty when the engine can be made.
+  std::string missing() const;
 };
 
 class Engine final : public Runtime {
@@ -65,6 +69,10 @@ class Engine final : public Runtime {
   const std::string& sceneName() const { return sceneName_; }
   const std::string& scenePath() const { return scenePath_; }
   const Registry& registry() const { return *registry_; }
+  // Calls through a handle whose object or behaviour no longer exists (or was never found) answer a
+  // default and change nothing; they are counted by the call's name, and the first of each is logged.
+  uint64_t staleCalls(std::string_view call) const;
+  uint64_t staleCalls() const;
   // Calls an operation by name on a behaviour of an object; false when there is none.
   bool callOperation(ObjectId object, const BehaviourKind* kind, const std::string& op);
   void callBinding(const OpBinding& binding, ObjectId self = {});
@@ -130,10 +138,28 @@ class Engine final : public Runtime {
   void advanceAnimators();
   void finishRemovals();
   void unloadScene();
+  void deliverNotifications();
   bool canRun(BehaviourId id) const;
   ObjectId cloneTree(ObjectId source, ObjectId parent, std::vector<std::pair<ObjectId, ObjectId>>& map);
   void remapReferences(ObjectId root, const std::vector<std::pair<ObjectId, ObjectId>>& map);
   void warnOnce(const std::string& line);
+  void say(const std::string& line) const {
+    if (logSink_) logSink_(line);
+  }
+  // Whether a call through a handle finds its object; a stale handle's call is counted.
+  bool live(ObjectId id, const char* call) const {
+    if (world_.alive(id)) [[likely]]
+      return true;
+    countStale(call, id);
+    return false;
+  }
+  bool has(ObjectId id, ComponentKind kind, const char* call) const {
+    return live(id, call) && hasComponent(id, kind);
+  }
+  void countStale(const char* call, ObjectId id) const;
+  void countStale(const char* call, BehaviourId id) const;
+  bool firstStale(const char* call) const;
+  Behaviour* findBehaviour(ObjectId id, const BehaviourKind* kind) const;
 
   const Registry* registry_;
   Prefs* prefs_;
@@ -161,6 +187,12 @@ class Engine final : public Runtime {
   std::vector<ContactEvent> events_;
   std::vector<AnimationEvent> animEvents_;
   std::vector<std::string> warned_;
+  struct StaleCount {
+    const char* call;
+    uint64_t count;
+  };
+  // Counted from const reads too: a read through a stale handle is as much a fault as a write.
+  mutable std::vector<StaleCount> stale_;
   std::vector<std::pair<ObjectId, ObjectId>> cloneMap_;  // template object -> its copy, during a spawn
   std::vector<ObjectId> remapping_;                      // the copy's objects still to remap
 

@@ -210,15 +210,27 @@ void World::destroy(ObjectId id) {
   }
 }
 
-// Back to a fresh node; its lists keep their storage for the next object in the slot.
+// Back to a fresh node; its lists keep their storage for the next object in the slot, and its name stays
+// until then, so that a call through a handle to the object it held can still say which one it was.
 void World::recycle(Node& n) {
   std::vector<ObjectId> children = std::move(n.children);
   std::vector<BehaviourId> behaviours = std::move(n.behaviours);
+  std::string name = std::move(n.name);
+  const uint32_t gen = n.gen;
   n = Node{};
   children.clear();
   behaviours.clear();
   n.children = std::move(children);
   n.behaviours = std::move(behaviours);
+  n.name = std::move(name);
+  n.formerGen = gen;
+}
+
+const std::string& World::formerName(ObjectId id) const {
+  static const std::string unknown;
+  if (id.none() || id.index >= nodes_.size()) return unknown;
+  const Node& n = *nodes_[id.index];
+  return n.gen == 0 && n.formerGen == id.gen ? n.name : unknown;
 }
 
 void World::clear() {

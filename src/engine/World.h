@@ -58,6 +58,7 @@ struct Node : NodeLinks, NodeContent {
   std::string name;
   std::vector<ObjectId> children;
   std::vector<BehaviourId> behaviours;  // in the scene file's order
+  uint32_t formerGen = 0;               // while the slot is free: the generation whose name it keeps
 
   // Where the world's indexes hold this node, so that taking it out of them costs the same at any size.
   uint32_t orderedAt = 0, nameAt = 0, rootAt = 0;
@@ -173,6 +174,8 @@ class World {
   std::string path(ObjectId id) const;
   // The live, active object named so, first in creation order; templates are never found.
   ObjectId findActive(const std::string& name) const;
+  // The name a destroyed object had, while its slot is not yet reused; empty when that is not known.
+  const std::string& formerName(ObjectId id) const;
 
  private:
   // A parent's world position, rotation and scale, each summed as worldPosition, worldRotation and

@@ -1,4 +1,7 @@
 // Host — the thin forwarding code behind the handles and the behaviour registry.
+#include <type_traits>
+#include <utility>
+
 #include "host/Components.h"
 #include "host/Object.h"
 #include "host/Registry.h"
@@ -6,81 +9,82 @@
 
 namespace ll {
 
-// ---- Object
+// ---- Object and the component handles
 
-// A handle no scene reference filled (a faulty scene) reads as an empty, inactive object.
 namespace {
+
 const std::string kNoText;
+
+// Every call through a handle is said once here. A handle no scene reference filled has no runtime: it
+// reads as an empty, inactive object and drives nothing. The runtime answers for a handle whose object
+// is gone (and counts such calls).
+template <class R, class... P, class... A>
+R ask(const Object& o, R (Runtime::*call)(ObjectId, P...) const, A&&... args) {
+  if (Runtime* rt = o.runtime()) return (rt->*call)(o.id(), std::forward<A>(args)...);
+  if constexpr (std::is_reference_v<R>)
+    return kNoText;
+  else
+    return R{};
 }
+
+template <class... P, class... A>
+void tell(const Object& o, void (Runtime::*call)(ObjectId, P...), A&&... args) {
+  if (Runtime* rt = o.runtime()) (rt->*call)(o.id(), std::forward<A>(args)...);
+}
+
+}  // namespace
 
 bool Object::valid() const {
-  return rt_ && rt_->alive(id_);
+  return ask(*this, &Runtime::alive);
 }
 const std::string& Object::name() const {
-  if (!rt_) return kNoText;
-  return rt_->name(id_);
+  return ask(*this, &Runtime::name);
 }
 const std::string& Object::tag() const {
-  if (!rt_) return kNoText;
-  return rt_->tag(id_);
+  return ask(*this, &Runtime::tag);
 }
 bool Object::activeSelf() const {
-  if (!rt_) return false;
-  return rt_->activeSelf(id_);
+  return ask(*this, &Runtime::activeSelf);
 }
 bool Object::activeInHierarchy() const {
-  if (!rt_) return false;
-  return rt_->activeInHierarchy(id_);
+  return ask(*this, &Runtime::activeInHierarchy);
 }
 void Object::setActive(bool on) const {
-  if (!rt_) return;
-  rt_->setActive(id_, on);
+  tell(*this, &Runtime::setActive, on);
 }
 Vec3 Object::position() const {
-  if (!rt_) return {};
-  return rt_->position(id_);
+  return ask(*this, &Runtime::position);
 }
 void Object::setPosition(Vec3 world) const {
-  if (!rt_) return;
-  rt_->setPosition(id_, world);
+  tell(*this, &Runtime::setPosition, world);
 }
 Vec3 Object::localPosition() const {
-  if (!rt_) return {};
-  return rt_->localPosition(id_);
+  return ask(*this, &Runtime::localPosition);
 }
 void Object::setLocalPosition(Vec3 local) const {
-  if (!rt_) return;
-  rt_->setLocalPosition(id_, local);
+  tell(*this, &Runtime::setLocalPosition, local);
 }
 Vec3 Object::eulerAngles() const {
-  if (!rt_) return {};
-  return rt_->eulerAngles(id_);
+  return ask(*this, &Runtime::eulerAngles);
 }
 void Object::setEulerAngles(Vec3 degrees) const {
-  if (!rt_) return;
-  rt_->setEulerAngles(id_, degrees);
+  tell(*this, &Runtime::setEulerAngles, degrees);
 }
 void Object::translate(Vec3 worldDelta) const {
-  if (!rt_) return;
-  rt_->translate(id_, worldDelta);
+  tell(*this, &Runtime::translate, worldDelta);
 }
 void Object::translateSelf(Vec3 localDelta) const {
-  if (!rt_) return;
-  rt_->translateSelf(id_, localDelta);
+  tell(*this, &Runtime::translateSelf, localDelta);
 }
 void Object::rotateSelf(Vec3 degrees) const {
-  if (!rt_) return;
-  rt_->rotateSelf(id_, degrees);
+  tell(*this, &Runtime::rotateSelf, degrees);
 }
 Object Object::parent() const {
-  if (!rt_) return {};
-  return Object(rt_, rt_->parent(id_));
+  return Object(rt_, ask(*this, &Runtime::parent));
 }
-
 std::vector<Object> Object::children() const {
   std::vector<Object> out;
-  if (!rt_) return out;
-  for (ObjectId child : rt_->children(id_)) out.emplace_back(rt_, child);
+  for (ObjectId child : ask(*this, &Runtime::children)) out.emplace_back(rt_, child);
   return out;
 }
 
@@ -98,50 +102,48 @@ RigidBody Object::rigidBody() const {
 }
 
 Behaviour* Object::behaviourOfKind(const BehaviourKind* kind) const {
-  return rt_ && kind ? rt_->behaviour(id_, kind) : nullptr;
+  return kind ? ask(*this, &Runtime::behaviour, kind) : nullptr;
 }
-
-// ---- components
 
 bool ComponentHandle::valid() const {
   return owner_.valid() && rt()->hasComponent(owner_.id(), kind_);
 }
 
 void TextLabel::setText(const std::string& text) const {
-  if (rt()) rt()->setText(owner_.id(), text);
+  tell(owner_, &Runtime::setText, text);
 }
 std::string TextLabel::text() const {
-  return rt() ? rt()->text(owner_.id()) : std::string();
+  return ask(owner_, &Runtime::text);
 }
 
 void AudioSource::play() const {
-  if (rt()) rt()->playAudio(owner_.id());
+  tell(owner_, &Runtime::playAudio);
 }
 void AudioSource::stop() const {
-  if (rt()) rt()->stopAudio(owner_.id());
+  tell(owner_, &Runtime::stopAudio);
 }
 bool AudioSource::isPlaying() const {
-  return rt() && rt()->audioPlaying(owner_.id());
+  return ask(owner_, &Runtime::audioPlaying);
 }
 
 void Animator::setTrigger(const std::string& name) const {
-  if (rt()) rt()->setTrigger(owner_.id(), name);
+  tell(owner_, &Runtime::setTrigger, name);
 }
 void Animator::setBool(const std::string& name, bool value) const {
-  if (rt()) rt()->setBool(owner_.id(), name, value);
+  tell(owner_, &Runtime::setBool, name, value);
 }
 bool Animator::getBool(const std::string& name) const {
-  return rt() && rt()->getBool(owner_.id(), name);
+  return ask(owner_, &Runtime::getBool, name);
 }
 void Animator::setSpeed(float speed) const {
-  if (rt()) rt()->setAnimatorSpeed(owner_.id(), speed);
+  tell(owner_, &Runtime::setAnimatorSpeed, speed);
 }
 float Animator::speed() const {
-  return rt() ? rt()->animatorSpeed(owner_.id()) : 0.0f;
+  return ask(owner_, &Runtime::animatorSpeed);
 }
 
 void RigidBody::addForce(Vec3 worldForce) const {
-  if (rt()) rt()->addForce(owner_.id(), worldForce);
+  tell(owner_, &Runtime::addForce, worldForce);
 }
 
 // ---- registry

@@ -1,6 +1,7 @@
 // Prefs — the persistent preference store: 32-bit ints and strings by key; missing reads 0 or "".
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace ll {
@@ -15,6 +16,9 @@ class Prefs {
   // Moves on whenever a stored value changes, so a reader that follows the store every frame can tell
   // when there is nothing new to read.
   virtual uint64_t revision() const = 0;
+  // Runs `changes`, whose writes then reach the disk together or not at all: a purchase's item and its
+  // price, a reward and its count. Inside, every write is visible at once, as anywhere else.
+  virtual void together(const std::function<void()>& changes) { changes(); }
 };
 
 }  // namespace ll

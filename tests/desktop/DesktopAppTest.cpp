@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -31,6 +32,14 @@ TEST(DesktopApp, ASaveInUseIsRefusedBeforeAnyWindowOpens) {
   std::ifstream kept(log);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "the playing game's lines\n")
       << "the refused launch leaves the playing game's log alone";
+}
+
+// `play` stops as `sim` and `bot` do, before a window: exit 2 and one sentence, the folder untouched.
+TEST(DesktopApp, PlayRefusesASaveThatIsAFolder) {
+  const std::string prefs = tempDir("play-folder") + "/prefs.dat";
+  std::filesystem::create_directory(prefs);
+  EXPECT_EQ(runDesktop({"--prefs", prefs, "--scene", sourcePath("data/scenes/Game.json")}), 2);
+  EXPECT_TRUE(std::filesystem::is_directory(prefs));
 }
 
 }  // namespace

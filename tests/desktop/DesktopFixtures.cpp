@@ -43,8 +43,19 @@ GlWindow::GlWindow(int width, int height) {
     if (window_) break;
   }
   if (!window_) return;
+  waitUntilShown();
   glfwMakeContextCurrent(window_);
   glfwGetFramebufferSize(window_, &width_, &height_);
+}
+
+// GLFW gives the X server a tenth of a second to show a new window. A busy server (a loaded machine, a
+// sanitized build) can take longer, and what is drawn into a window not shown yet is undefined: GL
+// leaves pixels the window does not own yet as they were, so the picture read back is garbage. Waits,
+// bounded, until the server says the window can be seen.
+void GlWindow::waitUntilShown() {
+  for (int i = 0; i < 500 && !glfwGetWindowAttrib(window_, GLFW_VISIBLE); ++i) {
+    glfwWaitEventsTimeout(0.01);
+  }
 }
 
 GlWindow::~GlWindow() {

@@ -29,6 +29,8 @@ class GlWindow {
   void swap();
 
  private:
+  void waitUntilShown();
+
   GLFWwindow* window_ = nullptr;
   int width_ = 0, height_ = 0;
 };

@@ -81,6 +81,12 @@ TEST(PlayEffects, TheShieldShowsWhileTheCharacterIsImmortal) {
   test::settle(world);
   PlayEffects effects(Looks{});
   effects.take({}, world);
+  EXPECT_FALSE(effects.shielded()) << "before the scene's names are known";
+  Looks::Play names;
+  names.characters = "Characters";
+  names.immortality = "ImmortalityImage";
+  effects.recognise(names);
+  effects.take({}, world);
   EXPECT_TRUE(effects.shielded());
   EXPECT_EQ(instancesOf(effects).blended, 1u);
   world.setActive(image, false);

@@ -61,6 +61,9 @@ struct PlayedGame {
 
   // A slow bot loses its lives within a few minutes and takes pickups on the way.
   PlayedGame(double reaction, const std::string& sound) {
+    Looks looks;
+    EXPECT_EQ(Looks::load(LL_SOURCE_DIR "/data/looks.json", looks), "");
+    feed.recognise(looks.playOf("Game"));
     prefs.setString("Sound", sound);
     registerGameBehaviours();
     EngineDesc desc;
@@ -114,6 +117,9 @@ INSTANTIATE_TEST_SUITE_P(SoundOnAndOff, PresentationFeedGame, ::testing::Values(
 TEST(PresentationFeedTest, PassesEverySoundOnAndForgetsAnUnloadedScene) {
   test::AudioLog sounds;
   PresentationFeed feed(&sounds);
+  Looks::Play names;
+  names.strikeSound = "PunchAudio";
+  feed.recognise(names);
   feed.play({}, "PunchAudio", AudioData{});
   feed.stop({}, "GameSong");
   feed.sceneUnloaded();

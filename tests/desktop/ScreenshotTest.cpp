@@ -17,6 +17,7 @@
 #include "platform/view/HudPops.h"
 #include "platform/view/KeyControls.h"
 #include "platform/view/NoticeScreen.h"
+#include "platform/view/NoticeToast.h"
 #include "platform/view/PointerInput.h"
 #include "platform/view/UiLayout.h"
 #include "support/TestSupport.h"
@@ -138,6 +139,23 @@ TEST_F(ScreenshotTest, AClickOnASceneObjectIsATapOnIt) {
 
 // The game: the menu shows; Enter starts a game; the lane buttons stand where the scene puts them with their
 // chevrons, and the score label's digits are drawn.
+// A damaged save is told to the player in the window, not only in the log, over a game that plays on.
+TEST_F(ScreenshotTest, ADamagedSaveIsToldInTheWindow) {
+  std::ofstream(dir_ + "/prefs") << "damaged";
+  auto app =
+      open(test::sourcePath("data/scenes/Game.json"), "wait 1\nscreenshot " + shot("told.png") + "\nquit\n");
+  ASSERT_TRUE(app);
+  EXPECT_EQ(app->toast().text(),
+            "Your saved game was damaged and no good copy was left, so the game starts afresh.");
+  EXPECT_EQ(app->run(), 0);
+  Png told(shot("told.png"));
+  ASSERT_TRUE(told.pixels);
+  const UiScreen screen = told.screen();
+  const float cx = (screen.safe.x0 + screen.safe.x1) / 2, top = screen.safe.y1;
+  const UiBox pill{cx - 300, top - 250, cx + 300, top - 50};
+  EXPECT_GT(told.share(pill, {0.12f, 0.13f, 0.2f, 1}, 0.1f), 0.3) << "the notice is drawn at the top";
+}
+
 TEST_F(ScreenshotTest, TheGameShowsItsMenuThenAGameInPlay) {
   const std::string scene = test::sourcePath("data/scenes/Game.json");
   if (!std::filesystem::exists(scene)) GTEST_SKIP() << "the Game scene is not there yet";
@@ -278,6 +296,18 @@ TEST_F(ScreenshotTest, AWideWindowIsCoveredToItsEdges) {
     const float toEdge = std::min(box.x0, screen.width - box.x1);
     EXPECT_LT(toEdge, 200) << name << " sits at an edge of the window";
   }
+}
+
+// The scene renamed what the looks still name: the window does not start blind, it says which key.
+TEST_F(ScreenshotTest, ALooksNameTheSceneLacksStopsTheStartNamingItsKey) {
+  std::filesystem::create_directories(dir_ + "/data/scenes");
+  std::ofstream(dir_ + "/data/scenes/T.json") << R"({"scene":"T","objects":[{"name":"Score","text":{}}]})";
+  std::ofstream(dir_ + "/data/looks.json") << R"({"play":{"T":{"scoreLabel":"Score","coinsLabel":"Coins"}}})";
+  DesktopOptions o;
+  o.scene = dir_ + "/data/scenes/T.json";
+  o.prefs = dir_ + "/prefs";
+  DesktopApp app(o);
+  EXPECT_EQ(app.open(), "looks.json: play.T.coinsLabel: no object in the scene is named \"Coins\"");
 }
 
 // A scene the loader refuses: the window stays open on a plain message (its light panel in the middle),

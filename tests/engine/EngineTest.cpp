@@ -114,8 +114,8 @@ TEST(EngineReload, IdsOfTheOldSceneNameNothingInTheNewOne) {
     }
     hubs.push_back(h.find("Hub"));
     owners.push_back(h.engine().behaviour(hubs.back(), recorder)->id());
-    h.engine().notifications().post(owners.back(), [&delivered] { ++delivered; });
   }
+  for (BehaviourId owner : owners) h.engine().notifications().post(owner, [&delivered] { ++delivered; });
   h.frames(1);
   EXPECT_EQ(delivered, 1) << "only the notification for the current scene's behaviour runs";
   for (int old = 0; old < 2; ++old) {
@@ -123,6 +123,26 @@ TEST(EngineReload, IdsOfTheOldSceneNameNothingInTheNewOne) {
     EXPECT_FALSE(h.engine().world().alive(owners[old])) << "load " << old;
   }
   EXPECT_EQ(hubs[0].index, hubs[2].index) << "the same slot, told apart by its generation";
+}
+
+// An ad watched in the frame that quits or starts a new game must still pay: what is already queued for
+// live behaviours reaches them before their scene goes, by a reload or by the engine's end.
+TEST(EngineReload, QueuedNotificationsReachLiveBehavioursBeforeTheSceneGoes) {
+  const BehaviourKind* recorder = Registry::global().find("Recorder");
+  std::vector<bool> ranAlive;
+  {
+    EngineHarness h(R"({"scene":"T","objects":[{"name":"Hub","behaviours":[{"type":"Recorder"}]}]})");
+    const auto post = [&] {
+      const BehaviourId owner = h.engine().behaviour(h.find("Hub"), recorder)->id();
+      h.engine().notifications().post(owner,
+                                      [&, owner] { ranAlive.push_back(h.engine().world().alive(owner)); });
+    };
+    post();
+    ASSERT_TRUE(h.engine().loadFile(h.engine().scenePath()).ok);
+    EXPECT_EQ(ranAlive, std::vector<bool>{true}) << "before the reload";
+    post();
+  }
+  EXPECT_EQ(ranAlive, (std::vector<bool>{true, true})) << "at the engine's end";
 }
 
 // A window reads the scene's files on a thread of its own while it opens: the scene in play must stay as

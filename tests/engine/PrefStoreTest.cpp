@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <mutex>
 #include <random>
 #include <thread>
 #include <utility>
@@ -499,40 +501,64 @@ TEST_F(PrefStoreTest, AFileThatCannotBeOpenedIsNeverSavedOver) {
   EXPECT_EQ(log.size(), 1u);
 }
 
-// Opening a pipe for reading waits for a writer that never comes: the game would never start.
-TEST_F(PrefStoreTest, SomethingOtherThanAFileIsSetAsideWithoutWaitingOnIt) {
+// Only a file we wrote is ours to move: a folder with its contents, a pipe (opening one for reading
+// waits for a writer that never comes), a device (as root, renaming /dev/null took the system's) stay
+// where and what they are, and the game plays without saving, saying why once.
+TEST_F(PrefStoreTest, SomethingOtherThanAFileIsLeftAloneAndNeverSavedOver) {
   struct Case {
     const char* name;
-    std::function<void(const std::string&)> make;
+    std::function<bool(const std::string&)> make;  // false: this user cannot make one
     fs::file_type type;
+    const char* why;
   };
   const Case cases[] = {
-      {"pipe", [](const std::string& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }, fs::file_type::fifo},
-      {"folder", [](const std::string& at) { fs::create_directory(at); }, fs::file_type::directory},
+      {"pipe", [](const std::string& at) { return ::mkfifo(at.c_str(), 0644) == 0; }, fs::file_type::fifo,
+       "it is a pipe"},
+      {"folder",
+       [](const std::string& at) {
+         fs::create_directory(at);
+         writeBytes(at + "/inside", "the user's");
+         return true;
+       },
+       fs::file_type::directory, "it is a folder"},
+      {"device",
+       [](const std::string& at) { return ::mknod(at.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; },
+       fs::file_type::character, "it is a device"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     log.clear();
-    c.make(path);
-    auto store = open();
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_NE(log[0].find("it is not a regular file"), std::string::npos) << log[0];
-    std::vector<std::string> kept = keptAside();
-    ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(fs::symlink_status(kept[0]).type(), c.type);
-    store->setInt("Coins", 3);
-    store.reset();
-    EXPECT_EQ(open()->getInt("Coins"), 3);
-    fs::remove_all(kept[0]);
-    fs::remove(path);
+    if (!c.make(path)) continue;  // devices need root
+    {
+      auto store = open();
+      ASSERT_EQ(log.size(), 1u);
+      EXPECT_NE(log[0].find(c.why), std::string::npos) << log[0];
+      EXPECT_NE(log[0].find("playing without saving"), std::string::npos) << log[0];
+      EXPECT_FALSE(store->inUse());
+      EXPECT_EQ(store->cannotSave(), c.why);
+      store->setInt("Coins", 3);
+      store->flush();
+      EXPECT_EQ(store->getInt("Coins"), 3);
+      store->reload();
+    }
+    EXPECT_EQ(log.size(), 1u) << "said once";
+    EXPECT_TRUE(keptAside().empty());
+    EXPECT_EQ(fs::symlink_status(path).type(), c.type);
+    EXPECT_EQ(listing(dir), std::vector<std::string>{"prefs.dat"}) << "not even a lock beside it";
+    if (c.type == fs::file_type::directory) {
+      EXPECT_EQ(readBytes(path + "/inside"), "the user's");
+    }
+    fs::remove_all(path);
   }
 }
 
-TEST_F(PrefStoreTest, APathThatCannotExistKeepsTheGameRunning) {
+TEST_F(PrefStoreTest, APathThatCannotExistKeepsTheGameRunningUnsaved) {
   writeBytes(dir + "/file", "a file where a folder should be");
   path = dir + "/file/prefs.dat";
   auto store = open();
-  EXPECT_TRUE(log.empty());  // nothing saved there yet is a fresh start, not a fault
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("playing without saving"), std::string::npos) << log[0];
+  EXPECT_FALSE(store->cannotSave().empty());
   for (int coins = 1; coins <= 3; ++coins) {
     store->setInt("Coins", coins);
     store->flush();
@@ -635,7 +661,8 @@ TEST_F(PrefStoreTest, TwoWritersOfOneFileNeverTearIt) {
     const std::string found = readBytes(path);
     ASSERT_TRUE(found == files[0] || found == files[1]) << "a torn file of " << found.size() << " bytes";
   }
-  EXPECT_EQ(listing(dir), (std::vector<std::string>{"prefs.dat"})) << "no temporary left behind";
+  EXPECT_EQ(listing(dir), (std::vector<std::string>{"prefs.dat", "prefs.dat.last-good"}))
+      << "no temporary left behind";
 }
 
 TEST_F(PrefStoreTest, ASecondStoreOnOneSaveNeverSavesOverTheFirst) {
@@ -659,6 +686,129 @@ TEST_F(PrefStoreTest, ASecondStoreOnOneSaveNeverSavesOverTheFirst) {
   EXPECT_EQ(again->getInt("Best"), 5);
   EXPECT_EQ(again->getString("Name"), "");
   EXPECT_TRUE(log.empty());
+}
+
+// Unknown is not free: when the lock cannot be had, another game may be saving there, so the store
+// reads the save and never saves over it.
+TEST_F(PrefStoreTest, ALockThatCannotBeHadCountsAsTaken) {
+  open()->setInt("Coins", 10);
+  const std::string lock = path + ".lock";
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"another user's lock",
+       [&] {
+         writeBytes(lock, "");
+         ::chmod(lock.c_str(), 0);
+         [[maybe_unused]] int ignored = ::chown(lock.c_str(), 65534, 65534);  // nobody, where we may
+       }},
+      {"a folder in its place", [&] { fs::create_directory(lock); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(lock);
+    c.make();
+    WithoutPermissionOverride privileges;
+    auto store = open();
+    EXPECT_TRUE(store->inUse());
+    EXPECT_EQ(store->lock(), AtomicFile::Lock::kUnknown);
+    EXPECT_NE(store->lockError().find(lock), std::string::npos) << store->lockError();
+    EXPECT_EQ(store->getInt("Coins"), 10) << "it still reads the save";
+    store->setInt("Coins", 0);
+    store->flush();
+  }
+  fs::remove_all(lock);
+  EXPECT_EQ(open()->getInt("Coins"), 10);
+  EXPECT_TRUE(log.empty());
+}
+
+// A save linked into another folder (a synced one, say) keeps reaching the link's target, replaced
+// whole there, with its lock and last good copy beside it.
+TEST_F(PrefStoreTest, ASaveBehindASymbolicLinkIsWrittenThroughIt) {
+  fs::create_directory(dir + "/synced");
+  fs::create_symlink("synced/real.dat", path);  // relative, and nothing there yet
+  for (int coins : {1, 2}) open()->setInt("Coins", coins);
+  EXPECT_TRUE(fs::is_symlink(path));
+  EXPECT_EQ(open()->getInt("Coins"), 2);
+  EXPECT_EQ(PrefStore(dir + "/synced/real.dat").getInt("Coins"), 2);
+  EXPECT_EQ(listing(dir + "/synced"),
+            (std::vector<std::string>{"real.dat", "real.dat.last-good", "real.dat.lock"}));
+  EXPECT_TRUE(log.empty());
+}
+
+// A damaged save is not the end of the player's coins: the generation before it is kept beside it.
+TEST_F(PrefStoreTest, ADamagedSaveFallsBackToItsLastGoodCopy) {
+  {
+    auto store = open();
+    store->setInt("Coins", 1);
+    store->flush();
+    store->setInt("Coins", 2);
+  }
+  writeBytes(path, "damaged");
+  {
+    auto store = open();
+    EXPECT_EQ(store->getInt("Coins"), 1);
+    EXPECT_EQ(store->recovery(), PrefStore::Recovery::kLastGood);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("loaded the last good copy " + path + ".last-good"), std::string::npos) << log[0];
+    EXPECT_EQ(keptAside().size(), 1u);
+    store->setInt("Coins", 5);
+  }
+  EXPECT_EQ(open()->getInt("Coins"), 5);
+  EXPECT_EQ(readBytes(path + ".last-good"), PrefCodec::encode({{"Coins", 1}}))
+      << "no damaged copy replaces it";
+
+  // The generation before is in its place before the new file takes the name: no moment without one.
+  std::string previousAtRename;
+  hook = [&](AtomicFile::Step step, const std::string&) {
+    if (step == AtomicFile::Step::kRename) previousAtRename = readBytes(path + ".last-good");
+    return 0;
+  };
+  open()->setInt("Coins", 6);
+  EXPECT_EQ(previousAtRename, PrefCodec::encode({{"Coins", 5}}));
+  hook = {};
+
+  log.clear();
+  writeBytes(path, "damaged");
+  writeBytes(path + ".last-good", "damaged too");
+  auto store = open();
+  EXPECT_EQ(store->getInt("Coins"), 0);
+  EXPECT_EQ(store->recovery(), PrefStore::Recovery::kDefaults);
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("starting from defaults"), std::string::npos) << log[0];
+}
+
+// A purchase is an item and its price: a save taken between the two writes would hold one of them.
+TEST_F(PrefStoreTest, ChangesMadeTogetherAreSavedTogether) {
+  std::vector<PrefValues> saved;
+  std::mutex savedMutex;
+  hook = [&](AtomicFile::Step step, const std::string& target) {
+    if (step == AtomicFile::Step::kSyncFile && target.find(".tmp-") != std::string::npos) {
+      std::lock_guard<std::mutex> guard(savedMutex);
+      saved.push_back(PrefCodec::decode(readBytes(target)).values);
+    }
+    return 0;
+  };
+  auto store = open();
+  store->setInt("Money", 100);
+  store->flush();
+  Prefs& prefs = *store;
+  prefs.together([&] {
+    prefs.setString("Axe", "Open");
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));  // the writer saves 50 ms after a change
+    EXPECT_EQ(prefs.getString("Axe"), "Open") << "visible at once";
+    prefs.setInt("Money", prefs.getInt("Money") - 100);
+  });
+  store->flush();
+  std::lock_guard<std::mutex> guard(savedMutex);
+  ASSERT_GE(saved.size(), 2u);
+  for (const PrefValues& values : saved) {
+    const bool owned = values.count("Axe") && values.at("Axe") == PrefValue(std::string("Open"));
+    EXPECT_EQ(owned, values.at("Money") == PrefValue(0)) << "a save with half a purchase";
+  }
+  EXPECT_EQ(saved.back().at("Money"), PrefValue(0));
 }
 
 // A writer killed mid-save leaves its temporary; the next holder of the save clears it away.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "host/Registry.h"
 #include "support/EngineHarness.h"
@@ -73,6 +74,65 @@ TEST(EngineWarnings, EachFaultIsLoggedOnceAndTheSceneCarriesOn) {
     ASSERT_TRUE(h.engine().callOperation(hub, probe, "Hit"));
     EXPECT_EQ(h.lines.back(), "Hit Hub");
   }
+}
+
+// A handle kept past its object's removal, or one a lookup left empty, answers a default and changes
+// nothing; each kind of call says so once, with the object's name while it is known, and every call counts.
+TEST(EngineWarnings, CallsThroughStaleHandlesAreCountedAndLoggedOncePerKind) {
+  EngineHarness h(warningScene(""));
+  Engine& engine = h.engine();
+  const ObjectId goneId = h.find("Gone");
+  const BehaviourId goneProbe = engine.world().node(goneId).behaviours.front();
+  engine.remove(goneId);
+  h.frames(1);
+  ASSERT_TRUE(h.lines.empty());
+
+  const Object gone(&engine, goneId);
+  gone.setPosition({1, 2, 3});
+  gone.setPosition({4, 5, 6});
+  EXPECT_EQ(gone.name(), "");
+  EXPECT_FALSE(gone.activeSelf());
+  gone.audio().play();
+  Object(&engine, {}).setActive(true);
+  engine.invoke(goneProbe, "Hit", 0);
+  engine.invoke(goneProbe, "Hit", 0);
+  EXPECT_FALSE(gone.valid()) << "asking whether a handle is good is not a stale call";
+
+  EXPECT_EQ(engine.staleCalls("setPosition"), 2u);
+  EXPECT_EQ(engine.staleCalls("name"), 1u);
+  EXPECT_EQ(engine.staleCalls("playAudio"), 1u);
+  EXPECT_EQ(engine.staleCalls("setActive"), 1u);
+  EXPECT_EQ(engine.staleCalls("invoke"), 2u);
+  EXPECT_EQ(engine.staleCalls(), 8u);
+  const std::string counted = " (further such calls are only counted)";
+  EXPECT_EQ(h.lines, (std::vector<std::string>{
+                         "setPosition did nothing: \"Gone\" no longer exists" + counted,
+                         "name did nothing: \"Gone\" no longer exists" + counted,
+                         "activeSelf did nothing: \"Gone\" no longer exists" + counted,
+                         "playAudio did nothing: \"Gone\" no longer exists" + counted,
+                         "setActive did nothing: the object was never found" + counted,
+                         "invoke did nothing: behaviour " + std::to_string(goneProbe.index) + ":" +
+                             std::to_string(goneProbe.gen) + " no longer exists" + counted}));
+
+  // After a new scene the old object's name is gone with its world: the handle is told by its id.
+  const ObjectId hubId = h.find("Hub");
+  ASSERT_TRUE(engine.loadFile(engine.scenePath()).ok);
+  h.lines.clear();
+  Object(&engine, hubId).translate({1, 0, 0});
+  ASSERT_EQ(h.lines.size(), 1u);
+  EXPECT_EQ(h.lines[0], "translate did nothing: object " + std::to_string(hubId.index) + ":" +
+                            std::to_string(hubId.gen) + " no longer exists" + counted);
+  EXPECT_EQ(engine.world().worldPosition(h.find("Hub")).x, 0) << "the new scene's object is not moved";
+}
+
+TEST(EngineDesc, NamesEveryMissingServiceAndTheEngineRefusesToBeMadeWithout) {
+  EngineDesc desc;
+  EXPECT_EQ(desc.missing(), "prefs, ads, services");
+  MemoryPrefs prefs;
+  desc.prefs = &prefs;
+  EXPECT_EQ(desc.missing(), "ads, services");
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(Engine{desc}, "An engine was made without its ads, services \\(EngineDesc\\)");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// FaultInjection — reruns the faults the saves and the scene loader must survive (killed writers, power
-// lost mid-save, two games on one save, damaged saves, mutated scenes) and prints a table of what held.
+// FaultInjection — reruns the faults the saves and the scene loader must survive (killed writers and
+// buyers, power lost mid-save, two games on one save, damaged saves, mutated scenes) and prints a table
+// of what held.
 #include <dlfcn.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -28,6 +29,7 @@
 #include "engine/save/PrefStore.h"
 #include "fault/ShortGame.h"
 #include "game/GameBehaviours.h"
+#include "platform/common/EngineAssembly.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/standin/StandInGameServices.h"
 #include "support/KilledWriter.h"
@@ -160,6 +162,43 @@ Row killedWriters(const std::string& work, int kills) {
     highest = std::max(highest, killer.begun().load());
     const std::string fault =
         started ? checkAfterKill(dir, killer.begun().load(), highest, lastN, lastBest) : "no start";
+    if (!fault.empty()) row.fail("kill " + std::to_string(kill) + ": " + fault);
+  }
+  return row;
+}
+
+// A purchase: the item and its price in one group of changes, as the shop makes them. A save of half a
+// group would hold an item that was never paid for, or a payment for nothing.
+constexpr int32_t kFortune = 1000000000;
+
+[[noreturn]] void buyUntilKilled(const std::string& dir, int readyFd, std::atomic<int32_t>& begun) {
+  PrefStore prefs(dir + "/prefs.dat");
+  int32_t n = prefs.getInt("bought");
+  test::KilledWriter::signalReady(readyFd);
+  for (;;) {
+    begun.store(++n, std::memory_order_release);
+    prefs.together([&] {
+      prefs.setInt("bought", n);
+      prefs.setInt("Money", kFortune - n);
+    });
+  }
+}
+
+Row killedBuyers(const std::string& work, int kills) {
+  Row row("SIGKILL of a writer mid-purchase (item and price together)");
+  const std::string dir = freshDir(work, "purchases");
+  test::KilledWriter killer(20261231);
+  for (int kill = 0; kill < kills; ++kill) {
+    const bool started =
+        killer.killOne([&](int readyFd) { buyUntilKilled(dir, readyFd, killer.begun()); }).started;
+    ++row.trials;
+    Log log;
+    auto prefs = openPrefs(dir + "/prefs.dat", log);
+    const int32_t bought = prefs->getInt("bought"), money = prefs->getInt("Money");
+    std::string fault = !started ? "no start" : !log.empty() ? log[0] : "";
+    if (fault.empty() && bought > 0 && bought + money != kFortune) {
+      fault = std::to_string(bought) + " bought but the balance is " + std::to_string(money);
+    }
     if (!fault.empty()) row.fail("kill " + std::to_string(kill) + ": " + fault);
   }
   return row;
@@ -355,13 +394,17 @@ Row twoProcessRace(const std::string& work, int rounds) {
       ::close(go[1]);
       bool inUse = false;
       {
-        PrefStore store(path);
-        Log unused;
-        auto services = openServices(path + ".services", unused);
+        // Wired as every front end wires them: one save, the store and the services file together.
+        AssemblyDesc desc;
+        desc.prefsPath = path;
+        EngineAssembly game(std::move(desc));
+        PrefStore& store = game.prefs();
+        game.services().activate();
+        game.services().authenticate({}, nullptr);
         for (int i = 0; i < 200; ++i) store.setString("key" + std::to_string(i), std::string(500, 'a' + g));
         store.setInt("round", round);
-        services->reportScore({}, raceBest(round, g), "board", nullptr);
-        inUse = store.inUse();
+        game.services().reportScore({}, raceBest(round, g), "board", nullptr);
+        inUse = !game.refusal().empty();
         char byte;
         if (::read(go[0], &byte, 1) != 0) ::_exit(2);  // both quit when the pipe closes
       }
@@ -629,6 +672,7 @@ int main(int argc, char** argv) {
               std::string(10, '-').c_str());
   const std::vector<std::function<Row()>> runs = {
       [&] { return killedWriters(options.work, options.kills); },
+      [&] { return killedBuyers(options.work, options.kills / 4); },
       [&] { return powerLoss(options.work); },
       [&] { return twoProcessRace(options.work, options.races); },
       [&] { return damagedSaves(options.work, kSaveKinds[0], options.damagedEach); },

@@ -288,6 +288,39 @@ TEST_F(StandInGameServicesFile, ADamagedFileIsKeptAsideAndAFreshOneSaved) {
   }
 }
 
+// Achievements and best scores come back from the generation before a damaged file.
+TEST_F(StandInGameServicesFile, ADamagedFileFallsBackToItsLastGoodCopy) {
+  {
+    auto services = open();
+    services->reportScore(h.owner(1), 30, "board", nullptr);
+    services->flush();
+    services->reportScore(h.owner(1), 40, "board", nullptr);
+  }
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << "damaged";
+  auto services = open();
+  EXPECT_EQ(services->bestScores(), (std::vector<std::pair<std::string, int64_t>>{{"board", 30}}));
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("loaded the last good copy " + path + ".last-good"), std::string::npos) << log[0];
+}
+
+// Under the save's one lock, taken by the caller, the client neither locks nor saves on its own say.
+TEST_F(StandInGameServicesFile, UnderTheCallersLockOnlyAHeldLockSaves) {
+  for (const auto lock : {AtomicFile::Lock::kHeld, AtomicFile::Lock::kTaken}) {
+    StandInGameServices::Options options;
+    options.dataPath = path;
+    options.saveLock = lock;
+    StandInGameServices services(options);
+    services.connect(h.queue);
+    services.activate();
+    services.authenticate(h.owner(1), nullptr);
+    h.deliver();
+    services.reportScore(h.owner(1), lock == AtomicFile::Lock::kHeld ? 10 : 99, "board", nullptr);
+    services.flush();
+  }
+  EXPECT_EQ(files(), std::vector<std::string>{"prefs.services"}) << "no lock of its own";
+  EXPECT_NE(readText(path).find("score 10 board"), std::string::npos) << readText(path);
+}
+
 TEST_F(StandInGameServicesFile, AFileOfTheFirstVersionIsReadAndSavedInTheNewOne) {
   std::ofstream(path, std::ios::binary)
       << "lumberlanes-services 1\nachievement achievement-a\nscore 5 board\n";

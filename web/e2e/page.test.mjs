@@ -198,7 +198,51 @@ test("a corrupt stored save is kept aside and the game starts from defaults", as
   assert.ok(page.lines.some((l) => /could not be read/.test(l)), "one line says so: " + page.lines.join(" | "));
   const kept = await page.evaluate((g) => Object.keys(localStorage).filter((k) => localStorage.getItem(k) === g), garbage);
   assert.ok(kept.some((k) => k !== "lumberlanes:prefs.dat"), "the damaged save is kept aside: " + kept);
+  const notice = await page.evaluate(() => document.getElementById("notice")?.textContent);
+  assert.equal(notice, "Your saved game was damaged and no good copy was left, so the game starts afresh.");
   await look(page, "phone-after-corrupt-save.png");
+  noProblems(page);
+});
+
+const coverSays = (page, text) =>
+  page.waitForFunction((t) => document.getElementById("message").textContent.includes(t), { timeout: 30000 }, text);
+
+test("a second tab on one save says so and can take the game over; the first then saves nothing", async (t) => {
+  const url = await serve(probeFolder);
+  const first = await open(url, phone);
+  t.after(() => first.browserContext().close());
+  const second = await first.browserContext().newPage();
+  second.problems = [];
+  second.on("console", (m) => m.type() === "error" && second.problems.push(m.text()));
+  second.on("pageerror", (e) => second.problems.push("uncaught: " + e.message));
+  await second.setViewport(phone);
+  await second.bringToFront();
+  await second.goto(url);
+  await coverSays(second, "Lumber Lanes is open in another tab.");
+  assert.equal(await second.evaluate(() => typeof Module._llProbe), "undefined", "no second game starts");
+  await look(second, "phone-open-in-another-tab.png");
+  await load(second, () => second.click("#cover button"));
+  await coverSays(first, "Lumber Lanes is now playing in another tab.");
+  assert.equal(await first.evaluate(() => Module.llStopped), true);
+  // and back: the first tab starts afresh from the save, the second stops
+  await first.bringToFront();
+  await load(first, () => Promise.all([first.waitForNavigation(), first.click("#cover button")]));
+  await coverSays(second, "Lumber Lanes is now playing in another tab.");
+  noProblems(first);
+  noProblems(second);
+});
+
+test("a tab never writes its store over a newer one another tab saved", async (t) => {
+  const page = await open(await serve(probeFolder), phone);
+  t.after(() => page.browserContext().close());
+  const newer = "another tab's newer store";
+  await page.evaluate((n) => {
+    localStorage.setItem("lumberlanes:prefs.dat", n);
+    localStorage.setItem("lumberlanes-revision", String(Number(localStorage.getItem("lumberlanes-revision")) + 1));
+  }, newer);
+  await coverSays(page, "Lumber Lanes is now playing in another tab.");
+  await new Promise((r) => setTimeout(r, 500));  // several of its copies to storage would have come by now
+  assert.equal(await page.evaluate(() => localStorage.getItem("lumberlanes:prefs.dat")), newer);
   noProblems(page);
 });
 

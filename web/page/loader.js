@@ -106,6 +106,16 @@ performance.mark("ll:loader");
         navigator.serviceWorker.register("sw.js").catch(function (e) { console.warn("No offline copy: " + e.message); });
     },
     llFail: fail,
+    // What became of the save, over the game for a while or until tapped away: the game plays on beneath.
+    llNotice: function (text) {
+      const notice = document.createElement("div");
+      notice.id = "notice";
+      notice.setAttribute("role", "status");
+      notice.textContent = text;
+      notice.onclick = function () { notice.remove(); };
+      document.body.appendChild(notice);
+      setTimeout(function () { notice.remove(); }, 10000);
+    },
     // The page's safe-area insets in CSS pixels: 0 top, 1 right, 2 bottom, 3 left.
     llInset: function (side) {
       const style = getComputedStyle(inset);
@@ -116,5 +126,66 @@ performance.mark("ll:loader");
   const script = document.createElement("script");
   script.src = "lumberlanes.js";
   script.onerror = function () { fail(filesFailed); };
-  document.body.appendChild(script);
+  const start = function () { document.body.appendChild(script); };
+
+  // One game per save, as on a desktop: the tab holding the save's lock plays. Another tab says so and
+  // offers to take the game over, which stops the first; a tab that lost the save never writes it again.
+  let started = false;
+  function playHere(text, take) {
+    fail(text);
+    const here = document.createElement("button");
+    here.textContent = "Play here instead";
+    here.onclick = function () {
+      here.remove();
+      take();
+    };
+    cover.appendChild(here);
+  }
+  Module["llElsewhere"] = function () {
+    Module["llStopped"] = true;
+    for (const c of contexts) c.suspend();
+    playHere("Lumber Lanes is now playing in another tab.", function () {
+      markTaking();  // this tab's game is older than the save: it starts afresh, taking the save
+      location.reload();
+    });
+  };
+  // A reload that is to take the save over says so to itself; storage the page may not use says nothing.
+  function markTaking() {
+    try { sessionStorage.setItem("lumberlanes-take", "1"); } catch (e) {}
+  }
+  function wasTaking() {
+    try {
+      const was = sessionStorage.getItem("lumberlanes-take") !== null;
+      sessionStorage.removeItem("lumberlanes-take");
+      return was;
+    } catch (e) {
+      return false;
+    }
+  }
+  function holdSave(options) {
+    return navigator.locks.request("lumberlanes-save", options, function () {
+      started = true;
+      start();
+      return new Promise(function () {});  // held while the page lives
+    });
+  }
+  function lost() {
+    if (started) Module["llElsewhere"]();
+    else playHere("Lumber Lanes is open in another tab.", takeSave);
+  }
+  function takeSave() {
+    message.textContent = "Loading…";
+    document.getElementById("bar").style.display = "";
+    holdSave({ steal: true }).catch(lost);
+  }
+  if (!navigator.locks) {
+    start();  // the storage's revision still keeps an older store off a newer one
+  } else if (wasTaking()) {
+    takeSave();
+  } else {
+    // A reload's previous page may still be letting go of the lock: it gets a moment.
+    const waiting = new AbortController();
+    setTimeout(function () { waiting.abort(); }, 2000);  // once the lock is held, this changes nothing
+    holdSave({ signal: waiting.signal }).catch(lost);
+  }
 })();

@@ -1,5 +1,5 @@
-// AtomicFile — one small save file: replaced whole or not at all, set aside when it cannot be read,
-// and locked against a second process saving to it.
+// AtomicFile — one small save file: replaced whole or not at all with the previous generation kept
+// beside it, set aside when it cannot be read, and locked against a second process saving to it.
 #include "engine/save/AtomicFile.h"
 
 #include <fcntl.h>
@@ -58,6 +58,15 @@ int readAll(int fd, std::string& bytes) {
   }
 }
 
+// What a path holds when it is not a regular file, in words for a log line.
+std::string kindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "it is a folder";
+  if (S_ISFIFO(mode)) return "it is a pipe";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device";
+  if (S_ISSOCK(mode)) return "it is a socket";
+  return "it is not a regular file";
+}
+
 int syncFolder(const std::string& folder) {
   int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return errno;
@@ -71,7 +80,19 @@ int syncFolder(const std::string& folder) {
 }  // namespace
 
 AtomicFile::AtomicFile(std::string path, Hook hook)
-    : path_(std::move(path)), folder_(folderOf(path_)), hook_(std::move(hook)) {}
+    : path_(resolve(path)), folder_(folderOf(path_)), hook_(std::move(hook)) {}
+
+std::string AtomicFile::resolve(const std::string& path) {
+  std::string at = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(at, ec))) return at;
+    const fs::path target = fs::read_symlink(at, ec);
+    if (ec) return at;
+    at = target.is_absolute() ? target.string() : (fs::path(folderOf(at)) / target).string();
+  }
+  return path;  // a loop of links: opening it fails, and nothing is saved over it
+}
 
 AtomicFile::~AtomicFile() {
   if (lockFd_ >= 0) ::close(lockFd_);
@@ -84,20 +105,34 @@ int AtomicFile::step(Step which, const std::string& target, const std::function<
   return action();
 }
 
-bool AtomicFile::lock() {
-  if (lockFd_ >= 0) return true;
-  if (!makeFolders(folder_).empty()) return true;
+AtomicFile::Lock AtomicFile::lock() {
+  if (lockFd_ >= 0) return Lock::kHeld;
+  struct stat info {};
+  if (::stat(path_.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    lockError_ = kindOf(info.st_mode);
+    return Lock::kNoPlace;
+  }
+  if (lockError_ = makeFolders(folder_); !lockError_.empty()) return Lock::kNoPlace;
   const std::string name = path_ + ".lock";
   int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return true;
+  if (fd < 0) {
+    const int err = errno;
+    lockError_ = "its lock " + name + " cannot be opened: " + errnoText(err);
+    // A missing or read-only place cannot hold anyone's save; anything else (a lock of another user,
+    // something in the lock's place) may hide a game that is saving there.
+    return err == ENOENT || err == ENOTDIR || err == EROFS ? Lock::kNoPlace : Lock::kUnknown;
+  }
   if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
     lockFd_ = fd;
+    lockError_.clear();
     sweepTemporaries();
-    return true;
+    return Lock::kHeld;
   }
-  const bool taken = errno == EWOULDBLOCK;
+  const int err = errno;
   ::close(fd);
-  return !taken;
+  lockError_ = err == EWOULDBLOCK ? "another process holds it"
+                                  : "its lock " + name + " cannot be taken: " + errnoText(err);
+  return err == EWOULDBLOCK ? Lock::kTaken : Lock::kUnknown;
 }
 
 // Only the lock's holder may do this: a temporary then belongs to a writer that is gone.
@@ -110,8 +145,25 @@ void AtomicFile::sweepTemporaries() const {
 }
 
 AtomicFile::Read AtomicFile::read() const {
+  return readAt(path_);
+}
+
+AtomicFile::Read AtomicFile::readPrevious() const {
+  Read previous = readAt(previousPath());
+  if (previous.status == Read::kNotAFile) previous = Read{};
+  return previous;
+}
+
+AtomicFile::Read AtomicFile::readAt(const std::string& path) {
   Read out;
-  int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  struct stat info {};
+  // Looked at before it is opened: opening a device may already do something.
+  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    out.status = Read::kNotAFile;
+    out.error = kindOf(info.st_mode);
+    return out;
+  }
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     // A folder in the path that is not one means nothing was ever saved there either.
     if (errno == ENOENT || errno == ENOTDIR) return out;
@@ -119,11 +171,10 @@ AtomicFile::Read AtomicFile::read() const {
     out.error = errnoText(errno);
     return out;
   }
-  struct stat info {};
   int err = lastError(::fstat(fd, &info));
-  if (err == 0 && !S_ISREG(info.st_mode)) {
-    out.status = Read::kRejected;
-    out.error = "it is not a regular file";
+  if (err == 0 && !S_ISREG(info.st_mode)) {  // it changed since the look
+    out.status = Read::kNotAFile;
+    out.error = kindOf(info.st_mode);
   } else {
     if (err == 0) err = readAll(fd, out.bytes);
     out.status = err == EFBIG ? Read::kRejected : err == 0 ? Read::kRead : Read::kUnreadable;
@@ -138,6 +189,11 @@ std::string AtomicFile::keepAside(std::string& error) const {
   std::tm local{};
   char stamp[32] = "unknown-time";
   if (::localtime_r(&now, &local)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  struct stat info {};
+  if (::lstat(path_.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    error = kindOf(info.st_mode);
+    return {};
+  }
   const std::string base = path_ + ".corrupt-" + stamp;
   for (int n = 1; n <= 1000; ++n) {
     std::string name = n == 1 ? base : base + "-" + std::to_string(n);
@@ -205,6 +261,26 @@ bool AtomicFile::syncFolders(std::string& error) {
   return true;
 }
 
+// A hard link costs no bytes and shares the old file's durability; where there are none, a copy is
+// written and synced as a save is. Either way the new file is renamed in only once this is done, so a
+// power loss leaves the previous generation or the one before it beside the save, never nothing.
+void AtomicFile::keepPrevious() const {
+  struct stat info {};
+  if (::lstat(path_.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+  const std::string previous = previousPath();
+  const std::string staging = path_ + kTemporaryMark + "last-good";
+  ::unlink(staging.c_str());
+  std::string name;
+  if (::link(path_.c_str(), staging.c_str()) == 0) {
+    name = staging;
+  } else {
+    const Read current = readAt(path_);
+    std::string error;
+    if (current.status != Read::kRead || !writeTemporary(current.bytes, name, error)) return;
+  }
+  if (::rename(name.c_str(), previous.c_str()) != 0) ::unlink(name.c_str());
+}
+
 bool AtomicFile::replace(std::string_view bytes, std::string& error) {
   // A file we would refuse to read must never replace one we can.
   if (bytes.size() > kMaxBytes) {
@@ -214,6 +290,7 @@ bool AtomicFile::replace(std::string_view bytes, std::string& error) {
   error = makeFolders(folder_);
   std::string& temporary = temporary_;
   if (!error.empty() || !writeTemporary(bytes, temporary, error)) return false;
+  keepPrevious();
   if (int err =
           step(Step::kRename, path_, [&] { return lastError(::rename(temporary.c_str(), path_.c_str())); })) {
     ::unlink(temporary.c_str());

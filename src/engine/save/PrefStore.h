@@ -25,8 +25,9 @@ struct PrefStoreDesc {
 class PrefStore : public Prefs {
  public:
   // Reads the file (a missing file is a fresh install). A file that cannot be read back is moved
-  // aside under a new name, logged once, and the store starts from defaults. A save that another
-  // process holds is read but never saved to: see inUse().
+  // aside under a new name, logged once, and the store starts from its last good copy, or from
+  // defaults when that is damaged too. A save that another process holds is read but never saved
+  // to: see inUse().
   explicit PrefStore(PrefStoreDesc desc);
   explicit PrefStore(std::string path, std::function<void(const std::string&)> log = {});
   ~PrefStore() override;  // saves what is pending
@@ -38,6 +39,7 @@ class PrefStore : public Prefs {
   std::string getString(const std::string& key) const override;
   void setString(const std::string& key, const std::string& value) override;
   uint64_t revision() const override;
+  void together(const std::function<void()>& changes) override;
 
   std::optional<PrefValue> get(const std::string& key) const;  // nothing when never written
   void flush();   // blocks until everything written so far is on disk (or the save failed)
@@ -46,6 +48,16 @@ class PrefStore : public Prefs {
   // Another process had this save when the store opened: its changes stay in memory, so neither
   // process overwrites the other's keys. A front end refuses to run on it.
   bool inUse() const { return inUse_; }
+  // How the save's lock went (kUnknown counts as in use), and why it is not held.
+  AtomicFile::Lock lock() const;
+  const std::string& lockError() const;
+  // Empty, or why nothing is saved although no other process has the save: what is at the path is not
+  // a file, its folder cannot be made, it cannot be opened. Said once in the log.
+  const std::string& cannotSave() const;
+  // What the last read did about a damaged save: nothing to do, its last good copy loaded, or nothing
+  // good left (started from defaults).
+  enum class Recovery { kNone, kLastGood, kDefaults };
+  Recovery recovery() const;
 
   // The save file in the user's data folder: $XDG_DATA_HOME/lumberlanes/prefs.dat, else
   // ~/.local/share/lumberlanes/prefs.dat, else ./lumberlanes-prefs.dat.

@@ -2,6 +2,7 @@
 #include "game/ads/RewardedAdsManager.h"
 
 #include "BuildConfig.h"
+#include "game/SaveKeys.h"
 #include "game/score/MoneyCount.h"
 #include "game/score/Wallet.h"
 
@@ -13,7 +14,7 @@ void RewardedAdsManager::onStart() {
 
 // The client's reward type and amount are the network's business; the offer is always 50 coins.
 void RewardedAdsManager::HandleUserEarnedReward(const Reward&) {
-  addSaturating(prefs(), "Money", 50);
+  prefs().together([&] { addSaturating(prefs(), keys::kMoney, 50); });
   if (auto* counter = find("MoneyTextMenu").behaviour<MoneyCount>()) counter->MoneyUpdate();
   find("50CoinsForAds").setActive(false);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "BuildConfig.h"
+#include "game/SaveKeys.h"
 #include "game/ads/InterstitialAdsManager.h"
 #include "game/flow/Lifes.h"
 #include "game/score/Wallet.h"
@@ -28,9 +29,9 @@ void GameLost::OnDeathAnimComplete() {
   if (Lifes* lifes = UICanvas.behaviour<Lifes>()) lifes->LostCanvas.setActive(true);
   // The labels are found only now: a lookup sees active objects, and the screen was hidden until here.
   CoinsLost = find("CoinsLost");
-  CoinsLost.text().setText(std::to_string(prefs().getInt("CurMoney")));
+  CoinsLost.text().setText(std::to_string(prefs().getInt(keys::kCurMoney)));
   ScoreLost = find("ScoreLost");
-  ScoreLost.text().setText(std::to_string(prefs().getInt("CurScore")));
+  ScoreLost.text().setText(std::to_string(prefs().getInt(keys::kCurScore)));
   if (auto* ads = find("Main Camera").behaviour<InterstitialAdsManager>()) ads->GameOverAd();
   rt().setTimeScale(0);
   i = 0;
@@ -47,8 +48,8 @@ void GameLost::OnRewardedVideoShow() {
 // queued show) pays nothing: one game's coins are doubled once.
 void GameLost::HandleUserEarnedReward(const Reward&) {
   if (!x2CoinsForAds.activeSelf()) return;
-  curMoney = saturatingSum(prefs().getInt("CurMoney"), prefs().getInt("CurMoney"));
-  addSaturating(prefs(), "Money", curMoney);
+  curMoney = saturatingSum(prefs().getInt(keys::kCurMoney), prefs().getInt(keys::kCurMoney));
+  prefs().together([&] { addSaturating(prefs(), keys::kMoney, curMoney); });
   CoinsLost = find("CoinsLost");
   CoinsLost.text().setText(std::to_string(curMoney));
   x2CoinsForAds.setActive(false);

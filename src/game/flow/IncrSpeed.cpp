@@ -54,8 +54,7 @@ std::optional<float> IncrSpeed::rampStep() {
   return kStepSeconds;
 }
 
-// Each spawner has its own floor and step; the rocks' floor (0.3) is not their step (0.2). The two 0.3
-// floors are compared in double precision, the coins' 3.0 in float.
+// Each spawner has its own floor and step; the rocks' floor (0.3) is not their step (0.2).
 void IncrSpeed::shortenIntervals() {
   auto* coins = object().behaviour<CreateCoins>();
   shorten(coins, coins && coins->min >= 3.0f, 0.2f);

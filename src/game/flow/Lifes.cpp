@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/SaveKeys.h"
 #include "game/flow/GameLost.h"
 #include "host/Prefs.h"
 
@@ -108,7 +109,7 @@ void Lifes::lastLifeLost() {
 
 void Lifes::OnPlusLifeBonus() {
   if (lastLifeGone_) return;
-  if (prefs().getInt("Money") < kExtraLifePrice) {
+  if (prefs().getInt(keys::kMoney) < kExtraLifePrice) {
     showNoMoney();
     return;
   }
@@ -134,8 +135,8 @@ void Lifes::OnImmortalityActive() {
 }
 
 bool Lifes::spend(int price) {
-  if (prefs().getInt("Money") < price) return false;
-  prefs().setInt("Money", prefs().getInt("Money") - price);
+  if (prefs().getInt(keys::kMoney) < price) return false;
+  prefs().together([&] { prefs().setInt(keys::kMoney, prefs().getInt(keys::kMoney) - price); });
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "game/SaveKeys.h"
 #include "game/ads/RewardedAdsManager.h"
 #include "game/services/GoogleServices.h"
 #include "host/Prefs.h"
@@ -111,15 +112,15 @@ void StartGame::OnSettingsButtonClick() {
 // ---- the stored choices
 
 bool StartGame::musicOn() const {
-  return prefs().getString("Music") != "No";
+  return prefs().getString(keys::kMusic) != keys::kOff;
 }
 
 std::optional<size_t> StartGame::chosenCharacter() const {
-  return indexOf(kCharacterNames, prefs().getString("ChooseCharacter"));
+  return indexOf(kCharacterNames, prefs().getString(keys::kChooseCharacter));
 }
 
 std::optional<size_t> StartGame::chosenWeapon() const {
-  return indexOf(kWeaponNames, prefs().getString("ChooseWeapon"));
+  return indexOf(kWeaponNames, prefs().getString(keys::kChooseWeapon));
 }
 
 std::array<Object*, StartGame::kCharacterCount> StartGame::characters() {

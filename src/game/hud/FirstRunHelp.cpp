@@ -1,20 +1,17 @@
 // FirstRunHelp — the first game's help card, shown once.
 #include "game/hud/FirstRunHelp.h"
 
+#include "game/SaveKeys.h"
 #include "host/Prefs.h"
 
 namespace ll {
-
-namespace {
-const char* const kSeenKey = "HelpSeen";
-}  // namespace
 
 void FirstRunHelp::onStart() {
   HelpCanvas.setActive(false);
 }
 
 void FirstRunHelp::OnCameraLanded() {
-  if (prefs().getInt(kSeenKey) != 0) return;
+  if (prefs().getInt(keys::kHelpSeen) != 0) return;
   HelpCanvas.setActive(true);
   invoke("OnHelpClosed", ShowSeconds);
 }
@@ -24,7 +21,7 @@ void FirstRunHelp::OnCameraLanded() {
 void FirstRunHelp::OnHelpClosed() {
   if (!HelpCanvas.activeSelf()) return;
   HelpCanvas.setActive(false);
-  prefs().setInt(kSeenKey, 1);
+  prefs().setInt(keys::kHelpSeen, 1);
 }
 
 void FirstRunHelp::bind(Binder<FirstRunHelp>& b) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "game/SaveKeys.h"
 #include "host/Prefs.h"
 
 namespace ll {
@@ -16,7 +17,7 @@ void DestroyCoins::onContact(Object other) {
   const std::string tag = other.tag();
   if (tag == "Wall" || tag == "Player") remove(object());
   if (tag == "Weapon") {
-    if (prefs().getString("Sound") != "No") find(kChime).audio().play();
+    if (prefs().getString(keys::kSound) != keys::kOff) find(kChime).audio().play();
     remove(object());
   }
 }

@@ -11,9 +11,6 @@ namespace ll {
 
 namespace {
 
-constexpr float kSpawnLineZ = 41.18f;
-constexpr float kLeftX = -16.25f, kMiddleX = -0.85f, kRightX = 13.62f;
-
 // A zone the scene did not equip reads as free.
 template <class Zone, class Flag>
 bool zoneFlag(Object zone, Flag Zone::*flag) {
@@ -45,7 +42,7 @@ void Spawner::spawnInFreeLane() {
   if (t1 && t2 && t3) return;
   const Object templ = pickTemplate();
   const float x = laneX();
-  if (templ) spawn(templ, {x, family_.height, kSpawnLineZ}, family_.rotation);
+  if (templ) spawn(templ, {x, family_.height, lanes::kSpawnZ}, family_.rotation);
 }
 
 // An occupied lane is never chosen. The rows are not symmetric: with only the right lane occupied the
@@ -54,10 +51,10 @@ float Spawner::laneX() {
   if (!t1 && !t2 && !t3) return drawFrom(positions, 0, static_cast<int>(positions.size()));
   if (!t1 && !t2) return positions[0];
   if (!t1 && !t3) return drawFrom(positions2, 0, static_cast<int>(positions2.size()));
-  if (!t1) return kLeftX;
+  if (!t1) return lanes::kSpawnX[0];
   if (!t2 && !t3) return drawFrom(positions, 1, 3);
-  if (!t2) return kMiddleX;
-  return kRightX;
+  if (!t2) return lanes::kSpawnX[1];
+  return lanes::kSpawnX[2];
 }
 
 float Spawner::drawFrom(const std::vector<float>& xs, int from, int to) {

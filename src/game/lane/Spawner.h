@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "game/Lanes.h"
 #include "host/Behaviour.h"
 #include "host/Registry.h"
 
@@ -11,11 +12,12 @@ namespace ll {
 class Spawner : public Behaviour {
  public:
   float min, max;  // seconds; each wait is drawn between them, afresh at every wait
-  std::vector<float> positions{-16.25f, -0.85f, 13.62f};  // the lanes' x at the spawn line
-  std::vector<float> positions2{-16.25f, 13.62f};         // the two outer lanes
-  Object trigger1, trigger2, trigger3;                    // the lane zones, left to right
-  bool t1 = false, t2 = false, t3 = false;                // the zones' flags at the latest step
-  bool i = false;                                         // set once the first step has passed
+  // The lanes' x at the spawn line, and the two outer lanes.
+  std::vector<float> positions{lanes::kSpawnX[0], lanes::kSpawnX[1], lanes::kSpawnX[2]};
+  std::vector<float> positions2{lanes::kSpawnX[0], lanes::kSpawnX[2]};
+  Object trigger1, trigger2, trigger3;      // the lane zones, left to right
+  bool t1 = false, t2 = false, t3 = false;  // the zones' flags at the latest step
+  bool i = false;                           // set once the first step has passed
 
  protected:
   struct Family {

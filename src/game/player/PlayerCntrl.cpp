@@ -1,11 +1,12 @@
 // PlayerCntrl — the three lane buttons: each puts the shown character into its lane and strikes.
 #include "game/player/PlayerCntrl.h"
 
+#include "game/Lanes.h"
+
 namespace ll {
 
 namespace {
 
-constexpr float kLaneZ = -26.88f;
 constexpr float kMoleY = 38.01f;  // the Mole stands taller than the other four
 constexpr float kCharacterY = 31.13969f;
 
@@ -17,9 +18,9 @@ struct LanePlace {
 };
 
 constexpr LanePlace kLanes[] = {
-    {-17.54f, [](float x) { return x > -10; }},
-    {-2.05f, [](float x) { return x < -10 || x > 1; }},
-    {12.07f, [](float x) { return x < 2; }},
+    {lanes::kCharacterX[0], [](float x) { return x > -10; }},
+    {lanes::kCharacterX[1], [](float x) { return x < -10 || x > 1; }},
+    {lanes::kCharacterX[2], [](float x) { return x < 2; }},
 };
 
 }  // namespace
@@ -44,7 +45,7 @@ void PlayerCntrl::moveAndStrike(Lane lane) {
   const LanePlace& place = kLanes[static_cast<int>(lane)];
   if (place.outside(character.position().x)) {
     const float y = character.name() == "Mole" ? kMoleY : kCharacterY;
-    character.setPosition({place.x, y, kLaneZ});
+    character.setPosition({place.x, y, lanes::kCharacterZ});
   }
   animCntrl.setTrigger("Punch");
 }

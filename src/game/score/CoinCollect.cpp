@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "game/SaveKeys.h"
 #include "game/score/Wallet.h"
 #include "game/services/GPGSIds.h"
 #include "game/services/GoogleServices.h"
@@ -19,7 +20,7 @@ constexpr std::pair<const char*, int32_t> kCoinValues[] = {{"Coin1", 2}, {"Coin3
 }  // namespace
 
 void CoinCollect::onStart() {
-  prefs().setInt("CurMoney", 0);
+  prefs().setInt(keys::kCurMoney, 0);
   coinscount = 0;
 }
 
@@ -31,16 +32,19 @@ void CoinCollect::onContact(Object other) {
   }
   for (const auto& [tag, value] : kCoinValues)
     if (other.tag() == tag) collect(value);
-  if (prefs().getInt("Money") < 10000) return;
+  if (prefs().getInt(keys::kMoney) < 10000) return;
   if (auto* services = find("Main Camera").behaviour<GoogleServices>())
     services->GetTheAchiv(GPGSIds::achievement_collector);
 }
 
 void CoinCollect::collect(int32_t value) {
   coinscount = saturatingSum(coinscount, value);
-  addSaturating(prefs(), "Money", value);
+  // The balance and the game's count move together, so the game-over figures match what was earned.
+  prefs().together([&] {
+    addSaturating(prefs(), keys::kMoney, value);
+    prefs().setInt(keys::kCurMoney, coinscount);
+  });
   coinstext.setText(std::to_string(coinscount));
-  prefs().setInt("CurMoney", coinscount);
 }
 
 void CoinCollect::bind(Binder<CoinCollect>& b) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "game/SaveKeys.h"
 #include "host/Components.h"
 #include "host/Prefs.h"
 
@@ -13,7 +14,7 @@ void HighScoreCount::onStart() {
 }
 
 void HighScoreCount::HighScoreUpdate() {
-  object().text().setText("HIGHSCORE: " + std::to_string(prefs().getInt("HighScore")));
+  object().text().setText("HIGHSCORE: " + std::to_string(prefs().getInt(keys::kHighScore)));
 }
 
 void HighScoreCount::bind(Binder<HighScoreCount>& b) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "game/SaveKeys.h"
 #include "host/Components.h"
 #include "host/Prefs.h"
 
@@ -13,7 +14,7 @@ void MoneyCount::onStart() {
 }
 
 void MoneyCount::MoneyUpdate() {
-  object().text().setText(std::to_string(prefs().getInt("Money")));
+  object().text().setText(std::to_string(prefs().getInt(keys::kMoney)));
 }
 
 void MoneyCount::bind(Binder<MoneyCount>& b) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "game/SaveKeys.h"
 #include "game/score/Wallet.h"
 #include "game/score/x2Multiplier.h"
 #include "game/services/GPGSIds.h"
@@ -20,7 +21,7 @@ const std::string kRecordSaved = "Рекорд записан!";
 }  // namespace
 
 void Score::onStart() {
-  prefs().setInt("CurScore", 0);
+  prefs().setInt(keys::kCurScore, 0);
   i = 0;
   x2multiplier = currentMultiplier();
 }
@@ -44,12 +45,12 @@ void Score::scoreBrokenLog() {
   // Points per log are tiny; a product that large only comes from a tampered scene, so clamp it too.
   scorecount = saturatingSum(scorecount, saturatingProduct(weaponmultiplier, x2multiplier));
   score.setText(std::to_string(scorecount));
-  prefs().setInt("CurScore", scorecount);
-  if (scorecount > prefs().getInt("HighScore")) submitBest();
+  prefs().setInt(keys::kCurScore, scorecount);
+  if (scorecount > prefs().getInt(keys::kHighScore)) submitBest();
 }
 
 void Score::submitBest() {
-  prefs().setInt("HighScore", scorecount);
+  prefs().setInt(keys::kHighScore, scorecount);
   Runtime& host = rt();
   rt().services().reportScore(id(), scorecount, kLeaderboard, [&host](bool success) {
     if (success) host.log(kRecordSaved);

@@ -1,6 +1,7 @@
 // SettingsButtons — the settings screen: the music and sound switches and their on/off images.
 #include "game/settings/SettingsButtons.h"
 
+#include "game/SaveKeys.h"
 #include "host/Components.h"
 #include "host/Prefs.h"
 
@@ -20,32 +21,32 @@ void showStored(const Object& on, const Object& off, bool state) {
 }  // namespace
 
 bool switchOn(const Prefs& prefs, const char* key) {
-  return prefs.getString(key) != "No";
+  return prefs.getString(key) != keys::kOff;
 }
 
 void SettingsButtons::onStart() {
   SettingsCanvas = find("SettingsCanvas");
-  showStored(soundOn, soundOff, switchOn(prefs(), "Sound"));
-  showStored(musicOn, musicOff, switchOn(prefs(), "Music"));
+  showStored(soundOn, soundOff, switchOn(prefs(), keys::kSound));
+  showStored(musicOn, musicOff, switchOn(prefs(), keys::kMusic));
 }
 
 // Only the menu song: a game's song keeps playing until the game ends.
 void SettingsButtons::OnMusicButtonClick() {
-  const bool wasOn = switchOn(prefs(), "Music");
+  const bool wasOn = switchOn(prefs(), keys::kMusic);
   AudioSource song = find("MenuSong").audio();
   if (wasOn)
     song.stop();
   else
     song.play();
-  prefs().setString("Music", wasOn ? "No" : "Yes");
+  prefs().setString(keys::kMusic, wasOn ? keys::kOff : keys::kOn);
   showSwitch(musicOn, musicOff, !wasOn);
 }
 
 // The click is heard when sound goes off, not when it comes on.
 void SettingsButtons::OnSoundButtonClick() {
-  if (switchOn(prefs(), "Sound")) find("ClickAudio").audio().play();
-  const bool wasOn = switchOn(prefs(), "Sound");
-  prefs().setString("Sound", wasOn ? "No" : "Yes");
+  if (switchOn(prefs(), keys::kSound)) find("ClickAudio").audio().play();
+  const bool wasOn = switchOn(prefs(), keys::kSound);
+  prefs().setString(keys::kSound, wasOn ? keys::kOff : keys::kOn);
   showSwitch(soundOn, soundOff, !wasOn);
 }
 

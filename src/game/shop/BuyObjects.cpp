@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "game/SaveKeys.h"
 #include "game/services/GPGSIds.h"
 #include "game/services/GoogleServices.h"
 #include "game/shop/SelectObjects.h"
@@ -14,9 +15,12 @@ namespace ll {
 
 void BuyObjects::OnBuyObjects() {
   auto* focus = object().behaviour<SelectObjects>();
-  if (focus && prefs().getInt("Money") >= focus->nowCost) {
-    prefs().setString(focus->nowObject, "Open");
-    prefs().setInt("Money", prefs().getInt("Money") - focus->nowCost);
+  if (focus && prefs().getInt(keys::kMoney) >= focus->nowCost) {
+    // The item and its price land on disk together: a save never holds one without the other.
+    prefs().together([&] {
+      prefs().setString(focus->nowObject, keys::kOwned);
+      prefs().setInt(keys::kMoney, prefs().getInt(keys::kMoney) - focus->nowCost);
+    });
     BuyButton.setActive(false);
     SelectButton.setActive(true);
     CostText.text().setText("");

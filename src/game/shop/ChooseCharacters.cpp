@@ -1,6 +1,7 @@
 // ChooseCharacters — the characters page's Select: makes the focused, owned character the one that plays.
 #include "game/shop/ChooseCharacters.h"
 
+#include "game/SaveKeys.h"
 #include "game/shop/SelectObjects.h"
 #include "game/shop/ShopItems.h"
 
@@ -9,7 +10,7 @@ namespace ll {
 void ChooseCharacters::OnChooseCharacters() {
   if (!Characters.activeSelf()) return;
   if (auto* focus = object().behaviour<SelectObjects>())
-    chooseFocused(prefs(), "ChooseCharacter", focus->nowObject, {ChoosedImage, BuyButton, SelectButton});
+    chooseFocused(prefs(), keys::kChooseCharacter, focus->nowObject, {ChoosedImage, BuyButton, SelectButton});
 }
 
 void ChooseCharacters::bind(Binder<ChooseCharacters>& b) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "game/SaveKeys.h"
 #include "host/Components.h"
 #include "host/Prefs.h"
 
@@ -56,7 +57,7 @@ void ChooseShopMenu::OnBackClick() {
 void ChooseShopMenu::OnExitClick() {
   ShopCanvas.setActive(false);
   MainMenuCanvas.setActive(true);
-  MoneyTextMenu.text().setText(std::to_string(prefs().getInt("Money")));
+  MoneyTextMenu.text().setText(std::to_string(prefs().getInt(keys::kMoney)));
 }
 
 void ChooseShopMenu::bind(Binder<ChooseShopMenu>& b) {

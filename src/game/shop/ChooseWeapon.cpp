@@ -1,6 +1,7 @@
 // ChooseWeapon — the weapons page's Select: makes the focused, owned weapon the one that plays.
 #include "game/shop/ChooseWeapon.h"
 
+#include "game/SaveKeys.h"
 #include "game/shop/SelectObjects.h"
 #include "game/shop/ShopItems.h"
 
@@ -9,7 +10,7 @@ namespace ll {
 void ChooseWeapon::OnChooseWeapons() {
   if (!Weapons.activeSelf()) return;
   if (auto* focus = object().behaviour<SelectObjects>())
-    chooseFocused(prefs(), "ChooseWeapon", focus->nowObject, {ChoosedImage, BuyButton, SelectButton});
+    chooseFocused(prefs(), keys::kChooseWeapon, focus->nowObject, {ChoosedImage, BuyButton, SelectButton});
 }
 
 void ChooseWeapon::bind(Binder<ChooseWeapon>& b) {

@@ -1,6 +1,7 @@
 // SelectObjects — the focused shop item: its price, bonus text and which of Buy, Select or the marker shows.
 #include "game/shop/SelectObjects.h"
 
+#include "game/SaveKeys.h"
 #include "game/shop/ChooseCharacters.h"
 #include "game/shop/ChooseWeapon.h"
 #include "game/shop/ShopItems.h"
@@ -19,9 +20,9 @@ void writeDefault(Prefs& prefs, const char* key, const char* value,
 // Defaults never take an ownership away: they only add the free items and repair a missing choice.
 void SelectObjects::onStart() {
   for (const char* item : {"Duck", "Axe"})
-    if (!owns(prefs(), item)) prefs().setString(item, "Open");
-  writeDefault(prefs(), "ChooseCharacter", "Duck", {"Duck", "Cat", "Mole", "Penguin", "Sheep"});
-  writeDefault(prefs(), "ChooseWeapon", "Axe", {"Axe", "Slicer", "Hammer"});
+    if (!owns(prefs(), item)) prefs().setString(item, keys::kOwned);
+  writeDefault(prefs(), keys::kChooseCharacter, "Duck", {"Duck", "Cat", "Mole", "Penguin", "Sheep"});
+  writeDefault(prefs(), keys::kChooseWeapon, "Axe", {"Axe", "Slicer", "Hammer"});
 }
 
 void SelectObjects::onTriggerEnter(Object other) {
@@ -29,9 +30,9 @@ void SelectObjects::onTriggerEnter(Object other) {
   if (const char* bonus = weaponBonusText(nowObject)) BonusText.text().setText(bonus);
   showPrice();
   auto* characters = object().behaviour<ChooseCharacters>();
-  if (characters && characters->Characters.activeSelf()) showButtons("ChooseCharacter");
+  if (characters && characters->Characters.activeSelf()) showButtons(keys::kChooseCharacter);
   auto* weapons = object().behaviour<ChooseWeapon>();
-  if (weapons && weapons->Weapons.activeSelf()) showButtons("ChooseWeapon");
+  if (weapons && weapons->Weapons.activeSelf()) showButtons(keys::kChooseWeapon);
 }
 
 void SelectObjects::onTriggerExit(Object) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "game/SaveKeys.h"
 #include "host/Components.h"
 #include "host/Prefs.h"
 
@@ -15,7 +16,7 @@ void ShopBalance::onFrame() {
   const uint64_t revision = prefs().revision();
   if (seen_ == revision) return;
   seen_ = revision;
-  const std::string money = std::to_string(prefs().getInt("Money"));
+  const std::string money = std::to_string(prefs().getInt(keys::kMoney));
   TextLabel label = object().text();
   if (label.text() != money) label.setText(money);
 }

@@ -3,6 +3,7 @@
 
 #include <initializer_list>
 
+#include "game/SaveKeys.h"
 #include "host/Prefs.h"
 
 namespace ll {
@@ -34,7 +35,7 @@ const char* weaponBonusText(const std::string& name) {
 }
 
 bool owns(const Prefs& prefs, const std::string& item) {
-  return prefs.getString(item) == "Open";
+  return prefs.getString(item) == keys::kOwned;
 }
 
 bool oneOf(const std::string& value, std::initializer_list<const char*> names) {

@@ -9,8 +9,10 @@
 
 namespace ll {
 
-EngineAssembly::EngineAssembly(AssemblyDesc desc) {
+EngineAssembly::EngineAssembly(AssemblyDesc desc) : chosenPath_(!desc.prefsPath.empty()) {
   const std::string prefsPath = desc.prefsPath.empty() ? PrefStore::defaultPath() : desc.prefsPath;
+  // The store comes first: its lock is the whole save's, the services file's included, so the process
+  // that will be refused never holds any part of it.
   PrefStoreDesc prefs;
   prefs.path = prefsPath;
   prefs.log = desc.log;
@@ -24,6 +26,7 @@ EngineAssembly::EngineAssembly(AssemblyDesc desc) {
   servicesOptions.threaded = desc.threaded;
   servicesOptions.log = desc.log;
   servicesOptions.timer = desc.timer;
+  servicesOptions.saveLock = prefs_->cannotSave().empty() ? prefs_->lock() : AtomicFile::Lock::kNoPlace;
   services_ = std::make_unique<StandInGameServices>(servicesOptions);
 
   EngineDesc engineDesc;
@@ -39,9 +42,36 @@ EngineAssembly::EngineAssembly(AssemblyDesc desc) {
 }
 
 std::string EngineAssembly::refusal() const {
-  if (!prefs_->inUse()) return "";
-  return "Another Lumber Lanes is already playing on the save " + prefs_->path() +
-         "; close it first, or pass --prefs with another file.";
+  if (prefs_->lock() == AtomicFile::Lock::kTaken) {
+    return "Another Lumber Lanes is already playing on the save " + prefs_->path() +
+           "; close it first, or pass --prefs with another file.";
+  }
+  if (prefs_->lock() == AtomicFile::Lock::kUnknown) {
+    return "The save " + prefs_->path() + " cannot be locked (" + prefs_->lockError() +
+           "), so another Lumber Lanes may be playing on it; fix its lock, or pass --prefs with another "
+           "file.";
+  }
+  // The user's own data folder that cannot hold a save still lets a game be played, unsaved; a file
+  // named on purpose that cannot be one is a mistake worth stopping for.
+  if (chosenPath_ && !prefs_->cannotSave().empty()) {
+    return "The save " + prefs_->path() + " cannot be used (" + prefs_->cannotSave() +
+           "); pass --prefs with a file.";
+  }
+  return "";
+}
+
+std::string EngineAssembly::saveNotice() const {
+  if (!prefs_->cannotSave().empty())
+    return "Your progress cannot be saved here, so it lasts until the game closes.";
+  switch (prefs_->recovery()) {
+    case PrefStore::Recovery::kLastGood:
+      return "Your saved game was damaged, so its last good copy was loaded.";
+    case PrefStore::Recovery::kDefaults:
+      return "Your saved game was damaged and no good copy was left, so the game starts afresh.";
+    case PrefStore::Recovery::kNone:
+      break;
+  }
+  return "";
 }
 
 EngineAssembly::~EngineAssembly() {

@@ -40,14 +40,20 @@ class EngineAssembly {
   StandInAdNetwork& ads() { return *ads_; }
   StandInGameServices& services() { return *services_; }
 
-  // Empty, or in one plain sentence why no game may run here: another process is playing on this save,
-  // and two games on one save would each save over the other's coins and items.
+  // Empty, or in one plain sentence why no game may run here: another process is playing on this save
+  // (or may be: its lock cannot be had), and two games on one save would each save over the other's
+  // coins and items; or the save named in the description cannot be a save at all.
   std::string refusal() const;
+
+  // Empty, or in plain words for the player what became of the save at the start: it was damaged (and
+  // what was loaded instead), or the game cannot save here. The log has the details.
+  std::string saveNotice() const;
 
   // The services client keeps its own small file beside the preference store's.
   static std::string servicesPath(const std::string& prefsPath) { return prefsPath + ".services"; }
 
  private:
+  bool chosenPath_ = false;  // the description named the save
   std::unique_ptr<PrefStore> prefs_;
   std::unique_ptr<StandInAdNetwork> ads_;
   std::unique_ptr<StandInGameServices> services_;

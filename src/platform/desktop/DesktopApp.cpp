@@ -253,6 +253,7 @@ std::string DesktopApp::open() {
     return error;
   s.input = &s.game->input();
   s.game->setFeed(s.feed.get());
+  s.game->showToast(s.assembly->saveNotice());
   s.probe.mark("renderer and text", StartupProbe::Share::Ours);
 
   if (!s.options.script.empty()) {
@@ -265,6 +266,9 @@ std::string DesktopApp::open() {
     s.rejectScene(loaded);
     return "";
   }
+  if (std::string error = looks.check(s.engine->world(), loaded.sceneName); !error.empty()) return error;
+  s.feed->recognise(looks.playOf(loaded.sceneName));
+  s.game->recognise(looks.playOf(loaded.sceneName));
   s.probe.mark("scene", StartupProbe::Share::Ours);
   s.audio->prepare();
   s.probe.mark("sounds", StartupProbe::Share::Ours);
@@ -402,6 +406,12 @@ const DesktopApp::Times& DesktopApp::times() const {
 const NoticeScreen& DesktopApp::notice() const {
   return s_->game->notice();
 }
+const NoticeToast& DesktopApp::toast() const {
+  return s_->game->toast();
+}
+bool DesktopApp::refused() const {
+  return s_->assembly && !s_->assembly->refusal().empty();
+}
 double DesktopApp::startupSeconds() const {
   return s_->startup;
 }
@@ -417,7 +427,8 @@ int runDesktop(const std::vector<std::string>& args) {
   DesktopApp app(std::move(options));
   if (std::string error = app.open(); !error.empty()) {
     printLine(error);
-    return 1;
+    // A save the player named that cannot be played on is the caller's to mend, as a bad option is.
+    return app.refused() ? 2 : 1;
   }
   return app.run();
 }

@@ -14,6 +14,7 @@ class Engine;
 class PointerInput;
 class HudPops;
 class NoticeScreen;
+class NoticeToast;
 class PresentationFeed;
 
 // `lumberlanes play`: the options after "play". With no display it says so in one sentence and returns 1.
@@ -34,6 +35,8 @@ class DesktopApp {
   // Opens the window and loads the scene. Empty on success, else one sentence for the user. A scene that
   // is refused leaves the window open on a notice (see notice()), and run() then ends with status 2.
   std::string open();
+  // open() failed because of the save: another game has it (or may), or it cannot be one.
+  bool refused() const;
   bool running() const;
   // One display frame: events, input, the engine's frame, drawing, the script's due commands, swap.
   void frame();
@@ -44,6 +47,7 @@ class DesktopApp {
   PointerInput& input();
   const HudPops& pops() const;           // the "+N" pops shown at the last frame
   const PresentationFeed& feed() const;  // what the last frame brought, for the screen to answer
+  const NoticeToast& toast() const;      // what the window tells the player of the save
   const Times& times() const;
   const NoticeScreen& notice() const;  // what stops the game, shown over the window; empty while it plays
   double startupSeconds() const;       // from construction to the end of the first frame

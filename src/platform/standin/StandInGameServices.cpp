@@ -66,7 +66,14 @@ std::string parse(const std::string& text, std::set<std::string>& unlocked,
 StandInGameServices::StandInGameServices(Options options) : options_(std::move(options)) {
   if (options_.dataPath.empty()) return;
   file_ = std::make_unique<AtomicFile>(options_.dataPath, options_.hook);
-  inUse_ = !file_->lock();
+  const AtomicFile::Lock lock = options_.saveLock ? *options_.saveLock : file_->lock();
+  if (options_.saveLock && lock == AtomicFile::Lock::kHeld) file_->adoptLock();
+  inUse_ = lock != AtomicFile::Lock::kHeld;
+  // Under the caller's lock, the caller has said why; on its own lock, this is the only word of it.
+  if (inUse_ && !options_.saveLock) {
+    say("Achievements and best scores will not be saved to " + options_.dataPath + " (" + file_->lockError() +
+        ").");
+  }
   loadData();
   SaveWriter::Desc save;
   save.timer = options_.timer;
@@ -211,6 +218,10 @@ void StandInGameServices::loadData() {
   if (read.status == AtomicFile::Read::kUnreadable) {
     say("The services file " + options_.dataPath + " could not be opened (" + read.error +
         "); starting without its achievements and best scores, and without saving over it.");
+  } else if (read.status == AtomicFile::Read::kNotAFile) {
+    savingAllowed_ = false;
+    say("The services file " + options_.dataPath + " cannot be saved (" + read.error +
+        "); achievements and best scores are not saved.");
   } else if (read.status == AtomicFile::Read::kRejected) {
     keepAside(read.error);
   } else if (read.status == AtomicFile::Read::kRead) {
@@ -219,16 +230,20 @@ void StandInGameServices::loadData() {
 }
 
 // The damaged file's bytes are kept for a look, never saved over; another process's file is not ours
-// to move.
+// to move. The last good copy, when it reads whole, takes the damaged file's place.
 void StandInGameServices::keepAside(const std::string& why) {
   std::string error = "another process has it";
   const std::string kept = inUse_ ? "" : file_->keepAside(error);
   savingAllowed_ = !kept.empty();
-  say(savingAllowed_
-          ? "The services file could not be read (" + why + ") and was kept aside as " + kept +
-                "; starting without its achievements and best scores."
-          : "The services file could not be read (" + why + ") and could not be kept aside (" + error +
-                "); starting without its achievements and best scores, and without saving over it.");
+  const AtomicFile::Read previous = file_->readPrevious();
+  const bool restored =
+      previous.status == AtomicFile::Read::kRead && parse(previous.bytes, unlocked_, best_).empty();
+  const std::string outcome = restored ? "loaded the last good copy " + file_->previousPath()
+                                       : "starting without its achievements and best scores";
+  say(savingAllowed_ ? "The services file could not be read (" + why + ") and was kept aside as " + kept +
+                           "; " + outcome + "."
+                     : "The services file could not be read (" + why + ") and could not be kept aside (" +
+                           error + "); " + outcome + ", without saving over it.");
 }
 
 // Nobody may be reading the reports (a long unattended run): the oldest half goes once there are many.

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -32,6 +33,9 @@ class StandInGameServices : public GameServices {
     // What went wrong with the file; a failed save is heard from the file's writer thread.
     std::function<void(const std::string&)> log;
     AtomicFile::Hook hook;  // runs before each step of a save (tests: a failing or watched disk)
+    // The file belongs to a save whose lock the caller took: kHeld lets the client save, anything else
+    // keeps it from saving, and the client takes no lock of its own. Unset: it locks its own file.
+    std::optional<AtomicFile::Lock> saveLock;
     // Where there are no threads (a browser): the worker and the file's writer run on the host's timer.
     LoopTimer timer = {};
   };

@@ -7,7 +7,6 @@
 namespace ll {
 
 namespace {
-const std::string kMainCamera = "Main Camera";
 
 ObjectId firstCamera(const World& world, ObjectId id) {
   const Node& n = world.node(id);
@@ -27,8 +26,8 @@ float fieldFor(float designFov, float aspect) {
 }
 }  // namespace
 
-ObjectId CameraView::findCamera(const World& world) {
-  ObjectId main = world.findActive(kMainCamera);
+ObjectId CameraView::findCamera(const World& world, const std::string& name) {
+  ObjectId main = name.empty() ? ObjectId{} : world.findActive(name);
   if (world.alive(main) && world.node(main).camera) return main;
   for (ObjectId root : world.roots())
     if (ObjectId found = firstCamera(world, root); !found.none()) return found;

@@ -1,6 +1,8 @@
-// CameraView — the scene as the "Main Camera" object sees it: view and projection for drawing, and the
-// ray through a point of the screen for taps.
+// CameraView — the scene as its camera sees it: view and projection for drawing, and the ray through a
+// point of the screen for taps.
 #pragma once
+#include <string>
+
 #include "engine/World.h"
 #include "platform/view/Mat4.h"
 
@@ -8,9 +10,10 @@ namespace ll {
 
 class CameraView {
  public:
-  // The active object named "Main Camera" with a camera, else the first active camera; none: a default
-  // view from above the origin so that a scene without a camera still shows something.
-  static ObjectId findCamera(const World& world);
+  // The active object of that name with a camera (data/looks.json names it), else the first active
+  // camera; none: a default view from above the origin so that a scene without a camera still shows
+  // something.
+  static ObjectId findCamera(const World& world, const std::string& name = {});
   // `aspect` is the window's width over its height; the camera's field of view is its height on a 9:16
   // screen.
   static CameraView of(const World& world, ObjectId camera, float aspect);

@@ -40,10 +40,17 @@ std::string GameView::init(const std::string& fontPath, const std::function<void
   return "";
 }
 
+void GameView::recognise(const Looks::Play& names) {
+  camera_ = names.camera;
+  pops_.recognise(names);
+  effects_->recognise(names);
+}
+
 void GameView::step(double realDt) {
   realDt_ = realDt;
   input_.update(realDt);
   screens_.update(realDt);
+  toast_.update(realDt);
   engine_.frame(realDt);
   // Nobody reads the services client's report record in a window; left to pile up, every report would
   // take new storage (and a long session's memory would grow).
@@ -56,7 +63,7 @@ void GameView::draw(const UiScreen& screen, int framebufferWidth, int framebuffe
   screens_.setScreen(screen);
   const World& world = engine_.world();
   CameraView camera = CameraView::of(
-      world, CameraView::findCamera(world),
+      world, CameraView::findCamera(world, camera_),
       static_cast<float>(framebufferWidth) / static_cast<float>(std::max(framebufferHeight, 1)));
   input_.setCamera(camera);
   if (feed_) pops_.take(feed_->events(), world, camera, layout_);
@@ -75,6 +82,7 @@ void GameView::draw(const UiScreen& screen, int framebufferWidth, int framebuffe
   }
   pops_.draw(*ui_);
   screens_.draw(*ui_);
+  toast_.draw(*ui_, screen);
   notice_.draw(*ui_);
   ui_->end();
 }

@@ -9,6 +9,7 @@
 
 #include "platform/view/HudPops.h"
 #include "platform/view/NoticeScreen.h"
+#include "platform/view/NoticeToast.h"
 #include "platform/view/PlayEffects.h"
 #include "platform/view/PointerInput.h"
 #include "platform/view/Renderer.h"
@@ -45,6 +46,11 @@ class GameView {
   // A message drawn over everything from the next frame on (the game cannot go on).
   void showNotice(NoticeScreen notice) { notice_ = std::move(notice); }
   const NoticeScreen& notice() const { return notice_; }
+  // A sentence over the game for a few seconds, from the next frame on (what became of the save).
+  void showToast(std::string text) { toast_.show(std::move(text)); }
+  const NoticeToast& toast() const { return toast_; }
+  // The scene's names that the camera, the pops and the effects look for (after init).
+  void recognise(const Looks::Play& names);
 
   PointerInput& input() { return input_; }
   const HudPops& pops() const { return pops_; }
@@ -60,8 +66,10 @@ class GameView {
   PointerInput input_;
   HudPops pops_;
   NoticeScreen notice_;
+  NoticeToast toast_;
   const PresentationFeed* feed_ = nullptr;
-  double realDt_ = 0;  // the last step's, for the pops
+  std::string camera_;  // the camera object's name
+  double realDt_ = 0;   // the last step's, for the pops
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<PlayEffects> effects_;
   std::unique_ptr<UiRenderer> ui_;

@@ -39,17 +39,17 @@ void HudPops::take(const std::vector<PresentationEvent>& events, const World& wo
     switch (e.kind) {
       case PresentationEvent::Kind::ScoreGained:
         pop.color = kScoreColor;
-        start(pop, world, layout, "Score");
+        start(pop, world, layout, scoreLabel_);
         break;
       case PresentationEvent::Kind::CoinTaken:
         pop.color = kCoinColor;
         pop.icon = UiRenderer::kCoin;
-        start(pop, world, layout, "Coins");
+        start(pop, world, layout, coinsLabel_);
         break;
       case PresentationEvent::Kind::HeartTaken:
         pop.color = kHeartColor;
         pop.icon = UiRenderer::kHeart;
-        start(pop, world, layout, nullptr);
+        start(pop, world, layout, {});
         break;
       default:
         break;
@@ -57,9 +57,9 @@ void HudPops::take(const std::vector<PresentationEvent>& events, const World& wo
   }
 }
 
-void HudPops::start(Pop pop, const World& world, UiLayout& layout, const char* counterName) {
+void HudPops::start(Pop pop, const World& world, UiLayout& layout, const std::string& counterName) {
   pop.to = {pop.from.x, pop.from.y + kRiseBy};
-  if (counterName) {
+  if (!counterName.empty()) {
     const ObjectId label = world.findActive(counterName);
     UiBox box;
     if (world.alive(label) && layout.boxOf(world, label, box)) {

@@ -25,6 +25,11 @@ class HudPops {
     double age = 0;
   };
 
+  // The scene's counters the pops fly to (data/looks.json); without them a pop fades where it rose.
+  void recognise(const Looks::Play& names) {
+    scoreLabel_ = names.scoreLabel;
+    coinsLabel_ = names.coinsLabel;
+  }
   // Starts the pops of one frame's events; world positions are projected through the camera.
   void take(const std::vector<PresentationEvent>& events, const World& world, const CameraView& camera,
             UiLayout& layout);
@@ -41,11 +46,12 @@ class HudPops {
     ObjectId panel;
     double age = 0;
   };
-  void start(Pop pop, const World& world, UiLayout& layout, const char* counterName);
+  void start(Pop pop, const World& world, UiLayout& layout, const std::string& counterName);
   void bounce(ObjectId panel);
 
   std::vector<Pop> pops_;
   std::vector<Bounce> bounces_;
+  std::string scoreLabel_, coinsLabel_;
 };
 
 }  // namespace ll

@@ -1,4 +1,5 @@
-// Looks — the renderer's own designer values, read strictly from data/looks.json.
+// Looks — the view's own designer values and the scene's names it watches, read strictly from
+// data/looks.json.
 #include "platform/view/Looks.h"
 
 #include <algorithm>
@@ -12,6 +13,40 @@ namespace ll {
 
 namespace {
 
+// Each name of a scene's section with its key and whether it is a tag (else an object's name); the one
+// list serves reading and checking.
+template <class P, class F>
+void eachName(P& play, F&& visit) {
+  visit("camera", play.camera, false);
+  visit("characters", play.characters, false);
+  visit("hearts", play.hearts, false);
+  visit("scoreLabel", play.scoreLabel, false);
+  visit("coinsLabel", play.coinsLabel, false);
+  visit("immortality", play.immortality, false);
+  visit("strikeSound", play.strikeSound, false);
+  visit("heartSound", play.heartSound, false);
+  visit("logPieces", play.logPieces, false);
+  visit("rockPieces", play.rockPieces, false);
+  visit("coinTags", play.coinTags, true);
+  visit("heartTag", play.heartTag, true);
+}
+
+template <class F>
+void eachOf(const std::string& name, F&& visit) {
+  if (!name.empty()) visit(name);
+}
+template <class F>
+void eachOf(const std::vector<std::string>& names, F&& visit) {
+  for (const std::string& name : names) visit(name);
+}
+
+bool carried(const World& world, const std::string& name, bool tag) {
+  bool found = false;
+  world.forEachInOrder(
+      [&](ObjectId id) { found = found || (tag ? world.node(id).tag : world.node(id).name) == name; });
+  return found;
+}
+
 class LooksReader {
  public:
   explicit LooksReader(SceneValueReader& r) : r_(r) {}
@@ -19,8 +54,9 @@ class LooksReader {
   void read(const Json& root, Looks& out) {
     if (!r_.keys(root, "top level",
                  {"shadow", "rim", "coins", "logBroken", "rockHit", "coinTaken", "heartTaken", "swing",
-                  "shake", "shield"}))
+                  "shake", "shield", "play"}))
       return;
+    readPlay(root, out);
     section(root, "shadow", {"size", "center", "radius", "strength", "without"}, [&](const Json& v) {
       Looks::Shadow& s = out.shadow;
       float size = static_cast<float>(s.size);
@@ -101,10 +137,49 @@ class LooksReader {
             });
   }
 
+  void readPlay(const Json& root, Looks& out) {
+    auto it = root.find("play");
+    if (it == root.end() || !r_.isObject(*it, "play")) return;
+    for (const auto& item : it->items()) {
+      const Json& section = item.value();
+      const std::string label = "play." + item.key();
+      if (!r_.isObject(section, label)) continue;
+      Looks::Play& play = out.play[item.key()];
+      std::vector<std::string_view> known;
+      eachName(play, [&](const char* key, auto& value, bool) {
+        known.push_back(key);
+        r_.get(section, key, label + ".", value);
+      });
+      for (const auto& [key, value] : section.items())
+        if (std::find(known.begin(), known.end(), key) == known.end())
+          r_.fail(label + ": unknown key " + SceneValueReader::quoted(key));
+    }
+  }
+
   SceneValueReader& r_;
 };
 
 }  // namespace
+
+const Looks::Play& Looks::playOf(const std::string& sceneName) const {
+  static const Play none;
+  auto it = play.find(sceneName);
+  return it == play.end() ? none : it->second;
+}
+
+// A renamed object or tag is caught when the scene loads, not missed in silence at every frame after.
+std::string Looks::check(const World& world, const std::string& sceneName) const {
+  std::string faults;
+  eachName(playOf(sceneName), [&](const char* key, const auto& value, bool tag) {
+    eachOf(value, [&](const std::string& name) {
+      if (carried(world, name, tag)) return;
+      faults += (faults.empty() ? "" : "\n") + std::string("looks.json: play.") + sceneName + "." + key +
+                ": no object in the scene " + (tag ? "is tagged " : "is named ") +
+                SceneValueReader::quoted(name);
+    });
+  });
+  return faults;
+}
 
 std::string Looks::besideScene(const std::string& scenePath) {
   return (std::filesystem::path(scenePath).parent_path().parent_path() / "looks.json").string();

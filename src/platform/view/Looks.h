@@ -1,9 +1,12 @@
-// Looks — the renderer's own designer values, from data/looks.json: shadows, the rim light on lane
-// objects, how coins turn and glint, and the particles, swing trail, shake and shield that answer play.
+// Looks — the view's own designer values, from data/looks.json: shadows, the rim light on lane
+// objects, how coins turn and glint, the particles, swing trail, shake and shield that answer play, and
+// the names of the scene's objects and tags by which the view recognises play.
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
+#include "engine/World.h"
 #include "engine/scene/SceneData.h"
 
 namespace ll {
@@ -47,6 +50,25 @@ struct Looks {
     Color color{0.5f, 0.85f, 1, 0.28f};
     float radius = 5, pulse = 0.08f;
   } shield;
+  // What the view knows of one scene, all of it names in that scene; empty: the view recognises nothing.
+  struct Play {
+    std::string camera;                              // the camera drawn from (else the first camera found)
+    std::string characters;                          // the parent of the characters: the one shown is played
+    std::string hearts;                              // the parent of the lives' images
+    std::string scoreLabel, coinsLabel;              // the counters that the pops fly to
+    std::string immortality;                         // shown while the character is immortal
+    std::string strikeSound, heartSound;             // audio sources heard as a strike and a heart taken
+    std::vector<std::string> logPieces, rockPieces;  // templates of the pieces a break leaves
+    std::vector<std::string> coinTags;               // tags of the coins
+    std::string heartTag;
+  };
+  std::map<std::string, Play> play;  // by scene name
+
+  // The scene's section of "play", or an empty one.
+  const Play& playOf(const std::string& sceneName) const;
+  // Each name of the scene's section that nothing in the loaded `world` carries, as
+  // "looks.json: play.<scene>.<key>: ..."; empty when every name is found.
+  std::string check(const World& world, const std::string& sceneName) const;
 
   // Reads the file into `out`; empty on success or when there is no such file (the defaults stay), else
   // every fault, "looks.json: top level: <key>: <what>".

@@ -12,7 +12,6 @@ using Kind = PresentationEvent::Kind;
 constexpr float kPi = 3.14159265f;
 constexpr int kSwingSegments = 15;
 constexpr float kSwingFrom = 160, kSwingTo = 20, kSwingStep = 10;  // degrees round the front of the character
-const std::string kImmortality = "ImmortalityImage";
 
 }  // namespace
 
@@ -30,9 +29,10 @@ void PlayEffects::take(const std::vector<PresentationEvent>& events, const World
       swingAt_ = e.position;
     }
   }
-  const ObjectId character = PresentationFeed::shownCharacter(world);
+  const ObjectId character = PresentationFeed::shownCharacter(world, names_.characters);
   if (!character.none()) character_ = world.worldPosition(character);
-  shielded_ = !character.none() && !world.findActive(kImmortality).none();
+  shielded_ =
+      !character.none() && !names_.immortality.empty() && !world.findActive(names_.immortality).none();
 }
 
 void PlayEffects::burst(const Looks::Burst& look, Vec3 at) {

@@ -17,6 +17,8 @@ class PlayEffects : public Renderer::Extras {
   static constexpr size_t kMaxParticles = 256;
 
   explicit PlayEffects(const Looks& looks);
+  // The scene's names (data/looks.json): its characters and its immortality image.
+  void recognise(const Looks::Play& names) { names_ = names; }
 
   // Starts what the frame's events call for and reads the character's state from the world.
   void take(const std::vector<PresentationEvent>& events, const World& world);
@@ -47,6 +49,7 @@ class PlayEffects : public Renderer::Extras {
            bool glow) const;
 
   Looks looks_;
+  Looks::Play names_;
   std::array<Particle, kMaxParticles> pool_{};
   size_t live_ = 0;
   uint32_t seed_ = 1;  // the bursts' own scatter, never the game's random numbers

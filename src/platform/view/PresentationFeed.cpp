@@ -11,30 +11,20 @@ namespace {
 
 using Kind = PresentationEvent::Kind;
 
-// The game's own names. Pieces are spawned where a log or rock breaks, whether a strike or the
-// character broke it; the strike and heart sounds play whatever the sound switch says.
-constexpr const char* kLogPieces[] = {"Wood1Parts", "Wood2Parts", "Wood3Parts"};
-constexpr const char* kRockPieces[] = {"Rock1Parts", "Rock2Parts", "Rock3Parts"};
-constexpr const char* kCoinTags[] = {"Coin1", "Coin3", "Coin5", "x2Coin"};
-constexpr const char* kStrikeSound = "PunchAudio";
-constexpr const char* kHeartSound = "HeartAudio";
-const std::string kHeartTag = "Heart", kScoreLabel = "Score", kCoinsLabel = "Coins", kHearts = "Hearts",
-                  kCharacters = "Characters";
-
-template <size_t N>
-bool oneOf(const std::string& text, const char* const (&names)[N]) {
-  for (const char* name : names)
-    if (text == name) return true;
-  return false;
+// The scene's names come from data/looks.json. Pieces are spawned where a log or rock breaks, whether a
+// strike or the character broke it; the strike and heart sounds play whatever the sound switch says.
+bool oneOf(const std::string& text, const std::vector<std::string>& names) {
+  return std::find(names.begin(), names.end(), text) != names.end();
 }
 
 // Where strikes, lost lives and unplaced pickups are answered.
-Vec3 characterPosition(const World& world) {
-  ObjectId character = PresentationFeed::shownCharacter(world);
+Vec3 characterPosition(const World& world, const std::string& characters) {
+  ObjectId character = PresentationFeed::shownCharacter(world, characters);
   return character.none() ? Vec3{} : world.worldPosition(character);
 }
 
 bool readWhole(const World& world, const std::string& label, int& out) {
+  if (label.empty()) return false;
   ObjectId id = world.findActive(label);
   if (id.none() || !world.node(id).text) return false;
   const std::string& text = world.node(id).text->text;
@@ -43,10 +33,10 @@ bool readWhole(const World& world, const std::string& label, int& out) {
 
 }  // namespace
 
-ObjectId PresentationFeed::shownCharacter(const World& world) {
-  ObjectId characters = world.findActive(kCharacters);
-  if (characters.none()) return {};
-  for (ObjectId child : world.node(characters).children)
+ObjectId PresentationFeed::shownCharacter(const World& world, const std::string& characters) {
+  ObjectId parent = characters.empty() ? ObjectId{} : world.findActive(characters);
+  if (parent.none()) return {};
+  for (ObjectId child : world.node(parent).children)
     if (world.node(child).activeInHierarchy) return child;
   return {};
 }
@@ -59,8 +49,8 @@ PresentationFeed::PresentationFeed(AudioSink* next) : next_(next) {
 }
 
 void PresentationFeed::play(ObjectId source, const std::string& objectName, const AudioData& audio) {
-  if (objectName == kStrikeSound) ++strikes_;
-  if (objectName == kHeartSound) ++heartSounds_;
+  if (!names_.strikeSound.empty() && objectName == names_.strikeSound) ++strikes_;
+  if (!names_.heartSound.empty() && objectName == names_.heartSound) ++heartSounds_;
   if (next_) next_->play(source, objectName, audio);
 }
 
@@ -88,13 +78,13 @@ void PresentationFeed::emit(Kind kind, Vec3 at, int amount) {
 
 void PresentationFeed::observe(const World& world) {
   events_.clear();
-  const Vec3 character = characterPosition(world);
+  const Vec3 character = characterPosition(world, names_.characters);
   for (; strikes_ > 0; --strikes_) emit(Kind::Strike, character);
   watchRoots(world);
   // Only a counter that went up says a coin was taken: coins that reach the character go silently.
   Vec3 coinAt = character;
   vanishedNear(Pickup::Coin, character, coinAt);
-  readCounter(world, kCoinsLabel, coins_, Kind::CoinTaken, coinAt);
+  readCounter(world, names_.coinsLabel, coins_, Kind::CoinTaken, coinAt);
   for (; heartSounds_ > 0; --heartSounds_) {
     Vec3 heartAt = character;
     vanishedNear(Pickup::Heart, character, heartAt);
@@ -103,7 +93,7 @@ void PresentationFeed::observe(const World& world) {
   Vec3 scoredAt = character;
   for (const PresentationEvent& e : events_)
     if (e.kind == Kind::LogBroken) scoredAt = e.position;
-  readCounter(world, kScoreLabel, score_, Kind::ScoreGained, scoredAt);
+  readCounter(world, names_.scoreLabel, score_, Kind::ScoreGained, scoredAt);
   readHearts(world, character);
 }
 
@@ -116,11 +106,11 @@ void PresentationFeed::watchRoots(const World& world) {
     if (n.isTemplate || !n.activeInHierarchy) continue;
     if (n.order > lastOrder_) {
       newest = std::max(newest, n.order);
-      if (oneOf(n.name, kLogPieces)) emit(Kind::LogBroken, world.worldPosition(id));
-      if (oneOf(n.name, kRockPieces)) emit(Kind::RockHit, world.worldPosition(id));
+      if (oneOf(n.name, names_.logPieces)) emit(Kind::LogBroken, world.worldPosition(id));
+      if (oneOf(n.name, names_.rockPieces)) emit(Kind::RockHit, world.worldPosition(id));
     }
-    const bool coin = oneOf(n.tag, kCoinTags);
-    if (!coin && n.tag != kHeartTag) continue;
+    const bool coin = oneOf(n.tag, names_.coinTags);
+    if (!coin && (names_.heartTag.empty() || n.tag != names_.heartTag)) continue;
     auto it = std::find_if(tracked_.begin(), tracked_.end(), [&](const Tracked& t) { return t.id == id; });
     if (it == tracked_.end())
       it = tracked_.insert(tracked_.end(), {id, coin ? Pickup::Coin : Pickup::Heart, {}, false});
@@ -159,7 +149,7 @@ void PresentationFeed::readCounter(const World& world, const std::string& name, 
 // A heart that goes out while the hearts stay shown is a lost life; the hearts hiding with their canvas
 // is a change of screen.
 void PresentationFeed::readHearts(const World& world, Vec3 at) {
-  ObjectId hearts = world.findActive(kHearts);
+  ObjectId hearts = names_.hearts.empty() ? ObjectId{} : world.findActive(names_.hearts);
   if (hearts.none()) {
     hearts_ = -1;
     return;

@@ -7,6 +7,7 @@
 
 #include "engine/AudioSink.h"
 #include "engine/World.h"
+#include "platform/view/Looks.h"
 
 namespace ll {
 
@@ -21,6 +22,8 @@ struct PresentationEvent {
 class PresentationFeed : public AudioSink {
  public:
   explicit PresentationFeed(AudioSink* next = nullptr);
+  // The scene's names to watch (data/looks.json); until given, nothing is recognised.
+  void recognise(const Looks::Play& names) { names_ = names; }
 
   void play(ObjectId source, const std::string& objectName, const AudioData& audio) override;
   void stop(ObjectId source, const std::string& objectName) override;
@@ -30,8 +33,9 @@ class PresentationFeed : public AudioSink {
   void observe(const World& world);
   // What the last observed frame brought, in the order found.
   const std::vector<PresentationEvent>& events() const { return events_; }
-  // The character being played (or shown on the menu), none when no character is shown.
-  static ObjectId shownCharacter(const World& world);
+  // The character being played (or shown on the menu): the shown child of `characters`; none when no
+  // character is shown.
+  static ObjectId shownCharacter(const World& world, const std::string& characters);
 
  private:
   enum class Pickup { Coin, Heart };
@@ -52,6 +56,7 @@ class PresentationFeed : public AudioSink {
   void vanishedNear(Pickup kind, Vec3 near, Vec3& out) const;
 
   AudioSink* next_;
+  Looks::Play names_;
   std::vector<PresentationEvent> events_;
   std::vector<Tracked> tracked_;
   std::vector<Tracked> vanished_;

@@ -37,6 +37,9 @@ constexpr double kSaveCheckMs = 100;  // how often changed saves go to the brows
 EM_JS(void, showFailure, (const char* text), {
   if (Module["llFail"]) Module["llFail"](UTF8ToString(text));
 });
+EM_JS(void, showNotice, (const char* text), {
+  if (Module["llNotice"]) Module["llNotice"](UTF8ToString(text));
+});
 EM_JS(void, firstFrameDrawn, (), {
   if (Module["llReady"]) Module["llReady"]();
 });
@@ -125,6 +128,7 @@ std::string WebApp::open() {
   desc.threaded = true;
   desc.timer = browserTimer;
   assembly_ = std::make_unique<EngineAssembly>(std::move(desc));
+  if (std::string notice = assembly_->saveNotice(); !notice.empty()) showNotice(notice.c_str());
   game_ = std::make_unique<GameView>(*assembly_);
   game_->startGpuWork();  // the shaders compile while the scene loads
   mark("ll:host");
@@ -142,6 +146,10 @@ std::string WebApp::open() {
     looks = Looks{};
   }
   if (std::string error = game_->init(kFont, printLine, looks); !error.empty()) return error;
+  if (std::string error = looks.check(assembly_->engine().world(), loaded.sceneName); !error.empty())
+    return error;
+  feed_->recognise(looks.playOf(loaded.sceneName));
+  game_->recognise(looks.playOf(loaded.sceneName));
   game_->setFeed(feed_.get());
   input_ = std::make_unique<WebInput>(game_->input(), pixelRatio_, [this] { putAway(); });
   mark("ll:view");

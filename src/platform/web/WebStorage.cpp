@@ -1,4 +1,4 @@
-// WebStorage — keeps the save folder in the browser's localStorage.
+// WebStorage — keeps the save folder in the browser's localStorage, never over a newer tab's.
 #include "platform/web/WebStorage.h"
 
 #include <emscripten.h>
@@ -28,13 +28,23 @@ EM_JS(void, restoreFolder, (const char* folderPtr), {
     FS.writeFile(folder + "/" + name, bytes);
     Module.llSaved[name] = text;
   }
+  Module.llRevision = Number(storage.getItem("lumberlanes-revision")) || 0;
 });
 
 EM_JS(void, persistFolder, (const char* folderPtr), {
   const folder = UTF8ToString(folderPtr);
   let storage;
   try { storage = window.localStorage; } catch (e) { return; }
-  if (!storage || !Module.llSaved) return;
+  if (!storage || !Module.llSaved || Module["llStopped"]) return;
+  // Every write moves the revision on. One that moved since this tab read or wrote means another tab
+  // saved a newer store: this one stops saving rather than put its older store over it.
+  const revision = Number(storage.getItem("lumberlanes-revision")) || 0;
+  if (revision !== Module.llRevision) {
+    Module["llStopped"] = true;
+    if (Module["llElsewhere"]) Module["llElsewhere"]();
+    return;
+  }
+  let wrote = false;
   const seen = {};
   for (const name of FS.readdir(folder)) {
     // The lock and a save's temporary live only while the page runs.
@@ -50,6 +60,7 @@ EM_JS(void, persistFolder, (const char* folderPtr), {
     try {
       storage.setItem("lumberlanes:" + name, text);
       Module.llSaved[name] = text;
+      wrote = true;
     } catch (e) {
       if (!Module.llFull) console.warn("The browser refused to keep the save: " + e.message);
       Module.llFull = true;
@@ -59,7 +70,13 @@ EM_JS(void, persistFolder, (const char* folderPtr), {
     if (seen[name]) continue;
     storage.removeItem("lumberlanes:" + name);
     delete Module.llSaved[name];
+    wrote = true;
   }
+  if (!wrote) return;
+  try {
+    storage.setItem("lumberlanes-revision", String(revision + 1));
+    Module.llRevision = revision + 1;
+  } catch (e) {}
 });
 // clang-format on
 

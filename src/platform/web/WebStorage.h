@@ -16,6 +16,8 @@ class WebStorage {
   // Makes the folder and fills it from storage. Call before any store opens.
   static void restore();
   // Writes each file changed since the last call, forgets the removed ones; cheap when nothing changed.
+  // Once another tab has saved since this one read or wrote, this tab saves no more and tells the page
+  // (`Module.llElsewhere`): its store is older than the browser's.
   static void persist();
 };
 
