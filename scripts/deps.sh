@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs whatever the build needs and this machine lacks: Debian packages, and npm for the page's tools.
-# Usage: scripts/deps.sh [build|desktop|fuzz|all|figures] (all adds the source checks' tools and fuzz)
+# Usage: scripts/deps.sh [build|desktop|server|fuzz|all|figures] (all adds the source checks' tools and fuzz)
 # figures: the window's packages and what the by-hand figures use (the peer engine of bench/peer/run.sh,
-# the heap profilers); not part of all, so CI does not fetch them.
+# the heap profilers, the HTTP load generator of bench/services/run.sh); not part of all, so CI does not
+# fetch them.
 set -euo pipefail
 want=${1:-build}
 
@@ -18,7 +19,10 @@ web_pkgs=(emscripten node-acorn nlohmann-json3-dev libstb-dev fonts-dejavu-core 
 # A machine may carry its own node and npm; Debian's are installed only where there are none.
 command -v node >/dev/null || web_pkgs+=(nodejs)
 command -v npm >/dev/null || web_pkgs+=(npm)
-figures_pkgs=(godot3 heaptrack valgrind)
+figures_pkgs=(godot3 heaptrack valgrind wrk)
+# The game-services server: its HTTP server, the two databases' client libraries, random tokens and
+# their hashes, and PostgreSQL itself for the tests that run the server on a real one.
+server_pkgs=(pkg-config libcpp-httplib-dev libsqlite3-dev libpqxx-dev libsodium-dev postgresql)
 
 pkgs=("${build_pkgs[@]}")
 # The page's font atlas is baked by the desktop build's tool, so the web needs the desktop's packages too.
@@ -26,6 +30,7 @@ if [ "$want" = desktop ] || [ "$want" = all ] || [ "$want" = figures ] || [ "$wa
   pkgs+=("${desktop_pkgs[@]}")
 fi
 if [ "$want" = web ] || [ "$want" = all ]; then pkgs+=("${web_pkgs[@]}"); fi
+if [ "$want" = server ] || [ "$want" = all ]; then pkgs+=("${server_pkgs[@]}"); fi
 if [ "$want" = all ]; then pkgs+=("${check_pkgs[@]}"); fi
 if [ "$want" = fuzz ] || [ "$want" = all ]; then pkgs+=("${fuzz_pkgs[@]}"); fi
 if [ "$want" = figures ]; then pkgs+=("${figures_pkgs[@]}"); fi

@@ -18,7 +18,9 @@ stage "installs and source checks"
 cmake --preset debug >/dev/null
 cmake --build --preset debug -j "$jobs"
 ctest --preset debug -j "$jobs"
-stage "debug build and tests"
+# The game-services server's tests once more, on a PostgreSQL the script starts and stops (a few seconds).
+scripts/server-postgres-tests.sh build/debug
+stage "debug build and tests, and the server's on PostgreSQL"
 
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize -j "$jobs"
@@ -29,9 +31,9 @@ stage "sanitized build and tests"
 scripts/fuzz.sh 15
 stage "fuzzing"
 
-# The whole suite again under ThreadSanitizer, the window with its threaded clients included (its
-# longest screen tours left out, see tests/CMakeLists.txt); tests/tsan.supp names the libraries it cannot
-# see into.
+# The whole suite again under ThreadSanitizer: the game's threads, the window with its threaded clients
+# (its longest screen tours left out, see tests/CMakeLists.txt), the server beside its request threads;
+# tests/tsan.supp names the libraries it cannot see into.
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs"
 TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/tsan.supp" ctest --preset tsan -j "$jobs"

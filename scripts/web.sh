@@ -23,9 +23,20 @@ cmake --build --preset web -j "${JOBS:-$(nproc)}" --target "$target"
 built=build/web-build/src/platform/web
 rm -rf "$out"
 mkdir -p "$out"
-cp web/page/index.html web/page/loader.js web/page/manifest.webmanifest "$out/"
-cp "$built/$target.js" "$out/lumberlanes.js"
-cp "$built/$target.wasm" "$out/lumberlanes.wasm"
+# The code, the glue and the loader carry their content's fingerprint in their names: a host may keep
+# them for good, and the offline copy takes them from the browser's cache instead of downloading again.
+fingerprint() { echo "$1.$(sha256sum "$2" | cut -c1-12).$3"; }
+wasm=$(fingerprint lumberlanes "$built/$target.wasm" wasm)
+glue=$(fingerprint lumberlanes "$built/$target.js" js)
+cp "$built/$target.wasm" "$out/$wasm"
+cp "$built/$target.js" "$out/$glue"
+# The loading bar compares the bytes it reads (decoded) with the file's own size, not with a
+# compressed Content-Length.
+sed "s/@WASM@/$wasm/; s/@GLUE@/$glue/; s/@WASM_BYTES@/$(stat -c %s "$out/$wasm")/" web/page/loader.js >"$out/loader.js"
+loader=$(fingerprint loader "$out/loader.js" js)
+mv "$out/loader.js" "$out/$loader"
+sed "s/@WASM@/$wasm/; s/@GLUE@/$glue/; s/@LOADER@/$loader/" web/page/index.html >"$out/index.html"
+cp web/page/manifest.webmanifest "$out/"
 # The icons are flat colours: a 32-colour palette draws them the same at a tenth of the bytes.
 for size in 192 512; do
   convert -background none -density 300 web/page/icon.svg -resize "${size}x${size}" -dither None -colors 32 \
@@ -33,8 +44,8 @@ for size in 192 512; do
 done
 convert "$out/icon-192.png" -resize 32x32 "$out/favicon.ico"
 # A new build is a new cache: the service worker's name carries the build's fingerprint.
-build=$(cat "$out/lumberlanes.js" "$out/lumberlanes.wasm" web/page/* | sha256sum | cut -c1-12)
-sed "s/@BUILD@/$build/" web/page/sw.js >"$out/sw.js"
+build=$(cat "$out/$wasm" "$out/$glue" web/page/* | sha256sum | cut -c1-12)
+sed "s/@BUILD@/$build/; s/@WASM@/$wasm/; s/@GLUE@/$glue/; s/@LOADER@/$loader/" web/page/sw.js >"$out/sw.js"
 for f in "$out"/*.html "$out"/*.js "$out"/*.wasm "$out"/*.webmanifest; do
   gzip -9 -k -n "$f"
   brotli -q 11 -k "$f"

@@ -1,4 +1,4 @@
-// App — the lumberlanes command line: sim, bot, play, --help, --version.
+// App — the lumberlanes command line: sim, bot, play, serve, --help, --version.
 #include "app/App.h"
 
 #include <algorithm>
@@ -18,6 +18,11 @@ namespace {
 PlayCommand& playCommand() {
   static PlayCommand play;
   return play;
+}
+
+PlayCommand& serveCommand() {
+  static PlayCommand serve;
+  return serve;
 }
 
 int runBotCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -55,6 +60,10 @@ void writeHelp(std::ostream& out) {
         "[--max-seconds T] [--explain]",
         "a headless player that plays whole games by itself, one JSON line per game"},
        {kSimUsage, "the game headless, driven by the console commands below"},
+       {"lumberlanes serve [--listen 127.0.0.1:8080] [--db sqlite:FILE | --db postgresql://...] [--web DIR] "
+        "[--check-workers N] [--check-queue N] [--address-rate N]",
+        "the game-services server: accounts, achievements and leaderboards of scores checked by replay "
+        "(docs/SERVICES.md)"},
        {"lumberlanes --help", "this text"},
        {"lumberlanes --version", "the version"}});
   out << "\nConsole commands of sim, read from --script or standard input, one per line (blank lines and "
@@ -93,6 +102,12 @@ int runApp(const std::vector<std::string>& args, std::istream& in, std::ostream&
            "lumberlanes sim runs the game headless\n";
     return 2;
   }
+  if (command == "serve") {
+    if (serveCommand()) return serveCommand()(rest);
+    err << "lumberlanes serve: this build has no server (it was built without cpp-httplib, SQLite, libpqxx "
+           "and libsodium: scripts/deps.sh server)\n";
+    return 2;
+  }
   err << (command.empty() ? "lumberlanes: a command is needed" : "lumberlanes: unknown command " + command)
       << "; lumberlanes --help lists them\n";
   return 2;
@@ -100,6 +115,10 @@ int runApp(const std::vector<std::string>& args, std::istream& in, std::ostream&
 
 void setPlayCommand(PlayCommand play) {
   playCommand() = std::move(play);
+}
+
+void setServeCommand(PlayCommand serve) {
+  serveCommand() = std::move(serve);
 }
 
 int runApp(int argc, char** argv) {

@@ -1,6 +1,7 @@
-// The Game scene's controls on a 412-dp phone held upright: every control shown on each screen is big
-// enough for a thumb (48 dp in its smaller side), inside the safe area, clear of every other control, and
-// the in-game display's pills and icons do not run into each other; on wide desktop windows too.
+// The Game scene's controls on phones, tablets and laptops: every control shown on each screen is big
+// enough for a thumb (48 dp, or 44 CSS pixels in the page, in its smaller side), inside the safe area,
+// clear of every other control, and the in-game display's pills and icons do not run into each other;
+// on wide desktop windows too.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,7 +15,8 @@
 namespace ll {
 namespace {
 
-constexpr float kMinDp = 48;
+constexpr float kMinDp = 48;   // a thumb on Android
+constexpr float kMinCss = 44;  // a thumb in a browser page
 
 struct Shown {
   ObjectId id;
@@ -83,31 +85,33 @@ class TouchTargets : public ::testing::Test {
     return false;
   }
 
-  // On the 412-dp phone held upright, then on 4:3 and 21:9 desktop windows (no thumbs there: only the
-  // overlaps and the safe area count).
+  // On the 412-dp phone held upright and the page's sizes in CSS pixels (phones both ways up, a tablet, a
+  // laptop with keys), then on 4:3 and 21:9 desktop windows (no thumbs there: only the overlaps and the
+  // safe area count). A window's pixels here are dp or CSS pixels: the page scales by the device's ratio.
   void expectControlsFit(const std::string& where) {
     struct Window {
       int w, h;
-      bool phone;
+      float minSide;  // 0: no thumbs
+      bool keyboard;
     };
     for (const Window& window :
-         {Window{412, 915, true}, Window{1440, 1080, false}, Window{2520, 1080, false}}) {
-      layout_.setScreen(UiLayout::screenFor(window.w, window.h, !window.phone));
-      expectFit(where + " at " + std::to_string(window.w) + "x" + std::to_string(window.h), window.phone);
+         {Window{412, 915, kMinDp, false}, Window{390, 844, kMinCss, false}, Window{844, 390, kMinCss, false},
+          Window{360, 640, kMinCss, false}, Window{820, 1180, kMinCss, false},
+          Window{1280, 800, kMinCss, true}, Window{1440, 1080, 0, true}, Window{2520, 1080, 0, true}}) {
+      layout_.setScreen(UiLayout::screenFor(window.w, window.h, window.keyboard, window.minSide));
+      expectFit(where + " at " + std::to_string(window.w) + "x" + std::to_string(window.h), window.minSide);
     }
   }
 
-  void expectFit(const std::string& where, bool thumbs) {
+  void expectFit(const std::string& where, float minSide) {
     std::vector<Shown> buttons, pills;
     collect(buttons, pills);
     EXPECT_FALSE(buttons.empty()) << where;
-    const float dpPerReference = layout_.screen().scale;  // the phone's window is 412×915 dp
+    const float pixelsPerReference = layout_.screen().scale;
     for (size_t i = 0; i < buttons.size(); ++i) {
       const Shown& b = buttons[i];
-      const float side = std::min(b.box.width(), b.box.height()) * dpPerReference;
-      if (thumbs) {
-        EXPECT_GE(side, kMinDp) << where << ": " << b.name << " is " << side << " dp";
-      }
+      const float side = std::min(b.box.width(), b.box.height()) * pixelsPerReference;
+      EXPECT_GE(side, minSide - 0.01f) << where << ": " << b.name << " is " << side << " px";
       EXPECT_TRUE(inside(b.box, layout_.screen().safe)) << where << ": " << b.name << " leaves the safe area";
       for (size_t j = i + 1; j < buttons.size(); ++j)
         EXPECT_FALSE(overlap(b.box, buttons[j].box))

@@ -215,7 +215,10 @@ TEST_F(StandInGameServicesFile, UnlocksAndBestScoresOutliveTheClient) {
   EXPECT_EQ(again->unlocked(), (std::vector<std::string>{"achievement c", "achievement-a"}));
   EXPECT_EQ(again->bestScores(),
             (std::vector<std::pair<std::string, int64_t>>{{"board", 30}, {"other board", -5}}));
-  EXPECT_EQ(files(), (std::vector<std::string>{"prefs.services", "prefs.services.lock"}));
+  // The writer may have saved more than once, and each save after the first keeps the one before it.
+  std::vector<std::string> names = files();
+  std::erase(names, "prefs.services.last-good");
+  EXPECT_EQ(names, (std::vector<std::string>{"prefs.services", "prefs.services.lock"}));
 }
 
 // A power loss keeps only what was synced: the file's bytes before it takes the name, the name after.

@@ -32,6 +32,16 @@ async function open(url, viewport, game = true) {
   page.lines = [];
   page.on("console", (m) => (m.type() === "error" ? page.problems : page.lines).push(m.text()));
   page.on("pageerror", (e) => page.problems.push("uncaught: " + e.message));
+  // What a screen reader would hear from the page's live region, in order.
+  await page.evaluateOnNewDocument(() => {
+    window.llHeard = [];
+    document.addEventListener("DOMContentLoaded", () => {
+      const region = document.getElementById("announce");
+      if (!region) return;
+      if (region.textContent) llHeard.push(region.textContent);  // said before the page was read to its end
+      new MutationObserver(() => llHeard.push(region.textContent)).observe(region, { childList: true, characterData: true, subtree: true });
+    });
+  });
   if (game) await load(page, () => page.goto(url));
   else await page.goto(url);
   return page;
@@ -43,6 +53,7 @@ async function load(page, navigate) {
   await new Promise((r) => setTimeout(r, 1500));  // the menu fades in before it takes presses
 }
 
+const heard = (page) => page.evaluate(() => window.llHeard);
 const probe = (page) => page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._llProbe())));
 const button = async (page, name) => (await probe(page)).buttons.find((b) => b.name === name);
 
@@ -138,6 +149,7 @@ test("on a phone the menu is drawn, a tap on play starts a game and lane taps mo
   const menu = await lookAtControl(page, "phone-menu.png", play);
   assert.ok(menu.colours > 40, "the menu is not blank: " + menu.colours + " colours");
   assert.ok(menu.share > 0.3, "the play control is drawn in its colour where it stands: " + menu.share);
+  assert.match((await heard(page))[0] ?? "", /^Menu\./, "the live region names the menu first");
 
   const playing = await tapUntil(page, "PlayButton", "the lane buttons", (s) => s.buttons.filter((b) => /Lane/.test(b.name)).length >= 3);
   const lanes = playing.buttons.filter((b) => /Lane/.test(b.name)).sort((a, b) => a.box[0] - b.box[0]);
@@ -158,6 +170,7 @@ test("on a phone the menu is drawn, a tap on play starts a game and lane taps mo
   const left = (await until(page, "the character in the left lane", (s) => s.characters[who] < middle - 0.5)).characters[who];
   assert.ok(middle > left + 0.5, "two fingers together ended in the lane of the later one");
   await look(page, "phone-play.png");
+  assert.ok((await heard(page)).some((h) => /^Playing\./.test(h)), "the live region says the game is on: " + await heard(page));
   noProblems(page);
 });
 
@@ -172,6 +185,7 @@ test("hiding the page during play brings up the pause screen", async (t) => {
   await page.bringToFront();
   await until(page, "the pause screen", (s) => s.timeScale === 0 && s.buttons.some((b) => /Resume|Continue/.test(b.name)));
   await look(page, "phone-paused.png");
+  assert.equal((await heard(page)).at(-1), "Paused.", "the live region says so");
   noProblems(page);
 });
 
@@ -268,4 +282,51 @@ test("the release page has no probe, and a second visit plays offline", async (t
   await load(page, () => page.reload());
   await look(page, "phone-offline.png");
   noProblems(page);
+});
+
+test("a screen reader gets a named canvas, live loading and screen messages, and may zoom", async (t) => {
+  const page = await open(await serve(releaseFolder), phone, false);
+  t.after(() => page.browserContext().close());
+  const seen = await page.evaluate(() => ({
+    canvas: document.getElementById("canvas").getAttribute("aria-label"),
+    message: document.getElementById("message").getAttribute("aria-live"),
+    announce: document.getElementById("announce").getAttribute("aria-live"),
+    viewport: document.querySelector("meta[name=viewport]").content,
+  }));
+  assert.ok(seen.canvas, "the canvas has a name");
+  assert.equal(seen.message, "polite", "the loading message is a live region");
+  assert.equal(seen.announce, "polite", "the screens' announcements are a live region");
+  assert.doesNotMatch(seen.viewport, /user-scalable=no|maximum-scale/, "the page does not forbid zooming");
+});
+
+// The bar follows the bytes read: on a slow line it stands where the download is, not at its end while
+// most of it is still coming (decoded bytes against a compressed length ran it 3.5 times too fast).
+test("the loading bar shows how much of the download has arrived", async (t) => {
+  const url = await serve(releaseFolder);
+  const context = await browser.createBrowserContext();
+  t.after(() => context.close());
+  const page = await context.newPage();
+  await page.bringToFront();
+  await page.setViewport(phone);
+  const cdp = await page.createCDPSession();
+  await cdp.send("Network.enable");
+  await cdp.send("Network.emulateNetworkConditions", { offline: false, latency: 20, downloadThroughput: 120000, uploadThroughput: -1 });
+  const wasm = new Map();  // request: decoded bytes arrived
+  cdp.on("Network.requestWillBeSent", (e) => { if (/\.wasm$/.test(e.request.url)) wasm.set(e.requestId, 0); });
+  cdp.on("Network.dataReceived", (e) => { if (wasm.has(e.requestId)) wasm.set(e.requestId, wasm.get(e.requestId) + e.dataLength); });
+  const name = (await (await fetch(url)).text()).match(/lumberlanes\.[0-9a-f]+\.wasm/)[0];
+  const size = Number((await fetch(url + name, { method: "HEAD", headers: { "Accept-Encoding": "identity" } })).headers.get("content-length"));
+  const navigation = page.goto(url);
+  const samples = [];
+  for (let arrived = 0; arrived < size; ) {
+    await new Promise((r) => setTimeout(r, 50));
+    arrived = Math.max(0, ...wasm.values());
+    const shown = await page.evaluate(() => parseFloat(document.getElementById("fill").style.width) || 0).catch(() => 0);
+    samples.push([Math.round((arrived / size) * 100), shown]);
+  }
+  await navigation;
+  assert.ok(samples.filter(([arrived]) => arrived < 50).length >= 3, "the download was watched early on: " + JSON.stringify(samples));
+  for (const [arrived, shown] of samples)
+    assert.ok(shown <= arrived + 15, `the bar at ${shown} % with ${arrived} % arrived: ` + JSON.stringify(samples));
+  assert.ok(samples.some(([arrived, shown]) => arrived < 90 && shown >= 20), "the bar moves with the download: " + JSON.stringify(samples));
 });

@@ -7,10 +7,13 @@ performance.mark("ll:loader");
   const fill = document.getElementById("fill");
   const message = document.getElementById("message");
   const inset = document.getElementById("inset");
+  const bar = document.getElementById("bar");
+  const announce = document.getElementById("announce");
 
   function fail(text) {
     cover.style.display = "flex";
-    document.getElementById("bar").style.display = "none";
+    bar.style.display = "none";
+    message.setAttribute("role", "alert");  // said at once, over whatever the reader was saying
     message.textContent = text;
   }
 
@@ -51,17 +54,21 @@ performance.mark("ll:loader");
 
   let shown = 0;
   function progress(done, total) {
-    // A compressed download can count more bytes than its length says.
     shown = Math.min(1, Math.max(shown, total ? done / total : 0));
-    fill.style.width = Math.round(shown * 100) + "%";
+    const percent = Math.round(shown * 100);
+    fill.style.width = percent + "%";
+    bar.setAttribute("aria-valuenow", percent);
   }
 
   // The .wasm holds the code, the scene and the font, so its download is the whole wait. It compiles as
-  // it arrives, while the page's script downloads beside it; a copy of the stream counts the bytes.
+  // it arrives, while the page's script downloads beside it; a copy of the stream counts the bytes. The
+  // stream gives them decoded, and a compressed answer's Content-Length counts them encoded: the bar
+  // compares them with the file's own size, which the build writes here.
+  const wasmBytes = Number("@WASM_BYTES@");
   function compileWithProgress(url) {
     return fetch(url).then(function (response) {
       if (!response.ok) throw new Error(url + " answered " + response.status);
-      const total = Number(response.headers.get("content-length")) || 0;
+      const total = wasmBytes || Number(response.headers.get("content-length")) || 0;
       if (response.body && total) count(response.clone().body.getReader(), total);
       if (WebAssembly.compileStreaming) return WebAssembly.compileStreaming(response);
       return response.arrayBuffer().then(WebAssembly.compile);
@@ -76,7 +83,7 @@ performance.mark("ll:loader");
       return reader.read().then(step);
     });
   }
-  const compiled = compileWithProgress("lumberlanes.wasm");
+  const compiled = compileWithProgress("@WASM@");
   compiled.then(function () { performance.mark("ll:wasm compiled"); }, function () {});
 
   const filesFailed = "The game's files could not be loaded. Check the connection and reload the page.";
@@ -101,11 +108,14 @@ performance.mark("ll:loader");
       progress(1, 1);
       cover.style.display = "none";
       window.llFirstFrameMs = performance.now();
-      // The offline copy downloads the build once more: not while the first visit is still starting.
+      // The offline copy takes the files this visit loaded from the browser's cache; it waits for the
+      // start all the same, as the worker's own start is work the first frame need not wait for.
       if ("serviceWorker" in navigator && location.protocol !== "file:")
         navigator.serviceWorker.register("sw.js").catch(function (e) { console.warn("No offline copy: " + e.message); });
     },
     llFail: fail,
+    // What a screen reader should say now that the game shows another screen.
+    llAnnounce: function (text) { announce.textContent = text; },
     // What became of the save, over the game for a while or until tapped away: the game plays on beneath.
     llNotice: function (text) {
       const notice = document.createElement("div");
@@ -124,7 +134,7 @@ performance.mark("ll:loader");
   };
 
   const script = document.createElement("script");
-  script.src = "lumberlanes.js";
+  script.src = "@GLUE@";
   script.onerror = function () { fail(filesFailed); };
   const start = function () { document.body.appendChild(script); };
 
@@ -174,8 +184,9 @@ performance.mark("ll:loader");
     else playHere("Lumber Lanes is open in another tab.", takeSave);
   }
   function takeSave() {
+    message.setAttribute("role", "status");
     message.textContent = "Loading…";
-    document.getElementById("bar").style.display = "";
+    bar.style.display = "";
     holdSave({ steal: true }).catch(lost);
   }
   if (!navigator.locks) {

@@ -1,12 +1,18 @@
-// The offline copy: the build's files cached on the first visit, served from the cache afterwards and
-// refreshed behind it, so a second visit starts at once and plays without a connection.
+// The offline copy: the build's files cached on the first visit, served from the cache afterwards, so a
+// second visit starts at once, downloads nothing and plays without a connection.
 "use strict";
 const CACHE = "lumberlanes-@BUILD@";
-const FILES = ["./", "index.html", "loader.js", "lumberlanes.js", "lumberlanes.wasm", "manifest.webmanifest",
-               "icon-192.png", "icon-512.png"];
+// Fingerprinted files never change under their names: the copies the page just loaded into the browser's
+// cache are the right ones, so the first visit downloads them once. The rest is asked again (a 304 when
+// the host has not changed it).
+const KEPT = ["@WASM@", "@GLUE@", "@LOADER@"];
+const ASKED = ["./", "manifest.webmanifest", "icon-192.png"];
 
 self.addEventListener("install", function (event) {
-  event.waitUntil(caches.open(CACHE).then(function (cache) { return cache.addAll(FILES); }));
+  event.waitUntil(caches.open(CACHE).then(function (cache) {
+    const kept = KEPT.map(function (f) { return new Request(f, { cache: "force-cache" }); });
+    return cache.addAll(kept.concat(ASKED));
+  }));
   self.skipWaiting();
 });
 
@@ -18,7 +24,10 @@ self.addEventListener("activate", function (event) {
 
 self.addEventListener("fetch", function (event) {
   if (event.request.method !== "GET") return;
-  event.respondWith(caches.match(event.request, { ignoreSearch: true }).then(function (hit) {
+  // The page under any of its addresses (./, index.html, a query from the home screen) is the one page.
+  const page = event.request.mode === "navigate" && /\/(index\.html)?$/.test(new URL(event.request.url).pathname);
+  const request = page ? "./" : event.request;
+  event.respondWith(caches.match(request, { ignoreSearch: true }).then(function (hit) {
     return hit || fetch(event.request);
   }));
 });

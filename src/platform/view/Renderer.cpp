@@ -33,7 +33,7 @@ Renderer::~Renderer() {
   glDeleteBuffers(1, &vertices_);
   glDeleteBuffers(1, &indices_);
   glDeleteBuffers(1, &instances_);
-  glDeleteVertexArrays(1, &vao_);
+  for (const Region& r : regions_) glDeleteVertexArrays(1, &r.vao);
   glDeleteVertexArrays(1, &skyVao_);
 }
 
@@ -65,7 +65,7 @@ std::string Renderer::init(const Looks& looks) {
   return glGetError() == GL_NO_ERROR ? "" : "the mesh buffers could not be made";
 }
 
-// Every shape in one vertex and one index buffer, with one vertex array for them all.
+// Every shape in one vertex and one index buffer; the vertex arrays come with the instance buffer.
 void Renderer::buildShapes() {
   std::vector<ShapeVertex> vertices;
   std::vector<uint16_t> indices;
@@ -76,27 +76,55 @@ void Renderer::buildShapes() {
     vertices.insert(vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
     for (uint16_t i : mesh.indices) indices.push_back(static_cast<uint16_t>(base + i));
   }
-  glGenVertexArrays(1, &vao_);
-  glBindVertexArray(vao_);
   glGenBuffers(1, &vertices_);
   glBindBuffer(GL_ARRAY_BUFFER, vertices_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(ShapeVertex)),
                vertices.data(), GL_STATIC_DRAW);
+  glGenBuffers(1, &indices_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
+               indices.data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+  glGenBuffers(1, &instances_);
+  for (Region& r : regions_) glGenVertexArrays(1, &r.vao);
+  layOutRegions({});
+}
+
+// Room for twice the instances each run has now (and never less than it had), the buffer made anew and
+// every vertex array pointed at its region: only when a run outgrows its room.
+void Renderer::layOutRegions(const std::array<size_t, InstanceBatches::kShapes * 2>& counts) {
+  size_t base = 0;
+  for (size_t i = 0; i < regions_.size(); ++i) {
+    Region& r = regions_[i];
+    r.capacity = std::max({r.capacity, counts[i] * 2, size_t{32}});
+    r.base = base;
+    base += r.capacity;
+  }
+  staging_.resize(base);
+  glBindBuffer(GL_ARRAY_BUFFER, instances_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(base * sizeof(MeshInstance)), nullptr,
+               GL_STREAM_DRAW);
+  for (size_t i = 0; i < regions_.size(); ++i) pointRegion(i);
+  glBindVertexArray(0);
+}
+
+void Renderer::pointRegion(size_t region) const {
+  glBindVertexArray(regions_[region].vao);
+  glBindBuffer(GL_ARRAY_BUFFER, vertices_);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ShapeVertex), nullptr);
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(ShapeVertex),
                         reinterpret_cast<const void*>(offsetof(ShapeVertex, normal)));
-  glGenBuffers(1, &indices_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
-               indices.data(), GL_STATIC_DRAW);
-  glGenBuffers(1, &instances_);
-  for (GLuint a = kFirstInstanceAttribute; a < kFirstInstanceAttribute + kInstanceAttributes; ++a) {
-    glEnableVertexAttribArray(a);
-    glVertexAttribDivisor(a, 1);
+  glBindBuffer(GL_ARRAY_BUFFER, instances_);
+  const size_t base = regions_[region].base * sizeof(MeshInstance);
+  for (GLuint a = 0; a < kInstanceAttributes; ++a) {
+    glEnableVertexAttribArray(kFirstInstanceAttribute + a);
+    glVertexAttribDivisor(kFirstInstanceAttribute + a, 1);
+    glVertexAttribPointer(kFirstInstanceAttribute + a, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                          reinterpret_cast<const void*>(base + a * 4 * sizeof(float)));
   }
-  glBindVertexArray(0);
 }
 
 // ---- the frame's instances
@@ -135,31 +163,37 @@ void Renderer::collect(const World& world, const SceneAssets& assets, ObjectId i
 void Renderer::upload() {
   const std::vector<MeshInstance>& packed = batches_.pack();
   stats_.instances = static_cast<int>(packed.size());
-  glBindBuffer(GL_ARRAY_BUFFER, instances_);
-  const size_t bytes = packed.size() * sizeof(MeshInstance);
-  if (packed.size() > instanceCapacity_) {
-    instanceCapacity_ = std::max<size_t>(packed.size() * 2, 256);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_ * sizeof(MeshInstance)), nullptr,
-                 GL_STREAM_DRAW);
+  std::array<InstanceBatches::Run, InstanceBatches::kShapes * 2> runs;
+  std::array<size_t, InstanceBatches::kShapes * 2> counts{};
+  bool outgrown = false;
+  for (int shape = 0; shape < InstanceBatches::kShapes; ++shape)
+    for (bool blended : {false, true}) {
+      const int i = regionOf(static_cast<Shape>(shape), blended);
+      runs[i] = blended ? batches_.run(static_cast<Shape>(shape), InstanceBatches::kBlended)
+                        : batches_.opaque(static_cast<Shape>(shape));
+      counts[i] = runs[i].count;
+      outgrown = outgrown || counts[i] > regions_[i].capacity;
+    }
+  if (outgrown) layOutRegions(counts);
+  size_t end = 0;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    if (runs[i].count == 0) continue;
+    std::copy_n(packed.begin() + static_cast<std::ptrdiff_t>(runs[i].first), runs[i].count,
+                staging_.begin() + static_cast<std::ptrdiff_t>(regions_[i].base));
+    end = std::max(end, regions_[i].base + runs[i].count);
   }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), packed.data());
-}
-
-// ES 3.0 has no base instance: each run points the instance attributes at its own part of the buffer.
-void Renderer::bindInstances(size_t first) const {
+  if (end == 0) return;
   glBindBuffer(GL_ARRAY_BUFFER, instances_);
-  const size_t base = first * sizeof(MeshInstance);
-  for (GLuint a = 0; a < kInstanceAttributes; ++a)
-    glVertexAttribPointer(kFirstInstanceAttribute + a, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
-                          reinterpret_cast<const void*>(base + a * 4 * sizeof(float)));
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(end * sizeof(MeshInstance)), staging_.data());
 }
 
-void Renderer::drawRun(Shape shape, InstanceBatches::Run run) {
-  if (run.count == 0) return;
+// A shape's casters lead its solid run, so the shadow pass draws the start of the same region.
+void Renderer::drawRun(Shape shape, bool blended, size_t count) {
+  if (count == 0) return;
   const Range& r = shapes_[static_cast<size_t>(shape)];
-  bindInstances(run.first);
+  glBindVertexArray(regions_[static_cast<size_t>(regionOf(shape, blended))].vao);
   glDrawElementsInstanced(GL_TRIANGLES, r.count, GL_UNSIGNED_SHORT, reinterpret_cast<const void*>(r.offset),
-                          static_cast<GLsizei>(run.count));
+                          static_cast<GLsizei>(count));
   ++stats_.drawCalls;
 }
 
@@ -171,9 +205,10 @@ void Renderer::drawShadows(const SceneAssets& assets) {
   shadow_.begin();
   glUseProgram(depth_.id());
   glUniformMatrix4fv(depthLightViewProj_, 1, GL_FALSE, shadow_.lightViewProjection().data());
-  glBindVertexArray(vao_);
   for (int shape = 0; shape < InstanceBatches::kShapes; ++shape)
-    drawRun(static_cast<Shape>(shape), batches_.run(static_cast<Shape>(shape), InstanceBatches::kCaster));
+    drawRun(static_cast<Shape>(shape), false,
+            batches_.run(static_cast<Shape>(shape), InstanceBatches::kCaster).count);
+  glBindVertexArray(0);
   shadow_.end();
 }
 
@@ -233,18 +268,18 @@ void Renderer::draw(const World& world, const SceneAssets& assets, const CameraV
   drawSky(camera.data());
 
   setFrameUniforms(assets, camera, extras ? extras->screenOffset() : Vec2{});
-  glBindVertexArray(vao_);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   for (int shape = 0; shape < InstanceBatches::kShapes; ++shape)
-    drawRun(static_cast<Shape>(shape), batches_.opaque(static_cast<Shape>(shape)));
+    drawRun(static_cast<Shape>(shape), false, batches_.opaque(static_cast<Shape>(shape)).count);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   for (int shape = 0; shape < InstanceBatches::kShapes; ++shape)
-    drawRun(static_cast<Shape>(shape), batches_.run(static_cast<Shape>(shape), InstanceBatches::kBlended));
+    drawRun(static_cast<Shape>(shape), true,
+            batches_.run(static_cast<Shape>(shape), InstanceBatches::kBlended).count);
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
   glBindTexture(GL_TEXTURE_2D, 0);

@@ -5,6 +5,7 @@
 // reuses it.
 #pragma once
 #include <GLES3/gl3.h>
+#include <array>
 
 #include <string>
 
@@ -64,15 +65,26 @@ class Renderer {
   Mat4 placement(const Node& n, int flags, Vec3 eye) const;
   void drawSky(const CameraData& camera);
   void upload();
-  void bindInstances(size_t first) const;
-  void drawRun(Shape shape, InstanceBatches::Run run);
+  // Where a shape's solid (casters, then the other opaque) or blended instances go in the buffer.
+  static int regionOf(Shape shape, bool blended) { return static_cast<int>(shape) * 2 + (blended ? 1 : 0); }
+  void layOutRegions(const std::array<size_t, InstanceBatches::kShapes * 2>& counts);
+  void pointRegion(size_t region) const;
+  void drawRun(Shape shape, bool blended, size_t count);
   void drawShadows(const SceneAssets& assets);
   void setFrameUniforms(const SceneAssets& assets, const CameraView& camera, Vec2 shake);
 
   GlProgram program_, depth_, sky_;
   ShadowMap shadow_;
   Looks looks_;
-  GLuint vao_ = 0, vertices_ = 0, indices_ = 0, instances_ = 0, skyVao_ = 0;
+  GLuint vertices_ = 0, indices_ = 0, instances_ = 0, skyVao_ = 0;
+  // ES 3.0 has no base instance, so each run's instances have a fixed place in the buffer, with a vertex
+  // array pointing at it: a draw binds its array instead of pointing six attributes at its run.
+  struct Region {
+    size_t base = 0, capacity = 0;  // in instances
+    GLuint vao = 0;
+  };
+  std::array<Region, InstanceBatches::kShapes * 2> regions_{};
+  std::vector<MeshInstance> staging_;  // the buffer's content, each run at its region
   struct Range {
     GLsizei count = 0;
     size_t offset = 0;  // in bytes, into the shared index buffer
@@ -80,7 +92,6 @@ class Renderer {
   Range shapes_[InstanceBatches::kShapes];
   InstanceBatches batches_;
   Material fallback_;
-  size_t instanceCapacity_ = 0;
   float clock_ = 0;
   Stats stats_;
   Uniforms u_{};

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace ll {
 
@@ -49,7 +50,7 @@ uint8_t UiScreen::conditions() const {
   return static_cast<uint8_t>((landscape() ? kUiLandscape : kUiPortrait) | (keyboard ? kUiKeyboard : 0));
 }
 
-UiScreen UiLayout::screenFor(int windowWidth, int windowHeight, bool keyboard) {
+UiScreen UiLayout::screenFor(int windowWidth, int windowHeight, bool keyboard, float minTargetPixels) {
   UiScreen s;
   s.keyboard = keyboard;
   if (windowWidth <= 0 || windowHeight <= 0) return s;
@@ -58,6 +59,7 @@ UiScreen UiLayout::screenFor(int windowWidth, int windowHeight, bool keyboard) {
   s.width = std::max(kWidth, w / s.scale);
   s.height = std::max(kHeight, h / s.scale);
   s.safe = safeArea(s.width, s.height);
+  s.minTarget = minTargetPixels / s.scale;
   return s;
 }
 
@@ -86,11 +88,41 @@ UiBox UiLayout::placeIn(const UiBox& parent, const UiRect& rect, float scale) co
   return place(within, p);
 }
 
-UiBox UiLayout::transformed(const UiBox& box, const Node& n, float parentScale) {
+UiBox UiLayout::transformed(const UiBox& box, const Node& n, float parentScale, float grow) {
   const float cx = (box.x0 + box.x1) / 2 + n.position.x * parentScale;
   const float cy = (box.y0 + box.y1) / 2 + n.position.y * parentScale;
-  const float hw = box.width() / 2 * n.scale.x, hh = box.height() / 2 * n.scale.y;
+  const float hw = box.width() / 2 * n.scale.x * grow, hh = box.height() / 2 * n.scale.y * grow;
   return {cx - hw, cy - hh, cx + hw, cy + hh};
+}
+
+float UiLayout::growthFor(const World& world, const Node& n, const UiBox& box, float scale) const {
+  if (screen_.minTarget <= 0 || !n.ui) return 1;
+  // Measured before the node's own transform scale, so a press's pop still shows on a grown button.
+  if (n.button) {
+    const float side = std::min(box.width(), box.height());
+    return side > 0 && side < screen_.minTarget ? screen_.minTarget / side : 1;
+  }
+  // A card is an image sized by its own offsets, not stretched over its parent.
+  const UiPlacement& p = screen_.landscape() && n.ui->landscape ? *n.ui->landscape : *n.ui;
+  if (!n.image || p.anchorMin.x != p.anchorMax.x || p.anchorMin.y != p.anchorMax.y) return 1;
+  float side = std::numeric_limits<float>::max();
+  for (ObjectId child : n.children) side = std::min(side, smallestButton(world, child, box, scale));
+  if (side >= screen_.minTarget || box.width() <= 0 || box.height() <= 0) return 1;
+  // As much as its buttons need, as far as it stays on the screen.
+  const UiBox& room = n.ui->safe ? screen_.safe : screen_.box();
+  return std::max(
+      1.0f, std::min({screen_.minTarget / side, room.width() / box.width(), room.height() / box.height()}));
+}
+
+float UiLayout::smallestButton(const World& world, ObjectId id, const UiBox& box, float scale) const {
+  const Node& n = world.node(id);
+  // Hidden buttons count: a card keeps its size while one of its buttons comes and goes.
+  if (n.isTemplate || n.canvas || (n.ui && !shows(*n.ui))) return std::numeric_limits<float>::max();
+  const UiBox placed = n.ui ? placeIn(box, *n.ui, scale) : box;
+  float side = n.button ? std::min(placed.width(), placed.height()) : std::numeric_limits<float>::max();
+  for (ObjectId child : n.children)
+    side = std::min(side, smallestButton(world, child, placed, scale * n.scale.x));
+  return side;
 }
 
 void UiLayout::refresh(const World& world) {

@@ -28,6 +28,11 @@ struct UiScreen {
   float scale = 1;                    // window pixels per reference pixel
   UiBox safe{0, 0, 1080, 1920};       // clear of notches, rounded corners and system bars
   bool keyboard = false;              // the player has keys (the key legend shows)
+  // The smaller side a thumb needs, at reference pixels (0: no minimum). A button drawn smaller on this
+  // screen grows about its centre, with its contents, until it has it; a card (a panel of its own size)
+  // holding buttons grows as one with them, so they stay on it and apart. A phone held sideways fits
+  // the design area's height in its short side, and would make every control a third smaller.
+  float minTarget = 0;
 
   bool landscape() const { return width > height; }
   UiBox box() const { return {0, 0, width, height}; }
@@ -50,8 +55,10 @@ class UiLayout {
  public:
   static constexpr float kWidth = 1080, kHeight = 1920;  // the design area
 
-  // The screen for a window of that many pixels.
-  static UiScreen screenFor(int windowWidth, int windowHeight, bool keyboard = false);
+  // The screen for a window of that many pixels, whose buttons are at least `minTargetPixels` of the
+  // window in their smaller side.
+  static UiScreen screenFor(int windowWidth, int windowHeight, bool keyboard = false,
+                            float minTargetPixels = 0);
   static UiBox place(const UiBox& parent, const UiPlacement& rect);
 
   void setScreen(const UiScreen& screen) { screen_ = screen; }
@@ -64,8 +71,11 @@ class UiLayout {
   // its offsets at `scale`.
   UiBox placeIn(const UiBox& parent, const UiRect& rect, float scale = 1) const;
   // An object's box moved by its transform's position (reference pixels, at the parents' scale) and
-  // scaled about its centre: how clips slide and pop the interface.
-  static UiBox transformed(const UiBox& box, const Node& n, float parentScale);
+  // scaled about its centre (by its transform and `grow`): how clips slide and pop the interface.
+  static UiBox transformed(const UiBox& box, const Node& n, float parentScale, float grow = 1);
+  // How much a button or a card placed in `box` at `scale` grows to reach the screen's minimum target
+  // (1: it is big enough).
+  float growthFor(const World& world, const Node& n, const UiBox& box, float scale) const;
   bool shows(const UiRect& rect) const { return (rect.only & ~screen_.conditions()) == 0; }
 
   // Rebuilds the canvas list when objects were created or destroyed since the last call.
@@ -94,12 +104,13 @@ class UiLayout {
     if (!n.activeInHierarchy || n.isTemplate || (n.ui && !shows(*n.ui))) return;
     const UiBox placed =
         n.canvas ? screen_.box() : (n.ui ? placeIn(parent.box, *n.ui, parent.scale) : parent.box);
+    const float grow = growthFor(world, n, placed, parent.scale * n.scale.x);
     UiItem item{id,
                 &n,
-                transformed(placed, n, parent.scale),
+                transformed(placed, n, parent.scale, grow),
                 parent.button,
                 parent.pressed,
-                parent.scale * n.scale.x};
+                parent.scale * n.scale.x * grow};
     if (n.button) {
       item.button = id;
       item.pressed = parent.pressed || n.button->pressed;
@@ -107,6 +118,9 @@ class UiLayout {
     visitor(static_cast<const UiItem&>(item));
     for (ObjectId child : n.children) visitNode(world, child, item, visitor);
   }
+
+  // The smallest side of the buttons under `id` (laid out in `box` at `scale`, as they stand still).
+  float smallestButton(const World& world, ObjectId id, const UiBox& box, float scale) const;
 
   UiScreen screen_;
   uint64_t version_ = ~0ull;

@@ -423,8 +423,12 @@ void UiRenderer::end() {
   glUseProgram(program_.id());
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlas_);
-  glUniform1i(program_.uniform("uAtlas"), 0);
-  glUniform2f(program_.uniform("uScreen"), screen_.width, screen_.height);
+  // Asking for a uniform by name is a call into the driver (and the page) of its own: once is enough.
+  if (screenUniform_ < 0) {
+    glUniform1i(program_.uniform("uAtlas"), 0);
+    screenUniform_ = program_.uniform("uScreen");
+  }
+  glUniform2f(screenUniform_, screen_.width, screen_.height);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),

@@ -86,6 +86,7 @@ class UiRenderer {
 
   GlProgram program_;
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, atlas_ = 0;
+  GLint screenUniform_ = -1;  // found at the first frame drawn
   FontAtlas font_;
   std::vector<Vertex> vertices_;
   struct Line {

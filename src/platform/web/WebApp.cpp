@@ -30,6 +30,7 @@ constexpr double kMaxFrame = 0.1;  // a longer stall (a tab coming back) is not 
 // to the eye and the fill rate drops the frame rate on the phones the game is for.
 constexpr double kMaxPixelRatio = 2;
 constexpr double kSaveCheckMs = 100;  // how often changed saves go to the browser's storage
+constexpr float kMinTargetCss = 44;   // the smallest side of a control a thumb can hit, in CSS pixels
 
 // The shell's hooks are named in quotes: the closure compiler renames every property it sees written
 // with a dot, and the shell is not compiled with the page.
@@ -50,8 +51,27 @@ EM_JS(int, safeInset, (int side), {
 EM_JS(void, mark, (const char* name), {
   performance["mark"](UTF8ToString(name));
 });
+EM_JS(void, announce, (const char* text), {
+  if (Module["llAnnounce"]) Module["llAnnounce"](UTF8ToString(text));
+});
 EM_JS(int, hasKeyboard, (), {
   return window.matchMedia("(hover: hover) and (pointer: fine)").matches ? 1 : 0;
+});
+// 1 when the page may have been laid out anew since the last call (the first call too): resized,
+// rotated, zoomed, or a mouse come or gone. Measuring the canvas and reading the insets each frame cost
+// more than the rest of a frame's calls into the page.
+EM_JS(int, takeLayoutChange, (), {
+  if (!Module["llLayout"]) {
+    const state = Module["llLayout"] = [1];
+    const changed = function () { state[0] = 1; };
+    window.addEventListener("resize", changed);
+    window.addEventListener("orientationchange", changed);
+    const keys = window.matchMedia("(hover: hover) and (pointer: fine)");
+    if (keys.addEventListener) keys.addEventListener("change", changed);
+  }
+  const changed = Module["llLayout"][0];
+  Module["llLayout"][0] = 0;
+  return changed;
 });
 // clang-format on
 
@@ -151,9 +171,27 @@ std::string WebApp::open() {
   feed_->recognise(looks.playOf(loaded.sceneName));
   game_->recognise(looks.playOf(loaded.sceneName));
   game_->setFeed(feed_.get());
+  std::vector<ScreenNarration::Screen> screens;
+  if (std::string error = ScreenNarration::load(ScreenNarration::besideScene(kScene), screens);
+      !error.empty())
+    printLine(error + " (the screens go unannounced)");
+  narration_ = std::make_unique<ScreenNarration>(std::move(screens));
   input_ = std::make_unique<WebInput>(game_->input(), pixelRatio_, [this] { putAway(); });
   mark("ll:view");
   return "";
+}
+
+void WebApp::layOut() {
+  fitCanvas();
+  screen_ = UiLayout::screenFor(width_, height_, hasKeyboard() != 0,
+                                static_cast<float>(kMinTargetCss * pixelRatio_));
+  // The notch and the rounded corners: the page's safe-area insets, in CSS pixels, cut the safe box.
+  const auto inset = [&](int side) {
+    return static_cast<float>(safeInset(side) * pixelRatio_) / screen_.scale;
+  };
+  screen_.safe = {std::max(screen_.safe.x0, inset(3)), std::max(screen_.safe.y0, inset(2)),
+                  std::min(screen_.safe.x1, screen_.width - inset(1)),
+                  std::min(screen_.safe.y1, screen_.height - inset(0))};
 }
 
 void WebApp::fitCanvas() {
@@ -171,26 +209,20 @@ void WebApp::fitCanvas() {
 void WebApp::frame(double nowMs) {
   const double dt = lastMs_ < 0 ? 1.0 / 60 : std::clamp((nowMs - lastMs_) / 1000, 0.0, kMaxFrame);
   lastMs_ = nowMs;
-  fitCanvas();  // resizing and rotating lay the screen out again, with no reload
   const double start = emscripten_get_now();
+  if (takeLayoutChange()) layOut();  // resizing and rotating lay the screen out again, with no reload
   if (firstFrame_) mark("ll:frame");
   game_->step(dt);
   feed_->observe(assembly_->engine().world());
-  UiScreen screen = UiLayout::screenFor(width_, height_, hasKeyboard() != 0);
-  // The notch and the rounded corners: the page's safe-area insets, in CSS pixels, cut the safe box.
-  const auto inset = [&](int side) {
-    return static_cast<float>(safeInset(side) * pixelRatio_) / screen.scale;
-  };
-  screen.safe = {std::max(screen.safe.x0, inset(3)), std::max(screen.safe.y0, inset(2)),
-                 std::min(screen.safe.x1, screen.width - inset(1)),
-                 std::min(screen.safe.y1, screen.height - inset(0))};
-  game_->draw(screen, width_, height_);
+  game_->draw(screen_, width_, height_);
   if (firstFrame_) {
     mark("ll:drawn");
     firstFrameDrawn();
   } else {
     audio_->update(assembly_->engine());
   }
+  if (std::string said = narration_->update(assembly_->engine().world()); !said.empty())
+    announce(said.c_str());
   frameMs_ = emscripten_get_now() - start;
   firstFrame_ = false;
 }

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/view/ScreenNarration.h"
+#include "platform/view/UiLayout.h"
 #include "platform/web/WebInput.h"
 #include "platform/web/WebStorage.h"
 
@@ -29,13 +31,15 @@ class WebApp {
   EngineAssembly& assembly() { return *assembly_; }
   GameView& view() { return *game_; }
   double pixelRatio() const { return pixelRatio_; }
-  // Milliseconds of the last frame spent in our code: the engine's frame and the drawing submitted.
+  // Milliseconds of the last frame spent in our code: the page's layout when it changed, the engine's
+  // frame and the drawing submitted.
   double frameMs() const { return frameMs_; }
 
  private:
   WebApp() = default;
   std::string open();
   void frame(double nowMs);
+  void layOut();  // the canvas's size and the screen the interface lays out on
   void fitCanvas();
   void putAway();    // hidden or unfocused: pause as the desktop does, and keep the save
   void keepSaves();  // what the stores wrote, into the browser's storage
@@ -46,10 +50,12 @@ class WebApp {
   std::unique_ptr<EngineAssembly> assembly_;
   std::unique_ptr<GameView> game_;
   std::unique_ptr<WebInput> input_;
+  std::unique_ptr<ScreenNarration> narration_;  // the page's live region hears it
   double lastMs_ = -1;
   double pixelRatio_ = 1;  // framebuffer pixels per CSS pixel
   double frameMs_ = 0;
   int width_ = 0, height_ = 0;
+  UiScreen screen_;
   bool firstFrame_ = true;
 };
 

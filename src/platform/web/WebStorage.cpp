@@ -45,22 +45,33 @@ EM_JS(void, persistFolder, (const char* folderPtr), {
     return;
   }
   let wrote = false;
+  // A file written within the same millisecond as the last look keeps its stamp: it is read once more.
+  const checked = Module.llChecked || 0;
+  Module.llChecked = Date.now();
+  Module.llStamps = Module.llStamps || {};
   const seen = {};
   for (const name of FS.readdir(folder)) {
     // The lock and a save's temporary live only while the page runs.
     if (name === "." || name === ".." || name.endsWith(".lock") || name.includes(".tmp-")) continue;
     const path = folder + "/" + name;
-    if (!FS.isFile(FS.stat(path).mode)) continue;
+    const stat = FS.stat(path);
+    if (!FS.isFile(stat.mode)) continue;
     seen[name] = true;
+    // Read again only what was written since (or was not kept): reading every file ten times a second
+    // cost more than a frame of play.
+    const stamp = stat.mtime.getTime() + ":" + stat.size;
+    if (Module.llStamps[name] === stamp && stat.mtime.getTime() < checked) continue;
     const bytes = FS.readFile(path);
     let text = "";
     for (let j = 0; j < bytes.length; j += 4096)
       text += String.fromCharCode.apply(null, bytes.subarray(j, j + 4096));
-    if (Module.llSaved[name] === text) continue;
     try {
-      storage.setItem("lumberlanes:" + name, text);
+      if (Module.llSaved[name] !== text) {
+        storage.setItem("lumberlanes:" + name, text);
+        wrote = true;
+      }
       Module.llSaved[name] = text;
-      wrote = true;
+      Module.llStamps[name] = stamp;
     } catch (e) {
       if (!Module.llFull) console.warn("The browser refused to keep the save: " + e.message);
       Module.llFull = true;
@@ -68,6 +79,7 @@ EM_JS(void, persistFolder, (const char* folderPtr), {
   }
   for (const name of Object.keys(Module.llSaved)) {
     if (seen[name]) continue;
+    delete Module.llStamps[name];
     storage.removeItem("lumberlanes:" + name);
     delete Module.llSaved[name];
     wrote = true;

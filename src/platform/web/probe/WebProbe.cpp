@@ -69,3 +69,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* llProbe() {
              .dump();
   return text.c_str();
 }
+
+// The last frame's milliseconds in our code, cheap enough to read at every animation frame.
+extern "C" EMSCRIPTEN_KEEPALIVE double llFrameMs() {
+  ll::WebApp* app = ll::WebApp::running();
+  return app ? app->frameMs() : 0;
+}
