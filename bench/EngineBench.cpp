@@ -55,6 +55,7 @@ void BM_Frame(benchmark::State& state) {
   engine.frame();
   for (auto _ : state) engine.frame();
   state.counters["objects"] = static_cast<double>(engine.world().liveCount());
+  state.counters["participants"] = static_cast<double>(engine.physics().participantCount());
 }
 BENCHMARK(BM_Frame);
 

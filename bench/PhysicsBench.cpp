@@ -13,7 +13,7 @@ namespace {
 
 ObjectId addBox(World& world, const std::string& name, Vec3 position, Vec3 size, bool trigger = false) {
   ObjectId id = world.create(name);
-  world.node(id).position = position;
+  world.setLocalPosition(id, position);
   world.node(id).collider = BoxCollider{{}, size, trigger};
   world.refreshActivation(id);
   return id;
@@ -43,19 +43,24 @@ void BM_PhysicsStep(benchmark::State& state) {
   const Vec3 gravity{0, -9.81f, 0};
   auto step = [&] {
     for (ObjectId id : movers) {
-      Vec3& p = world.node(id).position;
+      Vec3 p = world.node(id).position();
       p.z = p.z < -45 ? 45 : p.z - 0.3f;  // wraps like a lane object respawning at the far end
+      world.setLocalPosition(id, p);
     }
     events.clear();
     physics.step(world, gravity, 0.02f, events);
   };
   step();
-  size_t reported = 0;
+  size_t reported = 0, pairs = 0;
   for (auto _ : state) {
     step();
     reported += events.size();
+    pairs += physics.overlapCount();
   }
   state.counters["colliders"] = static_cast<double>(world.liveCount());
+  state.counters["participants"] = static_cast<double>(physics.participantCount());
+  state.counters["pairs/step"] =
+      benchmark::Counter(static_cast<double>(pairs), benchmark::Counter::kAvgIterations);
   state.counters["events/step"] =
       benchmark::Counter(static_cast<double>(reported), benchmark::Counter::kAvgIterations);
 }

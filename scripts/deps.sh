@@ -12,7 +12,7 @@ desktop_pkgs=(pkg-config libglfw3-dev libgles-dev libegl-dev libegl-mesa0 libgl1
               fonts-dejavu-core xvfb xauth)
 check_pkgs=(git clang-format)
 # The libFuzzer targets (scripts/fuzz.sh): Debian's clang and its sanitizer and fuzzer runtimes.
-fuzz_pkgs=(clang libclang-rt-14-dev)
+fuzz_pkgs=(clang-14 libclang-rt-14-dev)
 # The browser build: Emscripten (its optimiser needs acorn), the header-only libraries and the font it
 # packs, the icons' drawing, the precompression, and Chromium with node for the end-to-end test.
 web_pkgs=(emscripten node-acorn nlohmann-json3-dev libstb-dev fonts-dejavu-core imagemagick brotli chromium python3)

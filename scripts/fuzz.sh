@@ -9,10 +9,11 @@ cd "$(dirname "$0")/.."
 seconds=${1:-300}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(scene prefcodec stores console)
+[ ${#targets[@]} -gt 0 ] || targets=(scene prefcodec stores console replay)
+binary() { [ "$1" = replay ] && echo fuzz_replay_file || echo "fuzz_$1"; }
 scripts/deps.sh fuzz
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "${JOBS:-$(nproc)}" --target "${targets[@]/#/fuzz_}"
+cmake --build --preset fuzz -j "${JOBS:-$(nproc)}" --target $(for t in "${targets[@]}"; do binary "$t"; done)
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/lumberlanes-fuzz-XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -20,7 +21,8 @@ findings=build/fuzz/findings
 mkdir -p "$findings"
 
 # The scene target reads "<file under data/>\n<its text>": one seed per file of the game.
-mkdir -p "$work/seeds/scene" "$work/seeds/console" "$work/seeds/prefcodec" "$work/seeds/stores"
+mkdir -p "$work/seeds/scene" "$work/seeds/console"
+for target in "${targets[@]}"; do mkdir -p "$work/seeds/$target"; done
 for file in data/scenes/*.json data/prefabs/*.json; do
   { echo "${file#data/}"; cat "$file"; } >"$work/seeds/scene/$(basename "$(dirname "$file")")-$(basename "$file")"
 done
@@ -33,8 +35,9 @@ for target in "${targets[@]}"; do
   # A scene input is a whole scene file; the others are small.
   max_len=4096
   [ "$target" = scene ] && max_len=131072
+  [ "$target" = replay ] && max_len=65536
   if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    "build/fuzz/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 \
+    "build/fuzz/fuzz/$(binary "$target")" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=4096 \
     -max_len="$max_len" -print_final_stats=1 -artifact_prefix="$findings/$target-" \
     "$work/new/$target" "fuzz/corpus/$target" "$work/seeds/$target" >"$work/$target.log" 2>&1; then
     status=1

@@ -7,6 +7,7 @@
 
 #include "app/Bot.h"
 #include "app/Console.h"
+#include "app/ReplayCommand.h"
 #include "app/SimCommand.h"
 #include "game/GameBehaviours.h"
 #include "platform/common/DefaultScene.h"
@@ -57,8 +58,12 @@ void writeHelp(std::ostream& out) {
         "FILE --after S] [--script FILE] [--verbose]",
         "the game in a window; its log goes to lumberlanes.log beside the save (and here with --verbose)"},
        {"lumberlanes bot [--scene FILE] [--games N] [--seed S] [--reaction SECONDS] [--prefs FILE] "
-        "[--max-seconds T] [--explain]",
-        "a headless player that plays whole games by itself, one JSON line per game"},
+        "[--max-seconds T] [--explain] [--ads watch|close] [--bonuses] [--record DIR]",
+        "a headless player that plays whole games by itself, one JSON line per game; --record writes "
+        "DIR/game-<n>.llr for each"},
+       {kReplayUsage,
+        "plays a recorded game (.llr) again headless: one JSON line, exit 0 when it matches its recorded "
+        "result, 1 when not, 2 for a damaged file or one of another version or scene"},
        {kSimUsage, "the game headless, driven by the console commands below"},
        {"lumberlanes serve [--listen 127.0.0.1:8080] [--db sqlite:FILE | --db postgresql://...] [--web DIR] "
         "[--check-workers N] [--check-queue N] [--address-rate N]",
@@ -93,6 +98,7 @@ int runApp(const std::vector<std::string>& args, std::istream& in, std::ostream&
   if (command == "sim") return runSim(std::vector<std::string>(args.begin() + 1, args.end()), in, out, err);
   const std::vector<std::string> rest(args.begin() + (args.empty() ? 0 : 1), args.end());
   if (command == "bot") return runBotCommand(rest, out, err);
+  if (command == "replay") return runReplayCommand(rest, out, err);
   if (command == "play") {
     if (playCommand()) {
       registerGameBehaviours();

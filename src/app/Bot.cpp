@@ -9,10 +9,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <nlohmann/json.hpp>
 #include <ostream>
 
 #include "app/BotPlayer.h"
+#include "engine/replay/ReplayFile.h"
+#include "engine/save/AtomicFile.h"
 #include "game/GameBehaviours.h"
 #include "game/SaveKeys.h"
 #include "platform/common/OptionParser.h"
@@ -86,6 +89,15 @@ class BotRun {
     desc.prefsPath = prefsPath;
     desc.seed = options.seed;
     desc.transcript = false;  // nobody reads it, and a long game would only fill it
+    desc.keepReplays = true;
+    desc.adsAuto = !options.ads.empty();
+    if (!options.record.empty())
+      desc.onReplay = [folder = options.record, games = 0](const Replay& replay) mutable {
+        std::string error;
+        const std::string path = folder + "/game-" + std::to_string(++games) + ".llr";
+        if (!AtomicFile(path).replace(ReplayFile::encode(replay), error))
+          std::cerr << "lumberlanes bot: " << path << " could not be written (" << error << ")\n";
+      };
     return desc;
   }
   Engine& engine() { return runner_.engine(); }
@@ -103,6 +115,7 @@ class BotRun {
   static bool gameOverShown(const LifesView* view);
   void attributeLoss(GameRecord& record, int lost);
   void frame();
+  void pressIfShown(const std::string& op);
   void leave(GameRecord& record);
 
   BotOptions options_;
@@ -190,13 +203,24 @@ void BotRun::attributeLoss(GameRecord& record, int lost) {
 
 void BotRun::frame() {
   runner_.frames(1);
+  if (!options_.ads.empty() && runner_.ads().showing())
+    options_.ads == "watch" ? runner_.ads().watch() : runner_.ads().close();
   // Nobody reads the services client's reports in a bot run; emptying them keeps a long game's memory flat.
   runner_.services().clearReports();
   peakLive_ = std::max(peakLive_, engine().world().liveCount());
 }
 
+void BotRun::pressIfShown(const std::string& op) {
+  if (ObjectId button = buttonFor(op); !button.none()) engine().press(button);
+}
+
 void BotRun::leave(GameRecord& record) {
   const int loads = engine().loads();
+  ObjectId doubling;
+  if (!options_.ads.empty() && !record.cut && waitFor("OnRewardedVideoShow", 3, doubling)) {
+    engine().press(doubling);
+    for (int frame = 0; frame < 60; ++frame) this->frame();  // the ad shows, and is watched or closed
+  }
   ObjectId leaveButton;
   if (!record.cut && waitFor("OnGameStop", 10, leaveButton))
     engine().press(leaveButton);
@@ -231,6 +255,7 @@ GameRecord BotRun::play() {
                     .dump()
              << "\n";
       attributeLoss(record, known - now);
+      if (options_.bonuses) pressIfShown(now == 1 ? "OnImmortalityActive" : "OnPlusLifeBonus");
     }
     known = now;
     const double played = engine().playTime() - start;
@@ -287,6 +312,12 @@ bool parseBotOptions(const std::vector<std::string>& args, BotOptions& options, 
     return true;
   });
   parser.flag("--explain", options.explain);
+  parser.text("--record", options.record);
+  parser.value("--ads", "watch or close", [&options](const std::string& v) {
+    options.ads = v;
+    return v == "watch" || v == "close";
+  });
+  parser.flag("--bonuses", options.bonuses);
   error = parser.parse(args);
   return error.empty();
 }

@@ -15,6 +15,11 @@ struct BotOptions {
   double reaction = 0.25;
   double maxSeconds = 3600;  // of play per game; a game still running then is cut short
   bool explain = false;      // every lost life described on the error stream
+  std::string record;        // a folder: each game's replay goes there as game-<n>.llr
+  // "watch" or "close": ads fill, and every ad shown is watched to the end or closed at once; the
+  // game-over coin doubling is asked for. Empty: no ad ever fills.
+  std::string ads;
+  bool bonuses = false;  // an extra life bought at each life lost, immortality at the last one
 };
 
 // Parses the bot's arguments (after "bot"); false with a message in `error` on bad ones.

@@ -84,6 +84,9 @@ int runSim(const std::vector<std::string>& args, std::istream& in, std::ostream&
   desc.seed = options->seed;
   desc.echoLog = true;
   desc.resetProcessState = resetGameProcessState;
+  // Its games are kept beside the save as a player's are. One changed by `field` or `call` is kept too,
+  // and its replay says it does not match.
+  desc.keepReplays = true;
   HeadlessRunner runner(desc);
   // A console script changes the save as a game does, so it keeps off a save a game is playing on.
   if (const std::string refusal = runner.refusal(); !refusal.empty()) {

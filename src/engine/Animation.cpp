@@ -140,22 +140,18 @@ bool holdsOneValue(const std::vector<Keyframe>& keys) {
   return true;
 }
 
-bool movesTransform(TrackProperty property) {
-  return property == TrackProperty::Position || property == TrackProperty::Rotation ||
-         property == TrackProperty::Scale;
-}
-
-void applyValue(Node& n, TrackProperty property, const std::array<float, 3>& v) {
+void applyValue(World& world, ObjectId id, TrackProperty property, const std::array<float, 3>& v) {
   const Vec3 vec{v[0], v[1], v[2]};
+  Node& n = world.node(id);
   switch (property) {
     case TrackProperty::Position:
-      n.position = vec;
+      world.setLocalPosition(id, vec);
       break;
     case TrackProperty::Rotation:
-      n.rotation = Quat::euler(vec);
+      world.setLocalRotation(id, Quat::euler(vec));
       break;
     case TrackProperty::Scale:
-      n.scale = vec;
+      world.setLocalScale(id, vec);
       break;
     case TrackProperty::Alpha:
       if (n.image) n.image->alpha = v[0];
@@ -289,11 +285,11 @@ bool Animation::inPlace(const Node& n, const TrackTarget& track) {
   const Vec3 vec{track.value[0], track.value[1], track.value[2]};
   switch (track.property) {
     case TrackProperty::Position:
-      return sameBits(n.position, vec);
+      return sameBits(n.position(), vec);
     case TrackProperty::Rotation:
-      return sameBits(n.rotation, track.rotation);
+      return sameBits(n.rotation(), track.rotation);
     case TrackProperty::Scale:
-      return sameBits(n.scale, vec);
+      return sameBits(n.scale(), vec);
     default:
       return false;
   }
@@ -304,13 +300,12 @@ void Animation::applyTracks(World& world, const State& state, float time) const 
   for (uint32_t i = state.firstTrack; i < end; ++i) {
     const TrackTarget& track = tracks_[i];
     if (track.object.none() || (track.constant && inPlace(world.node(track.object), track))) continue;
-    Node& n = movesTransform(track.property) ? world.moving(track.object) : world.node(track.object);
     if (!track.constant) {
-      applyValue(n, track.property, sample(&keys_[track.firstKey], track.keyCount, time));
+      applyValue(world, track.object, track.property, sample(&keys_[track.firstKey], track.keyCount, time));
     } else if (track.property == TrackProperty::Rotation) {
-      n.rotation = track.rotation;
+      world.setLocalRotation(track.object, track.rotation);
     } else {
-      applyValue(n, track.property, track.value);
+      applyValue(world, track.object, track.property, track.value);
     }
   }
 }

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/replay/ReplayRecorder.h"
+
 namespace ll {
 
 namespace {
@@ -77,9 +79,18 @@ SceneLoadResult Engine::loadFile(const std::string& path) {
   World fresh;
   fresh.continueIdsAfter(world_);
   SceneAssets freshAssets;
-  SceneLoadResult result = loadSceneFile(path, fresh, freshAssets, *registry_, this, &scenes_);
-  if (!result.ok) return result;
+  SceneLoadResult result;
+  if (!copyBuiltScene(path, fresh, freshAssets, result)) {
+    result = loadSceneFile(path, fresh, freshAssets, *registry_, this, &scenes_);
+    if (!result.ok) return result;
+    keepBuiltScene(path, result.sceneName, fresh, freshAssets);
+  }
+  // What the old scene was owed reaches it before it goes, and counts in its game's recording.
+  if (recorder_) recorder_->sceneEnding();
   deliverNotifications();
+  sceneFingerprint_ = fingerprintOf(path);
+  // Before any of the new scene's code runs, and before the old scene goes.
+  if (recorder_) recorder_->sceneLoaded(replayStart(), result.sceneName, sceneFingerprint_);
   unloadScene();
   world_ = std::move(fresh);
   assets_ = std::move(freshAssets);
@@ -96,6 +107,77 @@ SceneLoadResult Engine::loadFile(const std::string& path) {
     if (world_.alive(id) && world_.node(id).activeInHierarchy && !world_.node(id).created)
       createBehaviours(id);
   return result;
+}
+
+// Hashed at every load (a tenth of a millisecond for the game's scene): a cached scene's files may have
+// been read again since.
+uint64_t Engine::fingerprintOf(const std::string& path) const {
+  const ParsedScene* parsed = scenes_.find(path);
+  uint64_t hash = 14695981039346656037ull;  // FNV-1a over each file's text, each ended by a zero byte
+  if (!parsed) return hash;
+  for (const ParsedScene::File& file : parsed->files) {
+    for (char c : file.text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+// Building a scene gives every object and behaviour the next generations in turn, so a copy of the
+// built world with each id moved on is what building it again would give.
+bool Engine::copyBuiltScene(const std::string& path, World& into, SceneAssets& assets,
+                            SceneLoadResult& result) {
+  if (!built_ || built_->path != path || !keptSceneHolds(path, scenes_)) return false;
+  const World& from = built_->world;
+  const uint32_t first = into.nextGeneration();
+  // After 2^32 creations generations start again at 1; that load builds afresh.
+  if (first < from.firstGeneration() || from.nextGeneration() - from.firstGeneration() > UINT32_MAX - first)
+    return false;
+  const uint32_t shift = first - from.firstGeneration();
+  into.copyBuilt(from, shift);
+  copyBehaviours(from, into, shift);
+  assets = built_->assets;
+  for (Clip& clip : assets.clips)
+    if (!clip.event.call.target.none()) clip.event.call.target.gen += shift;
+  result.ok = true;
+  result.sceneName = built_->sceneName;
+  return true;
+}
+
+void Engine::keepBuiltScene(const std::string& path, const std::string& sceneName, const World& world,
+                            const SceneAssets& assets) {
+  built_ = std::make_unique<BuiltScene>();
+  built_->path = path;
+  built_->sceneName = sceneName;
+  built_->world.copyBuilt(world, 0);
+  copyBehaviours(world, built_->world, 0);
+  built_->assets = assets;
+}
+
+// Each behaviour of `from` copied into the same slot of `into`, its references to objects moved on too.
+void Engine::copyBehaviours(const World& from, World& into, uint32_t shift) {
+  auto moved = [&](Object ref) {
+    const ObjectId id = ref.id();
+    return id.none() ? ref : Object(this, {id.index, id.gen + shift});
+  };
+  into.forEachInOrder([&](ObjectId owner) {
+    for (BehaviourId b : into.node(owner).behaviours) {
+      const Behaviour* original = from.behaviour({b.index, b.gen - shift});
+      if (!original) continue;
+      const BehaviourKind* kind = original->kind();
+      BehaviourSlot& slot = into.slot(b);
+      slot.instance = kind->clone(*original);
+      Behaviour& copy = *slot.instance;
+      copy.attachToHost(this, owner, b, kind);
+      for (const FieldInfo& field : kind->fields) {
+        FieldPtr at = field.at(copy);
+        if (auto* one = std::get_if<Object*>(&at)) **one = moved(**one);
+        if (auto* many = std::get_if<std::vector<Object>*>(&at))
+          for (Object& ref : **many) ref = moved(ref);
+        if (auto* anim = std::get_if<Animator*>(&at)) **anim = Animator(moved((*anim)->object()));
+        if (auto* label = std::get_if<TextLabel*>(&at)) **label = TextLabel(moved((*label)->object()));
+      }
+    }
+  });
 }
 
 void Engine::prepareScene(const std::string& path) {
@@ -254,9 +336,12 @@ void Engine::finishRemovals() {
 // ---- the frame
 
 void Engine::frame(double realDt) {
+  if (recorder_) recorder_->frameBegins(realDt);
   deliverNotifications();
   applying_.swap(input_);  // what these calls queue waits for the next frame
+  applyingInput_ = true;
   for (auto& apply : applying_) apply();
+  applyingInput_ = false;
   applying_.clear();  // both lists keep their storage
 
   frameTime_ = static_cast<float>(realDt * timeScale_);
@@ -277,6 +362,7 @@ void Engine::frame(double realDt) {
   advanceAnimators();
   finishRemovals();
   ++frame_;
+  if (recorder_) recorder_->frameEnds();
   if (pendingScene_.empty()) return;
   std::string name;
   name.swap(pendingScene_);
@@ -315,12 +401,14 @@ bool Engine::callOperation(ObjectId object, const BehaviourKind* kind, const std
 
 void Engine::press(ObjectId button) {
   if (!world_.alive(button) || !world_.node(button).button || !world_.node(button).activeInHierarchy) return;
+  if (recorder_) recorder_->input(ReplayInput::kPress, button, applyingInput_);
   walkCopy(pressing_, world_.node(button).button->onPress,
            [&](const OpBinding& binding) { callBinding(binding, button); });
 }
 
 void Engine::tap(ObjectId object) {
   if (!world_.alive(object) || !world_.node(object).activeInHierarchy) return;
+  if (recorder_) recorder_->input(ReplayInput::kTap, object, applyingInput_);
   walkCopy(tapping_, world_.node(object).behaviours, [&](BehaviourId b) {
     if (world_.alive(b) && world_.slot(b).started) world_.behaviour(b)->onTap();
   });
@@ -328,6 +416,34 @@ void Engine::tap(ObjectId object) {
 
 void Engine::queueInput(std::function<void()> input) {
   input_.push_back(std::move(input));
+}
+
+// ---- recording and replaying
+
+// What the scene was owed reaches it first, as it would when the engine goes.
+void Engine::finishRecording() {
+  if (!recorder_) return;
+  recorder_->sceneEnding();
+  deliverNotifications();
+  recorder_->finish(playTime_);
+}
+
+ReplayStart Engine::replayStart() const {
+  ReplayStart start;
+  start.random = random_.state();
+  start.nextGeneration = world_.nextGeneration();
+  start.playTime = playTime_;
+  start.accumulator = accumulator_;
+  start.timeScale = timeScale_;
+  return start;
+}
+
+void Engine::startFrom(const ReplayStart& start) {
+  random_.setState(start.random);
+  world_.setNextGeneration(start.nextGeneration);
+  playTime_ = start.playTime;
+  accumulator_ = start.accumulator;
+  timeScale_ = start.timeScale;
 }
 
 // ---- spawning and removal
@@ -403,9 +519,7 @@ ObjectId Engine::spawn(ObjectId templ, Vec3 position, Vec3 eulerDegrees) {
   map.clear();
   ObjectId copy = cloneTree(templ, {}, map);
   remapReferences(copy, map);
-  Node& n = world_.moving(copy);
-  n.position = position;
-  n.rotation = Quat::euler(eulerDegrees);
+  world_.setLocalTransform(copy, position, Quat::euler(eulerDegrees));
   world_.refreshActivation(copy);
   return copy;
 }
@@ -449,10 +563,10 @@ void Engine::setPosition(ObjectId id, Vec3 p) {
   if (live(id, "setPosition")) world_.setWorldPosition(id, p);
 }
 Vec3 Engine::localPosition(ObjectId id) const {
-  return live(id, "localPosition") ? world_.node(id).position : Vec3{};
+  return live(id, "localPosition") ? world_.node(id).position() : Vec3{};
 }
 void Engine::setLocalPosition(ObjectId id, Vec3 p) {
-  if (live(id, "setLocalPosition")) world_.moving(id).position = p;
+  if (live(id, "setLocalPosition")) world_.setLocalPosition(id, p);
 }
 Vec3 Engine::eulerAngles(ObjectId id) const {
   return live(id, "eulerAngles") ? world_.worldRotation(id).toEuler() : Vec3{};
@@ -468,8 +582,7 @@ void Engine::translateSelf(ObjectId id, Vec3 d) {
 }
 void Engine::rotateSelf(ObjectId id, Vec3 d) {
   if (!live(id, "rotateSelf")) return;
-  Node& n = world_.moving(id);
-  n.rotation = (n.rotation * Quat::euler(d)).normalized();
+  world_.setLocalRotation(id, (world_.node(id).rotation() * Quat::euler(d)).normalized());
 }
 ObjectId Engine::parent(ObjectId id) const {
   return live(id, "parent") ? world_.node(id).parent : ObjectId{};

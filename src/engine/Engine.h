@@ -14,6 +14,7 @@
 #include "engine/Random.h"
 #include "engine/Scheduler.h"
 #include "engine/World.h"
+#include "engine/replay/Replay.h"
 #include "engine/scene/SceneData.h"
 #include "engine/scene/SceneLoader.h"
 #include "host/AdClient.h"
@@ -23,6 +24,8 @@
 #include "host/Runtime.h"
 
 namespace ll {
+
+class ReplayRecorder;
 
 struct EngineDesc {
   Prefs* prefs = nullptr;                       // required; outlives scenes
@@ -57,6 +60,18 @@ class Engine final : public Runtime {
   void press(ObjectId button);
   void tap(ObjectId object);
   void queueInput(std::function<void()> input);
+
+  // ---- recording and replaying games
+  // The recorder hears of every scene load, frame step, press and tap; null stops it.
+  void setRecorder(ReplayRecorder* recorder) { recorder_ = recorder; }
+  // The session ends: the game under way ends its recording here.
+  void finishRecording();
+  // What of the engine a recorded game started from (random numbers, ids, clocks), and starting a
+  // fresh engine there, before it loads the game's scene.
+  ReplayStart replayStart() const;
+  void startFrom(const ReplayStart& start);
+  // Of the files of the scene loaded last, as read: the same on every machine and build.
+  uint64_t sceneFingerprint() const { return sceneFingerprint_; }
 
   // ---- what tools and backends read
   World& world() { return world_; }
@@ -138,11 +153,16 @@ class Engine final : public Runtime {
   void advanceAnimators();
   void finishRemovals();
   void unloadScene();
+  bool copyBuiltScene(const std::string& path, World& into, SceneAssets& assets, SceneLoadResult& result);
+  void keepBuiltScene(const std::string& path, const std::string& sceneName, const World& world,
+                      const SceneAssets& assets);
+  void copyBehaviours(const World& from, World& into, uint32_t shift);
   void deliverNotifications();
   bool canRun(BehaviourId id) const;
   ObjectId cloneTree(ObjectId source, ObjectId parent, std::vector<std::pair<ObjectId, ObjectId>>& map);
   void remapReferences(ObjectId root, const std::vector<std::pair<ObjectId, ObjectId>>& map);
   void warnOnce(const std::string& line);
+  uint64_t fingerprintOf(const std::string& path) const;
   void say(const std::string& line) const {
     if (logSink_) logSink_(line);
   }
@@ -170,6 +190,14 @@ class Engine final : public Runtime {
   Random random_;
 
   SceneCache scenes_;  // a new game loads the same scene again: its files are parsed once
+  // The last scene built from its files, as built and never run: a new game copies it rather than
+  // building it again, while the cache says its files are unchanged.
+  struct BuiltScene {
+    std::string path, sceneName;
+    World world;
+    SceneAssets assets;
+  };
+  std::unique_ptr<BuiltScene> built_;
   World world_;
   SceneAssets assets_;
   Physics physics_;
@@ -195,6 +223,10 @@ class Engine final : public Runtime {
   mutable std::vector<StaleCount> stale_;
   std::vector<std::pair<ObjectId, ObjectId>> cloneMap_;  // template object -> its copy, during a spawn
   std::vector<ObjectId> remapping_;                      // the copy's objects still to remap
+
+  ReplayRecorder* recorder_ = nullptr;
+  bool applyingInput_ = false;
+  uint64_t sceneFingerprint_ = 0;
 
   std::string sceneName_, scenePath_, pendingScene_;
   double playTime_ = 0, accumulator_ = 0;

@@ -2,6 +2,7 @@
 #pragma once
 #include <cmath>
 
+#include "host/Trig.h"
 #include "host/Vec3.h"
 
 namespace ll {
@@ -26,8 +27,9 @@ struct Quat {
   float w = 1, x = 0, y = 0, z = 0;
 
   static Quat axisAngle(Vec3 axis, float degrees) {
-    float h = degrees * kDegToRad * 0.5f, s = std::sin(h);
-    return {std::cos(h), axis.x * s, axis.y * s, axis.z * s};
+    float s = 0, c = 0;
+    trig::sinCos(degrees * kDegToRad * 0.5f, s, c);
+    return {c, axis.x * s, axis.y * s, axis.z * s};
   }
   // Rotation by Euler degrees: first about z, then about x, then about y.
   static Quat euler(Vec3 d) {
@@ -59,12 +61,12 @@ inline Vec3 Quat::toEuler() const {
   float m00 = 1 - 2 * (y * y + z * z);
   float sx = -m12;
   sx = sx > 1 ? 1 : (sx < -1 ? -1 : sx);
-  float ex = std::asin(sx), ey, ez;
+  float ex = trig::asin(sx), ey, ez;
   if (std::fabs(sx) < 0.9999f) {
-    ey = std::atan2(m02, m22);
-    ez = std::atan2(m10, m11);
+    ey = trig::atan2(m02, m22);
+    ez = trig::atan2(m10, m11);
   } else {  // gimbal lock: fold z into y
-    ey = std::atan2(-2 * (x * z - w * y), m00);
+    ey = trig::atan2(-2 * (x * z - w * y), m00);
     ez = 0;
   }
   auto wrap = [](float r) {

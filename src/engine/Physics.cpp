@@ -8,6 +8,10 @@ namespace ll {
 
 namespace {
 
+// Boxes longer than this along z (floors, walls, lane-long zones) are few; a ray looks at each of them,
+// so that the rest bound how far a box reaches beyond its low end.
+constexpr float kLongSpan = 8;
+
 bool takesPart(const World& world, ObjectId id) {
   if (!world.alive(id)) return false;
   const Node& n = world.node(id);
@@ -62,13 +66,14 @@ void absoluteAxes(const Quat& q, Vec3& ax, Vec3& ay, Vec3& az) {
   Quat q;
   for (ObjectId cur = id; !cur.none();) {
     const Node& n = world.node(cur);
-    if (identity(n.rotation)) {
-      centre = scaleBy(centre, n.scale) + n.position;  // what rotating by nothing gives, up to a zero's sign
+    if (identity(n.rotation())) {
+      centre =
+          scaleBy(centre, n.scale()) + n.position();  // what rotating by nothing gives, up to a zero's sign
     } else {
-      centre = n.rotation.rotate(scaleBy(centre, n.scale)) + n.position;
-      q = n.rotation * q;
+      centre = n.rotation().rotate(scaleBy(centre, n.scale())) + n.position();
+      q = n.rotation() * q;
     }
-    scale = scaleBy(scale, n.scale);
+    scale = scaleBy(scale, n.scale());
     cur = n.parent;
   }
   Vec3 half = absolute(scaleBy(c.size, scale)) * 0.5f;
@@ -116,6 +121,8 @@ float rayEntry(const Aabb& box, Vec3 origin, Vec3 dir) {
 void Physics::step(World& world, const Vec3& gravity, float dt, std::vector<ContactEvent>& out) {
   refreshCache(world);
   integrate(world, gravity, dt);
+  layoutLog_ = world.markMoves();
+  layoutStamp_ = world.moves();
   collect(world);
   findPairs(world);
   report(out);
@@ -162,6 +169,7 @@ void Physics::integrate(World& world, Vec3 gravity, float dt) {
 void Physics::collect(const World& world) {
   std::swap(previous_, entries_);
   entries_.clear();
+  broken_.clear();
   // The nodes are asked for a few objects ahead, so their cache misses overlap.
   constexpr size_t kAhead = 8;
   for (size_t i = 0; i < previous_.size(); ++i) {
@@ -176,7 +184,17 @@ void Physics::collect(const World& world) {
   insertionSort(entries_, [](const Entry& l, const Entry& r) {
     return l.box.min.z != r.box.min.z ? l.box.min.z < r.box.min.z : l.order < r.order;
   });
-  for (size_t i = 0; i < entries_.size(); ++i) entryOf_[entries_[i].id.index] = static_cast<int>(i);
+  long_.clear();
+  widest_ = 0;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    const Entry& e = entries_[i];
+    entryOf_[e.id.index] = static_cast<int>(i);
+    const float span = e.box.max.z - e.box.min.z;
+    if (span > kLongSpan)
+      long_.push_back(static_cast<uint32_t>(i));
+    else
+      widest_ = std::max(widest_, span);
+  }
 }
 
 // `lastBox` is where the object was at the last step, or null when it did not take part in it.
@@ -187,7 +205,10 @@ void Physics::admit(const World& world, ObjectId id, const Aabb* lastBox) {
   if (memo.gen != id.gen || !world.unmovedSince(id, memo.at))
     memo = {id.gen, world.moves(), boxOf(world, id)};
   const Aabb box = memo.box;
-  if (!finite(box)) return;  // a broken transform must not poison the sort
+  if (!finite(box)) {  // a broken transform must not poison the sort
+    broken_.push_back(id);
+    return;
+  }
   const Node& n = world.node(id);
   bool moving = n.body.has_value() || (lastBox ? !sameBox(*lastBox, box) : !fresh_);
   entries_.push_back({id, n.order, box, n.collider->trigger, n.body.has_value(), moving, !n.parent.none()});
@@ -295,28 +316,104 @@ Aabb Physics::worldBox(const World& world, ObjectId id) {
   return boxOf(world, id);
 }
 
-// The boxes are taken where the objects are now, not where the last step left them: frames move objects
-// between steps, and a tap aims at what the player sees. Ties go to the object created first.
+// The nearest hit so far; ties go to the object created first.
+struct Physics::RayHit {
+  ObjectId best;
+  uint64_t order = 0;
+  float t;
+  void consider(ObjectId id, uint64_t idOrder, const Aabb& box, Vec3 origin, Vec3 dir) {
+    const float at = rayEntry(box, origin, dir);
+    if (!(at >= 0) || at > t || (!best.none() && at == t && idOrder > order)) return;
+    best = id;
+    t = at;
+    order = idOrder;
+  }
+};
+
+// A tap aims at what the player sees, and frames move objects between steps. The last step's sweep gives
+// the boxes of what has not moved since, in order along z, so a ray looks only at those its span along z
+// can reach; what moved or arrived since is in the world's move log, and its boxes are taken afresh.
 ObjectId Physics::raycast(const World& world, Vec3 origin, Vec3 direction, float maxDistance) const {
   float len = length(direction);
   if (!(len > 0)) return {};
-  Vec3 dir = direction * (1 / len);
-  ObjectId best;
-  uint64_t bestOrder = 0;
-  float bestT = maxDistance;
+  const Vec3 dir = direction * (1 / len);
+  RayHit hit{{}, 0, maxDistance};
+  const float sum = origin.x + origin.y + origin.z + dir.x + dir.y + dir.z;
+  if (!layoutHolds(world) || !(sum - sum == 0)) {
+    rayAll(world, origin, dir, hit);
+    return hit.best;
+  }
+  raySweep(world, origin, dir, hit);
+  rayMoved(world, origin, dir, hit);
+  return hit.best;
+}
+
+// The sweep's layout still describes the world: a step has run on it, and the move log it started has
+// kept every move since.
+bool Physics::layoutHolds(const World& world) const {
+  return layoutLog_ != 0 && world.moveLogEpoch() == layoutLog_ && !world.moveLogFull();
+}
+
+bool Physics::unmovedEntry(const World& world, const Entry& e) const {
+  return world.alive(e.id) && world.node(e.id).colliderAt >= 0 && world.unmovedSince(e.id, layoutStamp_);
+}
+
+void Physics::raySweep(const World& world, Vec3 origin, Vec3 dir, RayHit& hit) const {
+  auto take = [&](const Entry& e) {
+    if (unmovedEntry(world, e)) hit.consider(e.id, e.order, e.box, origin, dir);
+  };
+  for (uint32_t i : long_) take(entries_[i]);
+  for (ObjectId id : broken_)
+    if (world.alive(id) && world.node(id).colliderAt >= 0 && world.unmovedSince(id, layoutStamp_))
+      hit.consider(id, world.node(id).order, boxOf(world, id), origin, dir);
+  // A box reaches at most `widest_` beyond its low end (with room for rounding); the long ones are done.
+  const float reach = widest_ + 1e-3f + 1e-5f * (std::fabs(origin.z) + widest_);
+  const Entry* first = entries_.data();
+  const Entry* end = first + entries_.size();
+  auto lowEndBelow = [](const Entry& e, float z) { return e.box.min.z < z; };
+  const Entry* from = std::lower_bound(first, end, origin.z - reach, lowEndBelow);
+  if (std::fabs(dir.z) < 1e-12f) {  // across the lanes: only boxes that span the ray's z
+    for (const Entry* e = from; e != end && e->box.min.z <= origin.z; ++e) take(*e);
+  } else if (dir.z > 0) {
+    // The ray reaches a box's low end no sooner than this, so past the nearest hit nothing nearer is left.
+    for (const Entry* e = from; e != end && !((e->box.min.z - origin.z) / dir.z > hit.t); ++e) take(*e);
+  } else {
+    const Entry* to = std::upper_bound(first, end, origin.z + reach,
+                                       [](float z, const Entry& e) { return z < e.box.min.z; });
+    for (const Entry* e = to; e != first;) {
+      --e;
+      if ((e->box.min.z + reach - origin.z) / dir.z > hit.t) break;
+      take(*e);
+    }
+  }
+}
+
+// Objects that moved, changed parent or arrived since the step, and every collider below them.
+void Physics::rayMoved(const World& world, Vec3 origin, Vec3 dir, RayHit& hit) const {
+  std::vector<ObjectId>& stack = rayStack_;
+  for (ObjectId moved : world.moveLog()) {
+    if (!world.alive(moved)) continue;
+    stack.push_back(moved);
+    while (!stack.empty()) {
+      const ObjectId id = stack.back();
+      stack.pop_back();
+      const Node& n = world.node(id);
+      stack.insert(stack.end(), n.children.begin(), n.children.end());
+      if (n.colliderAt >= 0) hit.consider(id, n.order, boxOf(world, id), origin, dir);
+    }
+  }
+}
+
+// Every collider taking part, its box taken now.
+void Physics::rayAll(const World& world, Vec3 origin, Vec3 dir, RayHit& hit) {
   const std::vector<ObjectId>& listed = world.activeColliders();
   constexpr size_t kAhead = 8;
   for (size_t i = 0; i < listed.size(); ++i) {
     if (i + kAhead < listed.size()) world.prefetch(listed[i + kAhead]);
     const Node& n = world.node(listed[i]);
     if (!n.collider || n.isTemplate) continue;
-    float t = rayEntry(boxOf(world, listed[i]), origin, dir);
-    if (!(t >= 0) || t > bestT || (!best.none() && t == bestT && n.order > bestOrder)) continue;
-    best = listed[i];
-    bestT = t;
-    bestOrder = n.order;
+    hit.consider(listed[i], n.order, boxOf(world, listed[i]), origin, dir);
   }
-  return best;
 }
 
 }  // namespace ll

@@ -26,14 +26,16 @@ class Physics {
   // a scene is built counts as placed, not moved. An object never touches its own ancestors.
   void step(World& world, const Vec3& gravity, float dt, std::vector<ContactEvent>& out);
 
-  // The nearest collider taking part (triggers too) that the ray enters within maxDistance, or none.
+  // The nearest collider taking part (triggers too) that the ray enters within maxDistance, or none; ties
+  // go to the one created first. Boxes are where the objects are now, not where the last step left them.
   ObjectId raycast(const World& world, Vec3 origin, Vec3 direction, float maxDistance = 1e6f) const;
 
   // World-space box of an object's collider.
   static Aabb worldBox(const World& world, ObjectId id);
 
-  void clear();                                          // forget every pair (scene reload)
-  size_t overlapCount() const { return pairs_.size(); }  // pairs overlapping at the last step
+  void clear();                                                // forget every pair (scene reload)
+  size_t overlapCount() const { return pairs_.size(); }        // pairs overlapping at the last step
+  size_t participantCount() const { return entries_.size(); }  // colliders that took part in it
 
  private:
   // A participant of this step.
@@ -53,6 +55,7 @@ class Physics {
     Aabb box;
   };
   using Pair = PhysicsPairs::Pair;
+  struct RayHit;
   void refreshCache(const World& world);
   void integrate(World& world, Vec3 gravity, float dt);
   void collect(const World& world);
@@ -61,6 +64,11 @@ class Physics {
   void report(std::vector<ContactEvent>& out) const;
   void resolve(World& world);
   const Entry* participant(ObjectId id) const;
+  bool layoutHolds(const World& world) const;
+  bool unmovedEntry(const World& world, const Entry& entry) const;
+  void raySweep(const World& world, Vec3 origin, Vec3 dir, RayHit& hit) const;
+  void rayMoved(const World& world, Vec3 origin, Vec3 dir, RayHit& hit) const;
+  static void rayAll(const World& world, Vec3 origin, Vec3 dir, RayHit& hit);
 
   uint64_t cachedVersion_ = ~0ull;
   uint64_t knownOrder_ = 0;         // objects created up to here are in the lists below
@@ -76,6 +84,15 @@ class Physics {
   std::vector<Pair> found_;  // overlapping this step, in sweep order
   uint64_t step_ = 1;
   bool fresh_ = true;  // no step yet since the scene was built
+  // What a tap's ray reads of the last step's sweep: the world's move stamp and move log when its boxes
+  // were taken, the widest box along z of those not listed as long, the long ones (the floor, walls) and
+  // any with a broken transform, which the sort leaves out.
+  uint64_t layoutStamp_ = 0;
+  uint32_t layoutLog_ = 0;
+  float widest_ = 0;
+  std::vector<uint32_t> long_;
+  std::vector<ObjectId> broken_;
+  mutable std::vector<ObjectId> rayStack_;  // the subtrees of moved objects, while a ray looks at them
 };
 
 }  // namespace ll

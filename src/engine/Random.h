@@ -1,5 +1,6 @@
 // Random — seeded, platform-independent random numbers: ints from [a, b), floats from [a, b].
 #pragma once
+#include <array>
 #include <cstdint>
 
 namespace ll {
@@ -11,9 +12,13 @@ class Random {
   uint64_t next();  // 64 random bits
   int intIn(int a, int b);
   float floatIn(float a, float b);
+  // The whole state, so that a recorded game can start from where its recording did.
+  using State = std::array<uint64_t, 4>;
+  State state() const { return s_; }
+  void setState(const State& state) { s_ = state; }
 
  private:
-  uint64_t s_[4];
+  State s_;
 };
 
 }  // namespace ll

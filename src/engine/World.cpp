@@ -46,6 +46,50 @@ uint32_t World::takeGeneration() {
 
 void World::continueIdsAfter(const World& previous) {
   nextGen_ = previous.nextGen_;
+  firstGen_ = nextGen_;
+}
+
+void World::copyBuilt(const World& built, uint32_t shift) {
+  auto moved = [shift](auto id) { return id.gen == 0 ? id : decltype(id){id.index, id.gen + shift}; };
+  roots_ = built.roots();  // first: squeezing out holes would renumber the nodes
+  for (ObjectId& id : roots_) id = moved(id);
+  nodes_.reserve(built.nodes_.size());
+  for (const std::unique_ptr<Node>& from : built.nodes_) {
+    Node& n = *nodes_.emplace_back(std::make_unique<Node>(*from));
+    if (n.gen != 0) n.gen += shift;
+    n.parent = moved(n.parent);
+    for (ObjectId& child : n.children) child = moved(child);
+    for (BehaviourId& b : n.behaviours) b = moved(b);
+    if (n.button)
+      for (OpBinding& binding : n.button->onPress) binding.target = moved(binding.target);
+  }
+  freeNodes_ = built.freeNodes_;
+  for (uint32_t i = 0; i < built.behaviours_.size(); ++i) {
+    BehaviourSlot& to = behaviours_[behaviours_.add()];
+    const BehaviourSlot& from = built.behaviours_[i];
+    to.gen = from.gen == 0 ? 0 : from.gen + shift;
+    to.owner = moved(from.owner);
+    to.created = from.created;
+    to.started = from.started;
+  }
+  freeBehaviours_ = built.freeBehaviours_;
+  byName_ = built.byName_;
+  ordered_ = built.ordered_;
+  for (ObjectId& id : ordered_) id = moved(id);
+  orderedSeq_ = built.orderedSeq_;
+  orderedHoles_ = built.orderedHoles_;
+  activeColliders_ = built.activeColliders_;
+  for (ObjectId& id : activeColliders_) id = moved(id);
+  moveLog_ = built.moveLog_;
+  for (ObjectId& id : moveLog_) id = moved(id);
+  moveLogEpoch_ = built.moveLogEpoch_;
+  moveLogFull_ = built.moveLogFull_;
+  nextGen_ = built.nextGen_ + shift;
+  firstGen_ = built.firstGen_ + shift;
+  nextOrder_ = built.nextOrder_;
+  moves_ = built.moves_;
+  live_ = built.live_;
+  version_ = built.version_;
 }
 
 std::vector<ObjectId> World::objectsInOrder() const {
@@ -174,6 +218,7 @@ void World::indexCollider(ObjectId id) {
   if (takesPart) {
     n.colliderAt = static_cast<int32_t>(activeColliders_.size());
     activeColliders_.push_back(id);
+    logMove(n, id);
     return;
   }
   const ObjectId last = activeColliders_.back();
@@ -245,6 +290,7 @@ void World::clear() {
   activeColliders_.clear();
   behaviours_.clear();
   freeBehaviours_.clear();
+  markMoves();
   live_ = 0;
   ++version_;
 }
@@ -290,20 +336,20 @@ namespace {
 
 // A point in a node's space, taken to its parent's.
 Vec3 toParent(const Node& n, Vec3 p) {
-  return n.rotation.rotate(scaleBy(p, n.scale)) + n.position;
+  return n.rotation().rotate(scaleBy(p, n.scale())) + n.position();
 }
 
 }  // namespace
 
 Quat World::worldRotation(ObjectId id) const {
-  Quat q = node(id).rotation;
-  for (ObjectId p = node(id).parent; !p.none(); p = node(p).parent) q = node(p).rotation * q;
+  Quat q = node(id).rotation_;
+  for (ObjectId p = node(id).parent; !p.none(); p = node(p).parent) q = node(p).rotation_ * q;
   return q;
 }
 
 Vec3 World::worldScale(ObjectId id) const {
-  Vec3 s = node(id).scale;
-  for (ObjectId p = node(id).parent; !p.none(); p = node(p).parent) s = scaleBy(s, node(p).scale);
+  Vec3 s = node(id).scale_;
+  for (ObjectId p = node(id).parent; !p.none(); p = node(p).parent) s = scaleBy(s, node(p).scale_);
   return s;
 }
 
@@ -315,17 +361,17 @@ Vec3 World::localToWorld(ObjectId id, Vec3 local) const {
 
 Vec3 World::worldPosition(ObjectId id) const {
   const Node& n = node(id);
-  return n.parent.none() ? n.position : localToWorld(n.parent, n.position);
+  return n.parent.none() ? n.position_ : localToWorld(n.parent, n.position_);
 }
 
 World::ParentFrame World::frameOf(ObjectId parent, Vec3 local) const {
   const Node& first = node(parent);
-  ParentFrame f{first.position, first.rotation, first.scale, toParent(first, local)};
+  ParentFrame f{first.position_, first.rotation_, first.scale_, toParent(first, local)};
   for (ObjectId cur = first.parent; !cur.none();) {
     const Node& n = node(cur);
     f.origin = toParent(n, f.origin);
-    f.rotation = n.rotation * f.rotation;
-    f.scale = scaleBy(f.scale, n.scale);
+    f.rotation = n.rotation_ * f.rotation;
+    f.scale = scaleBy(f.scale, n.scale_);
     f.point = toParent(n, f.point);
     cur = n.parent;
   }
@@ -335,13 +381,13 @@ World::ParentFrame World::frameOf(ObjectId parent, Vec3 local) const {
 void World::placeIn(Node& n, const ParentFrame& frame, Vec3 p) {
   const Vec3 s = frame.scale;
   const Vec3 local = frame.rotation.conjugate().rotate(p - frame.origin);
-  n.position = {s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0, s.z != 0 ? local.z / s.z : 0};
+  n.position_ = {s.x != 0 ? local.x / s.x : 0, s.y != 0 ? local.y / s.y : 0, s.z != 0 ? local.z / s.z : 0};
 }
 
 void World::setWorldPosition(ObjectId id, Vec3 p) {
   Node& n = moving(id);
   if (n.parent.none()) {
-    n.position = p;
+    n.position_ = p;
     return;
   }
   placeIn(n, frameOf(n.parent, {}), p);
@@ -350,16 +396,16 @@ void World::setWorldPosition(ObjectId id, Vec3 p) {
 void World::translate(ObjectId id, Vec3 d) {
   Node& n = moving(id);
   if (n.parent.none()) {
-    n.position += d;
+    n.position_ += d;
     return;
   }
-  const ParentFrame frame = frameOf(n.parent, n.position);
+  const ParentFrame frame = frameOf(n.parent, n.position_);
   placeIn(n, frame, frame.point + d);
 }
 
 void World::setWorldRotation(ObjectId id, Quat q) {
   Node& n = moving(id);
-  n.rotation = n.parent.none() ? q.normalized() : (worldRotation(n.parent).conjugate() * q).normalized();
+  n.rotation_ = n.parent.none() ? q.normalized() : (worldRotation(n.parent).conjugate() * q).normalized();
 }
 
 std::string World::path(ObjectId id) const {

@@ -27,19 +27,29 @@ struct NodeLinks {
   bool created = false;     // its behaviours have had their creation call
   uint64_t order = 0;       // creation sequence: the scene file's order, then spawn order
   ObjectId parent;
-  // The world's move stamp when its local transform or its parent last changed (see World::moving).
+  // The world's move stamp when its local transform or its parent last changed (see World::setLocalPosition).
   uint64_t moved = 0;
+  uint32_t logged = 0;  // the move log (see World::markMoves) it was last put in
 };
 
 // What a template's copy takes from it: everything but identity, links and lifecycle state.
-struct NodeContent {
+class NodeContent {
+ public:
   bool activeSelf = true;
 
-  // local transform
-  Vec3 position;
-  Quat rotation;
-  Vec3 scale{1, 1, 1};
+  // The local transform, read here and changed only through World, which stamps every move (see
+  // World::setLocalPosition): a cached world-space result can then tell whether it still holds.
+  const Vec3& position() const { return position_; }
+  const Quat& rotation() const { return rotation_; }
+  const Vec3& scale() const { return scale_; }
 
+ private:
+  friend class World;
+  Vec3 position_;
+  Quat rotation_;
+  Vec3 scale_{1, 1, 1};
+
+ public:
   std::optional<BoxCollider> collider;
   std::optional<RigidBodyData> body;
   std::optional<AnimatorData> animator;  // its clock and state are read every frame
@@ -85,13 +95,28 @@ class World {
   }
   Node& node(ObjectId id) { return *nodes_[id.index]; }
   const Node& node(ObjectId id) const { return *nodes_[id.index]; }
-  // The node, for a change of its local transform: every such change after creation goes through here,
-  // which stamps the node, so a cached world-space result can tell that it still holds.
-  Node& moving(ObjectId id) {
-    Node& n = *nodes_[id.index];
-    n.moved = ++moves_;
-    return n;
+  // The one way to change a local transform: each stamps the node, so a cached world-space result can
+  // tell that it still holds.
+  void setLocalPosition(ObjectId id, Vec3 p) { moving(id).position_ = p; }
+  void setLocalRotation(ObjectId id, Quat q) { moving(id).rotation_ = q; }
+  void setLocalScale(ObjectId id, Vec3 s) { moving(id).scale_ = s; }
+  void setLocalTransform(ObjectId id, Vec3 p, Quat q) {
+    Node& n = moving(id);
+    n.position_ = p;
+    n.rotation_ = q;
   }
+  // Starts a new move log: from here on, each object that moves, changes parent or starts taking part in
+  // physics goes in it once, so a layout of the colliders worked out now can be brought up to date by
+  // looking at them alone. Returns the log's number.
+  uint32_t markMoves() {
+    moveLog_.clear();
+    moveLogFull_ = false;
+    return ++moveLogEpoch_;
+  }
+  uint32_t moveLogEpoch() const { return moveLogEpoch_; }
+  const std::vector<ObjectId>& moveLog() const { return moveLog_; }
+  // The log stops at a quarter of the colliders: past that a full walk costs about as much.
+  bool moveLogFull() const { return moveLogFull_; }
   // The latest move stamp: a result worked out now holds while unmovedSince(its objects, this) does.
   uint64_t moves() const { return moves_; }
   // Neither the object nor any of its ancestors moved or changed parent after the stamp `since`.
@@ -106,8 +131,8 @@ class World {
   void prefetch(ObjectId id) const {
     if (id.index >= nodes_.size()) return;
     const Node* n = nodes_[id.index].get();
-    __builtin_prefetch(&n->position);
-    __builtin_prefetch(&n->scale);
+    __builtin_prefetch(&n->position_);
+    __builtin_prefetch(&n->scale_);
     __builtin_prefetch(&n->body + 1);  // its engaged flag, at the end
     __builtin_prefetch(&n->gen);
     __builtin_prefetch(&n->parent);
@@ -146,6 +171,15 @@ class World {
   // Generations keep rising from where `previous` left them, so no id of an older world (a queued
   // notification's owner, a handle kept by a tool) ever names an object or behaviour of this one.
   void continueIdsAfter(const World& previous);
+  // The generations this world's ids began and go on from; the next is kept with a recorded game so that
+  // its ids come out the same.
+  uint32_t firstGeneration() const { return firstGen_; }
+  uint32_t nextGeneration() const { return nextGen_; }
+  void setNextGeneration(uint32_t generation) { nextGen_ = generation > 0 ? generation : 1; }
+  // Makes this (empty) world a copy of `built`, a world just built and never run, with every id moved on
+  // by `shift` generations: what building the same scene again from that generation on gives. Behaviour
+  // slots are copied empty, for the caller to fill with copies (see Engine::loadFile).
+  void copyBuilt(const World& built, uint32_t shift);
 
   // Gives `to` the content of `from` (a template's copy), reusing what storage `to` already holds.
   void copyContent(ObjectId to, ObjectId from);
@@ -178,6 +212,20 @@ class World {
   const std::string& formerName(ObjectId id) const;
 
  private:
+  Node& moving(ObjectId id) {
+    Node& n = *nodes_[id.index];
+    n.moved = ++moves_;
+    logMove(n, id);
+    return n;
+  }
+  void logMove(Node& n, ObjectId id) {
+    if (n.logged == moveLogEpoch_) return;
+    n.logged = moveLogEpoch_;
+    if (moveLog_.size() < activeColliders_.size() / 4 + 64)
+      moveLog_.push_back(id);
+    else
+      moveLogFull_ = true;
+  }
   // A parent's world position, rotation and scale, each summed as worldPosition, worldRotation and
   // worldScale sum it, and `local` (a point in its space) taken to the world as localToWorld takes it:
   // all of them in one walk up the hierarchy.
@@ -246,8 +294,12 @@ class World {
   int propagationDepth_ = 0;
   // One sequence for objects and behaviours, never reset: an id comes back only after 2^32 creations.
   uint32_t nextGen_ = 1;
+  uint32_t firstGen_ = 1;
   uint64_t nextOrder_ = 1;
   uint64_t moves_ = 0;
+  std::vector<ObjectId> moveLog_;
+  uint32_t moveLogEpoch_ = 1;
+  bool moveLogFull_ = false;
   size_t live_ = 0;
   uint64_t version_ = 0;
 };

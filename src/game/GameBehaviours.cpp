@@ -127,6 +127,7 @@ void registerGameBehaviours() {
   r.add<PlayerJumpTest>("PlayerJumpTest");
   r.add<RotateScript>("RotateScript");
   r.add<SlimeMoveTest>("SlimeMoveTest");
+  r.processValue("Auth", &StartGame::Auth);
 }
 
 void resetGameProcessState() {

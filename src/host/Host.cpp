@@ -177,4 +177,28 @@ const BehaviourKind* Registry::find(std::string_view name) const {
   return nullptr;
 }
 
+void Registry::processValue(const char* name, int32_t* value) {
+  for (ProcessValue& known : processValues_)
+    if (known.name == name) {
+      known.value = value;
+      return;
+    }
+  processValues_.push_back({name, value});
+}
+
+uint64_t Registry::fingerprint() const {
+  uint64_t hash = 14695981039346656037ull;  // FNV-1a over every name, each ended by a zero byte
+  auto add = [&hash](std::string_view text) {
+    for (char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    hash *= 1099511628211ull;
+  };
+  for (const auto& kind : kinds_) {
+    add(kind->name);
+    for (const FieldInfo& field : kind->fields) add(field.name);
+    for (const OpInfo& op : kind->ops) add(op.name);
+  }
+  for (const ProcessValue& value : processValues_) add(value.name);
+  return hash;
+}
+
 }  // namespace ll

@@ -47,8 +47,8 @@ struct Showcase {
   ObjectId mesh(const std::string& name, Shape shape, const std::string& material, Vec3 at, Vec3 size,
                 Vec3 rotation = {}) {
     ObjectId id = world.create(name);
-    world.node(id).position = at;
-    world.node(id).rotation = Quat::euler(rotation);
+    world.setLocalPosition(id, at);
+    world.setLocalRotation(id, Quat::euler(rotation));
     MeshData m;
     m.shape = shape;
     m.material = material;
@@ -72,8 +72,8 @@ struct Showcase {
     material("gold", {1, 0.78f, 0.15f, 1}, "", 48);
     material("belt", {0.3f, 0.32f, 0.36f, 1}, "belt", 4);
     camera = world.create("Main Camera");
-    world.node(camera).position = {0, 7, -14};
-    world.node(camera).rotation = Quat::euler({20, 0, 0});
+    world.setLocalPosition(camera, {0, 7, -14});
+    world.setLocalRotation(camera, Quat::euler({20, 0, 0}));
     world.node(camera).camera = CameraData{};
     mesh("Ground", Shape::Box, "grass", {0, -0.5f, 10}, {40, 1, 60});
     mesh("Belt", Shape::Box, "belt", {0, 0.05f, 10}, {4, 0.1f, 40});

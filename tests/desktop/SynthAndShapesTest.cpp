@@ -128,8 +128,8 @@ TEST(CameraView, SeesAlongPlusZWithXToTheRightAndRaysThroughWhatItProjects) {
   World world;
   ObjectId cam = world.create("Main Camera");
   world.node(cam).camera = CameraData{};
-  world.node(cam).position = {0, 5, -10};
-  world.node(cam).rotation = Quat::euler({20, 10, 0});
+  world.setLocalPosition(cam, {0, 5, -10});
+  world.setLocalRotation(cam, Quat::euler({20, 10, 0}));
   world.refreshActivation(cam);
   ASSERT_EQ(CameraView::findCamera(world), cam);
   CameraView view = CameraView::of(world, cam, 9.0f / 16);

@@ -191,8 +191,8 @@ TEST(UiLayoutVisit, DrawsCanvasesByOrderThenParentsBeforeChildren) {
 TEST(UiLayoutVisit, TransformsMoveAndScaleABoxAndItsChildren) {
   TwoCanvases s;
   UiLayout layout;
-  s.world.node(s.resume).position = {30, -20, 0};
-  s.world.node(s.resume).scale = {2, 2, 1};
+  s.world.setLocalPosition(s.resume, {30, -20, 0});
+  s.world.setLocalScale(s.resume, {2, 2, 1});
   std::map<std::string, UiItem> seen;
   layout.visit(s.world, [&](const UiItem& item) { seen[item.node->name] = item; });
   const UiBox& resume = seen["Resume"].box;  // 200×100 about (540, 960) before

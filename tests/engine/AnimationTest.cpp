@@ -174,11 +174,11 @@ TEST_F(AnimationTest, SpeedScalesTimeAndZeroFreezes) {
   build({clip("Belt", 1, true, {slide})}, {});
   animator().speed = 2;
   frames(6);
-  EXPECT_NEAR(world.node(rig).position.x, 2.0f, 1e-4f);
+  EXPECT_NEAR(world.node(rig).position().x, 2.0f, 1e-4f);
 
   animator().speed = 0;
   frames(30);
-  EXPECT_NEAR(world.node(rig).position.x, 2.0f, 1e-4f);
+  EXPECT_NEAR(world.node(rig).position().x, 2.0f, 1e-4f);
 
   animator().speed = 1;
   EXPECT_EQ(frames(5, 0.0f), 0u);
@@ -224,16 +224,16 @@ TEST_F(AnimationTest, TracksInterpolateOntoTheirTargets) {
   frames(15);  // t = 0.25
   EXPECT_NEAR(world.node(rig).image->alpha, 0.5f, 1e-4f);
   EXPECT_NEAR(world.node(rig).text->alpha, 0.5f, 1e-4f);
-  EXPECT_NEAR(world.node(arm).position.y, 2.0f, 1e-4f);
-  EXPECT_NEAR(world.node(arm).position.z, -3.0f, 1e-4f);
-  Vec3 euler = world.node(weapon).rotation.toEuler();
+  EXPECT_NEAR(world.node(arm).position().y, 2.0f, 1e-4f);
+  EXPECT_NEAR(world.node(arm).position().z, -3.0f, 1e-4f);
+  Vec3 euler = world.node(weapon).rotation().toEuler();
   EXPECT_NEAR(euler.x, 20.0f, 1e-2f);
-  EXPECT_EQ(world.node(arm).scale, (Vec3{1, 1, 1})) << "a track whose path names nothing is skipped";
+  EXPECT_EQ(world.node(arm).scale(), (Vec3{1, 1, 1})) << "a track whose path names nothing is skipped";
 
   frames(60);  // looped once: t = 0.25 again
-  EXPECT_NEAR(world.node(arm).position.z, -3.0f, 1e-3f);
+  EXPECT_NEAR(world.node(arm).position().z, -3.0f, 1e-3f);
   frames(30);  // t = 0.75, between two equal keys
-  EXPECT_NEAR(world.node(arm).position.z, -6.0f, 1e-3f);
+  EXPECT_NEAR(world.node(arm).position().z, -6.0f, 1e-3f);
   EXPECT_NEAR(world.node(rig).image->alpha, 0.0f, 1e-4f) << "past the last key the value holds";
 }
 
@@ -249,20 +249,21 @@ TEST_F(AnimationTest, TracksThatHoldOneValueLandExactly) {
   ObjectId arm = world.create("Arm", rig);
   for (int frame = 0; frame < 90; ++frame) {
     if (frame % 2 == 0) {  // and on the other frames nothing moves them
-      world.node(rig).position = {9, 9, 9};
-      world.node(rig).rotation = Quat{};
-      world.node(rig).scale = {5, 5, 5};
-      world.node(arm).position = {-0.0f, 2, 3};
+      world.setLocalPosition(rig, {9, 9, 9});
+      world.setLocalRotation(rig, Quat{});
+      world.setLocalScale(rig, {5, 5, 5});
+      world.setLocalPosition(arm, {-0.0f, 2, 3});
     }
     frames(1);
-    ASSERT_EQ(world.node(arm).position, (Vec3{0, 2, 3})) << "frame " << frame;
-    ASSERT_FALSE(std::signbit(world.node(arm).position.x)) << "a negative zero is not the value held";
+    ASSERT_EQ(world.node(arm).position(), (Vec3{0, 2, 3})) << "frame " << frame;
+    ASSERT_FALSE(std::signbit(world.node(arm).position().x)) << "a negative zero is not the value held";
     const Node& n = world.node(rig);
-    ASSERT_EQ(n.position, (Vec3{1.5f, 0, 3})) << "frame " << frame;
-    ASSERT_FALSE(std::signbit(n.position.y)) << "past the first key a negative zero is sampled as +0";
+    ASSERT_EQ(n.position(), (Vec3{1.5f, 0, 3})) << "frame " << frame;
+    ASSERT_FALSE(std::signbit(n.position().y)) << "past the first key a negative zero is sampled as +0";
     const Quat q = Quat::euler({18, 180, 0});
-    ASSERT_TRUE(n.rotation.w == q.w && n.rotation.x == q.x && n.rotation.y == q.y && n.rotation.z == q.z);
-    ASSERT_EQ(n.scale, (Vec3{2, 2, 2}));
+    ASSERT_TRUE(n.rotation().w == q.w && n.rotation().x == q.x && n.rotation().y == q.y &&
+                n.rotation().z == q.z);
+    ASSERT_EQ(n.scale(), (Vec3{2, 2, 2}));
   }
 }
 

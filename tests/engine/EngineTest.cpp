@@ -125,6 +125,29 @@ TEST(EngineReload, IdsOfTheOldSceneNameNothingInTheNewOne) {
   EXPECT_EQ(hubs[0].index, hubs[2].index) << "the same slot, told apart by its generation";
 }
 
+// A new game copies the scene's world as it was built: what the last game changed is gone, its buttons and
+// fields name the new game's objects, and an edited file is read again.
+TEST(EngineReload, ANewGameStartsFromTheSceneAsItsFilesHaveIt) {
+  EngineHarness h(R"({"scene":"T","objects":[
+    {"name":"Hub","position":[1,2,3],"behaviours":[{"type":"Recorder","fields":{"other":"Hidden"}}]},
+    {"name":"Hidden","active":false,"behaviours":[{"type":"Recorder"}]},)" +
+                  button("Show", "ShowOther") + "]}");
+  for (int game = 0; game < 3; ++game) {
+    SCOPED_TRACE(game);
+    EXPECT_TRUE(h.find("Hidden").none());
+    EXPECT_EQ(h.engine().position(h.find("Hub")), (Vec3{1, 2, 3}));
+    h.engine().press(h.find("Show"));
+    EXPECT_FALSE(h.find("Hidden").none()) << "the button and the field name this game's objects";
+    h.engine().setPosition(h.find("Hub"), {9, 9, 9});
+    h.frames(2);
+    ASSERT_TRUE(h.engine().loadFile(h.engine().scenePath()).ok);
+  }
+  std::ofstream(h.engine().scenePath()) << R"({"scene":"T","objects":[{"name":"Edited"}]})";
+  ASSERT_TRUE(h.engine().loadFile(h.engine().scenePath()).ok);
+  EXPECT_FALSE(h.find("Edited").none());
+  EXPECT_TRUE(h.find("Hub").none());
+}
+
 // An ad watched in the frame that quits or starts a new game must still pay: what is already queued for
 // live behaviours reaches them before their scene goes, by a reload or by the engine's end.
 TEST(EngineReload, QueuedNotificationsReachLiveBehavioursBeforeTheSceneGoes) {

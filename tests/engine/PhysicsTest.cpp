@@ -26,9 +26,8 @@ class PhysicsTest : public ::testing::Test {
   ObjectId box(const std::string& name, Vec3 position, Vec3 size = {1, 1, 1}, bool trigger = false,
                ObjectId parent = {}) {
     ObjectId id = world.create(name, parent);
-    Node& n = world.node(id);
-    n.position = position;
-    n.collider = BoxCollider{{}, size, trigger};
+    world.setLocalPosition(id, position);
+    world.node(id).collider = BoxCollider{{}, size, trigger};
     world.refreshActivation(id);
     return id;
   }
@@ -67,7 +66,7 @@ TEST_F(PhysicsTest, ExitsComeBeforeEntriesWithinAStep) {
   ObjectId rock = box("Rock", {0, 0, 0});
   box("Marker", {0.8f, 0.8f, 0}, {0.2f, 0.2f, 0.2f}, false, b);  // inside B's volume, but B's own child
   EXPECT_EQ(step(), (Events{"enter A:Rock"}));
-  world.moving(rock).position = {0, 0, 10};
+  world.setLocalPosition(rock, {0, 0, 10});
   EXPECT_EQ(step(), (Events{"exit A:Rock", "enter B:Rock"}));
   EXPECT_EQ(step(), Events{});
 }
@@ -79,9 +78,9 @@ TEST_F(PhysicsTest, ContactBeginsOnceAndOnlyWhenOneSideMoved) {
   ObjectId late = box("Late", {3, 0, 0});
   world.setActive(late, false);
   EXPECT_EQ(step(), Events{}) << "the layout a scene is built with is placed, not moved";
-  world.moving(log).position = {0, 0, 0.8f};
+  world.setLocalPosition(log, {0, 0, 0.8f});
   EXPECT_EQ(step(), (Events{"contact Wall:Log", "contact Post:Log"}));
-  world.moving(log).position = {0, 0, 0.6f};
+  world.setLocalPosition(log, {0, 0, 0.6f});
   EXPECT_EQ(steps(3), Events{}) << "an overlap that goes on begins nothing";
   world.setActive(late, true);
   EXPECT_EQ(step(), (Events{"contact Wall:Late"})) << "an object that arrives counts as moving";
@@ -106,7 +105,7 @@ TEST_F(PhysicsTest, AForceActsForOneStep) {
   EXPECT_EQ(body.force, Vec3{});
   step();
   EXPECT_FLOAT_EQ(body.velocity.x, 0.1f);
-  EXPECT_FLOAT_EQ(world.node(puck).position.x, 0.004f);
+  EXPECT_FLOAT_EQ(world.node(puck).position().x, 0.004f);
   EXPECT_EQ(body.velocity.y, 0.0f) << "a body without gravity keeps its height";
 }
 
@@ -146,9 +145,9 @@ TEST_F(PhysicsTest, ObjectsThatStopTakingPartLeaveTheirPairsSilently) {
 
 TEST_F(PhysicsTest, WorldBoxFollowsTheParentsRotationAndScale) {
   ObjectId parent = world.create("Parent");
-  world.node(parent).position = {1, 0, 0};
-  world.node(parent).rotation = Quat::euler({0, 90, 0});
-  world.node(parent).scale = {2, 2, 2};
+  world.setLocalPosition(parent, {1, 0, 0});
+  world.setLocalRotation(parent, Quat::euler({0, 90, 0}));
+  world.setLocalScale(parent, {2, 2, 2});
   ObjectId child = box("Child", {0, 0, 1}, {2, 1, 1}, false, parent);
   Aabb b = Physics::worldBox(world, child);
   const float want[] = {2, -1, -2, 4, 1, 2};
@@ -190,7 +189,7 @@ TEST_F(PhysicsTest, AColliderFollowsEveryChangeAboveIt) {
       {"scaled parent",
        {10, 0, 0},
        [](World& w, const Family& f) {
-         w.moving(f.parent).scale = {2, 1, 1};
+         w.setLocalScale(f.parent, {2, 1, 1});
        }},
       {"new parent", {5, 0, 10}, [](World& w, const Family& f) { w.setParent(f.child, f.other); }},
   };
@@ -202,7 +201,7 @@ TEST_F(PhysicsTest, AColliderFollowsEveryChangeAboveIt) {
     f.parent = world.create("Parent", f.grand);
     f.child = box("Child", {5, 0, 0}, {1, 1, 1}, false, f.parent);
     f.other = world.create("Other");
-    world.node(f.other).position = {0, 0, 10};
+    world.setLocalPosition(f.other, {0, 0, 10});
     world.refreshActivation(f.grand);
     world.refreshActivation(f.other);
     zone("Zone", c.landsAt, {0.5f, 0.5f, 0.5f});
@@ -240,8 +239,8 @@ class RandomWorld : public PhysicsTest {
   void SetUp() override {
     for (int i = 0; i < 4; ++i) {
       ObjectId p = box("Parent" + std::to_string(i), gridPoint(), {2, 2, 2});  // never touches its own
-      world.node(p).rotation = Quat::euler({0, 90.0f * static_cast<float>(i), 0});
-      world.node(p).scale = {1, static_cast<float>(1 + i % 2), 1};
+      world.setLocalRotation(p, Quat::euler({0, 90.0f * static_cast<float>(i), 0}));
+      world.setLocalScale(p, {1, static_cast<float>(1 + i % 2), 1});
       parents.push_back(p);
     }
     for (int i = 0; i < 60; ++i) add();
@@ -262,7 +261,7 @@ class RandomWorld : public PhysicsTest {
         case 0:
         case 1:
         case 2:
-          world.moving(id).position = gridPoint();
+          world.setLocalPosition(id, gridPoint());
           break;
         case 3:
           world.setActive(id, !world.node(id).activeSelf);
@@ -373,22 +372,27 @@ TEST_F(RandomWorld, EventsMatchAWalkOverEveryPair) {
 
 TEST_F(RandomWorld, RaysMatchAWalkOverEveryObject) {
   std::uniform_real_distribution<float> spread(-6, 6);
+  box("Floor", {0, -6, 0}, {20, 1, 40});  // longer along z than the rest: the sweep looks at it apart
   int hits = 0;
   for (int i = 0; i < 40; ++i) {
     step();
+    // Rays between steps see what moved since, parents and their subtrees included.
     change();
-    for (int r = 0; r < 25; ++r) {
-      // Along an axis through grid points, where boxes share faces and tie; or any way at all.
-      Vec3 origin = r % 2 ? gridPoint() : Vec3{spread(rng), spread(rng), spread(rng)};
-      Vec3 direction =
-          r % 2 ? Vec3{0, 0, r % 4 == 1 ? 1.0f : -1.0f} : Vec3{spread(rng), spread(rng), spread(rng)};
-      origin.z -= 10 * direction.z;
+    if (i % 3 == 0) world.setLocalPosition(parents[static_cast<size_t>(i) % parents.size()], gridPoint());
+    for (int r = 0; r < 30; ++r) {
+      // Along z through grid points, where boxes share faces and tie; across z, as a tap straight down
+      // does; or any way at all.
+      Vec3 origin = r % 3 == 2 ? Vec3{spread(rng), spread(rng), spread(rng)} : gridPoint();
+      Vec3 direction = r % 3 == 0   ? Vec3{0, 0, r % 2 ? 1.0f : -1.0f}
+                       : r % 3 == 1 ? Vec3{r % 2 ? 0.0f : 1.0f, -1, 0}
+                                    : Vec3{spread(rng), spread(rng), spread(rng)};
+      origin = origin - direction * 10;
       ObjectId want = bruteForceRay(origin, direction * (1 / length(direction)));
       ASSERT_EQ(physics.raycast(world, origin, direction), want) << "step " << i << " ray " << r;
       hits += !want.none();
     }
   }
-  EXPECT_GT(hits, 300);
+  EXPECT_GT(hits, 500);
 }
 
 }  // namespace

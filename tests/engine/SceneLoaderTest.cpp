@@ -156,9 +156,9 @@ TEST_F(SceneLoaderTest, GoodSceneBuildsObjectsInFileOrderWithTransformsAndFlags)
 
   const Node& hub = world_.node(at("Hub"));
   EXPECT_EQ(hub.tag, "Core");
-  EXPECT_EQ(hub.position, (Vec3{1, 2, 3}));
-  EXPECT_EQ(hub.scale, (Vec3{2, 2, 2}));
-  Vec3 euler = hub.rotation.toEuler();
+  EXPECT_EQ(hub.position(), (Vec3{1, 2, 3}));
+  EXPECT_EQ(hub.scale(), (Vec3{2, 2, 2}));
+  Vec3 euler = hub.rotation().toEuler();
   EXPECT_NEAR(euler.y, 90, 1e-3);
   EXPECT_NEAR(euler.x + euler.z, 0, 1e-3);
   EXPECT_FALSE(world_.node(at("Hub/Child")).activeSelf);
@@ -296,8 +296,8 @@ std::string describe(const World& world, const SceneAssets& assets) {
   std::string out;
   for (ObjectId id : world.objectsInOrder()) {
     const Node& n = world.node(id);
-    out += world.path(id) + " " + n.tag + " " + std::to_string(n.position.x) + "," +
-           std::to_string(n.scale.y) + (n.activeSelf ? " on" : " off") + (n.isTemplate ? " template" : "") +
+    out += world.path(id) + " " + n.tag + " " + std::to_string(n.position().x) + "," +
+           std::to_string(n.scale().y) + (n.activeSelf ? " on" : " off") + (n.isTemplate ? " template" : "") +
            (n.text ? " text:" + n.text->text : "") +
            (n.button ? " press:" + pathOf(n.button->onPress.at(0).target) : "") + "\n";
     for (BehaviourId b : n.behaviours) {

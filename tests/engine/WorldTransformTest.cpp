@@ -19,10 +19,8 @@ ObjectId chain(World& world, const std::vector<Level>& levels) {
   ObjectId parent;
   for (const Level& level : levels) {
     parent = world.create("n", parent);
-    Node& n = world.node(parent);
-    n.position = level.position;
-    n.rotation = Quat::euler(level.euler);
-    n.scale = level.scale;
+    world.setLocalTransform(parent, level.position, Quat::euler(level.euler));
+    world.setLocalScale(parent, level.scale);
   }
   return parent;
 }
@@ -61,10 +59,10 @@ TEST(WorldTransforms, TranslateAndSetWorldPositionMatchThePerQueryArithmeticUnde
     ObjectId id = chain(world, kChains[i]);
     Vec3 moved = expectedLocal(world, id, world.worldPosition(id) + d);
     world.translate(id, d);
-    expectSameBits(world.node(id).position, moved);
+    expectSameBits(world.node(id).position(), moved);
     Vec3 placed = expectedLocal(world, id, target);
     world.setWorldPosition(id, target);
-    expectSameBits(world.node(id).position, placed);
+    expectSameBits(world.node(id).position(), placed);
   }
 }
 

@@ -268,7 +268,8 @@ void AtomicFile::keepPrevious() const {
   struct stat info {};
   if (::lstat(path_.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
   const std::string previous = previousPath();
-  const std::string staging = path_ + kTemporaryMark + "last-good";
+  // Named for this process: a second writer (one that does not hold the lock) must not take it away.
+  const std::string staging = path_ + kTemporaryMark + "last-good-" + std::to_string(::getpid());
   ::unlink(staging.c_str());
   std::string name;
   if (::link(path_.c_str(), staging.c_str()) == 0) {
@@ -278,7 +279,9 @@ void AtomicFile::keepPrevious() const {
     std::string error;
     if (current.status != Read::kRead || !writeTemporary(current.bytes, name, error)) return;
   }
-  if (::rename(name.c_str(), previous.c_str()) != 0) ::unlink(name.c_str());
+  // A rename between two links of one file does nothing and leaves the staged name: it goes either way.
+  ::rename(name.c_str(), previous.c_str());
+  ::unlink(name.c_str());
 }
 
 bool AtomicFile::replace(std::string_view bytes, std::string& error) {

@@ -249,6 +249,11 @@ std::optional<PrefValue> PrefStore::get(const std::string& key) const {
   return it->second;
 }
 
+PrefValues PrefStore::values() const {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  return impl_->values;
+}
+
 void PrefStore::flush() {
   impl_->writer.flush();
 }

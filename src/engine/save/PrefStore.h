@@ -42,6 +42,7 @@ class PrefStore : public Prefs {
   void together(const std::function<void()>& changes) override;
 
   std::optional<PrefValue> get(const std::string& key) const;  // nothing when never written
+  PrefValues values() const;                                   // every value written, at this moment
   void flush();   // blocks until everything written so far is on disk (or the save failed)
   void reload();  // flushes, then reads the file again
   const std::string& path() const { return path_; }

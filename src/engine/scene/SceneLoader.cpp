@@ -275,10 +275,12 @@ void Loader::buildObject(const Json& entry, ObjectId parent, const std::string& 
   readId(entry, id);
   reader_.get(entry, "tag", "", node.tag);
   reader_.get(entry, "active", "", node.activeSelf);
-  reader_.get(entry, "position", "", node.position);
-  Vec3 euler;
-  if (reader_.get(entry, "rotation", "", euler)) node.rotation = Quat::euler(euler);
-  reader_.get(entry, "scale", "", node.scale);
+  Vec3 position, euler, scale = node.scale();
+  reader_.get(entry, "position", "", position);
+  const bool rotated = reader_.get(entry, "rotation", "", euler);
+  reader_.get(entry, "scale", "", scale);
+  world_.setLocalTransform(id, position, rotated ? Quat::euler(euler) : Quat{});
+  world_.setLocalScale(id, scale);
   readComponents(entry, id);
   if (auto list = entry.find("behaviours"); list != entry.end() && reader_.isList(*list, "behaviours"))
     for (size_t i = 0; i < list->size(); ++i) buildBehaviour((*list)[i], id, item("behaviours", i));
@@ -459,6 +461,12 @@ SceneLoadResult loadSceneText(const std::string& text, const std::string& fileLa
     assets = SceneAssets{};
   }
   return result;
+}
+
+bool keptSceneHolds(const std::string& path, const SceneCache& cache) {
+  const ParsedScene* kept = cache.find(path);
+  std::string text, why;
+  return kept && readText(path, text, why) && unchanged(*kept, text);
 }
 
 SceneLoadResult loadSceneFile(const std::string& path, World& world, SceneAssets& assets,

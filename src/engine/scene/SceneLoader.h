@@ -23,6 +23,8 @@ struct SceneLoadResult {
 // With a cache, files read before and unchanged since are not parsed again.
 SceneLoadResult loadSceneFile(const std::string& path, World& world, SceneAssets& assets,
                               const Registry& registry, Runtime* runtime, SceneCache* cache = nullptr);
+// Whether the cache holds the scene at `path` as its files hold it now, so loading it would not read them.
+bool keptSceneHolds(const std::string& path, const SceneCache& cache);
 SceneLoadResult loadSceneText(const std::string& text, const std::string& fileLabel,
                               const std::string& baseDir, World& world, SceneAssets& assets,
                               const Registry& registry, Runtime* runtime, SceneCache* cache = nullptr);

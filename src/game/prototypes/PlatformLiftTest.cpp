@@ -1,9 +1,8 @@
 // PlatformLiftTest — a platform floating between its start height and one unit above, on the play clock.
 #include "game/prototypes/PlatformLiftTest.h"
 
-#include <cmath>
-
 #include "host/Runtime.h"
+#include "host/Trig.h"
 
 namespace ll {
 
@@ -12,7 +11,7 @@ void PlatformLiftTest::onStart() {
 }
 
 void PlatformLiftTest::onFrame() {
-  sinFloat = std::sin(rt().playTime()) * 0.5f + 0.5f;
+  sinFloat = trig::sin(rt().playTime()) * 0.5f + 0.5f;
   object().setPosition({startPos.x, startPos.y + sinFloat, startPos.z});
 }
 

@@ -4,7 +4,10 @@
 #include <utility>
 
 #include "engine/Engine.h"
+#include "engine/replay/RecordingClients.h"
+#include "engine/replay/ReplayRecorder.h"
 #include "engine/save/PrefStore.h"
+#include "platform/common/ReplayShelf.h"
 #include "platform/standin/StandInGameServices.h"
 
 namespace ll {
@@ -29,14 +32,27 @@ EngineAssembly::EngineAssembly(AssemblyDesc desc) : chosenPath_(!desc.prefsPath.
   servicesOptions.saveLock = prefs_->cannotSave().empty() ? prefs_->lock() : AtomicFile::Lock::kNoPlace;
   services_ = std::make_unique<StandInGameServices>(servicesOptions);
 
+  if (desc.keepReplays) shelf_ = std::make_unique<ReplayShelf>(ReplayShelf::besideSave(prefsPath), desc.log);
+  ReplayRecorderDesc recording;
+  recording.prefs = prefs_.get();
+  recording.storedValues = [store = prefs_.get()] { return store->values(); };
+  recording.finished = [shelf = shelf_.get(), onReplay = std::move(desc.onReplay)](Replay& replay) {
+    if (shelf) shelf->keep(replay);
+    if (onReplay) onReplay(replay);
+  };
+  recorder_ = std::make_unique<ReplayRecorder>(std::move(recording));
+  recordedAds_ = std::make_unique<RecordingAdClient>(*ads_, *recorder_);
+  recordedServices_ = std::make_unique<RecordingServices>(*services_, *recorder_);
+
   EngineDesc engineDesc;
   engineDesc.prefs = prefs_.get();
-  engineDesc.ads = ads_.get();
-  engineDesc.services = services_.get();
+  engineDesc.ads = recordedAds_.get();
+  engineDesc.services = recordedServices_.get();
   engineDesc.audio = desc.audio;
   engineDesc.log = std::move(desc.log);
   engineDesc.seed = desc.seed;
   engine_ = std::make_unique<Engine>(engineDesc);
+  engine_->setRecorder(recorder_.get());
   ads_->connect(engine_->notifications());
   services_->connect(engine_->notifications());
 }
@@ -79,7 +95,11 @@ EngineAssembly::~EngineAssembly() {
   // still holds ads and reads the store as it is torn down, so those go after it.
   ads_->disconnect();
   services_->disconnect();
+  engine_->finishRecording();  // the game under way is kept as it stands
   engine_.reset();
+  recordedServices_.reset();
+  recordedAds_.reset();
+  recorder_.reset();
   services_.reset();
   ads_.reset();
   prefs_.reset();

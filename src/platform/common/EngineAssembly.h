@@ -1,11 +1,13 @@
 // EngineAssembly — what every front end runs the engine with: the preference store, the stand-in ad and
-// services clients and the engine, wired together in one order and taken down in the reverse one.
+// services clients, the recorder of every game with the clients as it sees them, and the engine, wired
+// together in one order and taken down in the reverse one.
 #pragma once
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "engine/replay/Replay.h"
 #include "platform/standin/StandInAdNetwork.h"
 
 namespace ll {
@@ -13,6 +15,10 @@ namespace ll {
 class AudioSink;
 class Engine;
 class PrefStore;
+class RecordingAdClient;
+class RecordingServices;
+class ReplayRecorder;
+class ReplayShelf;
 class StandInGameServices;
 
 struct AssemblyDesc {
@@ -26,6 +32,10 @@ struct AssemblyDesc {
   // Where there are no threads: the front end's loop runs the clients' timers (with `threaded`) and the
   // saves of the store and of the services file.
   LoopTimer timer;
+  // Every game is recorded. Its replay goes to the shelf beside the save (`replays/`), and to
+  // `onReplay` when there is one.
+  bool keepReplays = true;
+  std::function<void(const Replay&)> onReplay;
 };
 
 class EngineAssembly {
@@ -39,6 +49,7 @@ class EngineAssembly {
   PrefStore& prefs() { return *prefs_; }
   StandInAdNetwork& ads() { return *ads_; }
   StandInGameServices& services() { return *services_; }
+  ReplayShelf* shelf() { return shelf_.get(); }  // null when replays are not kept
 
   // Empty, or in one plain sentence why no game may run here: another process is playing on this save
   // (or may be: its lock cannot be had), and two games on one save would each save over the other's
@@ -57,6 +68,10 @@ class EngineAssembly {
   std::unique_ptr<PrefStore> prefs_;
   std::unique_ptr<StandInAdNetwork> ads_;
   std::unique_ptr<StandInGameServices> services_;
+  std::unique_ptr<ReplayShelf> shelf_;
+  std::unique_ptr<ReplayRecorder> recorder_;
+  std::unique_ptr<RecordingAdClient> recordedAds_;
+  std::unique_ptr<RecordingServices> recordedServices_;
   std::unique_ptr<Engine> engine_;
 };
 

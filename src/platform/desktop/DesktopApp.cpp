@@ -15,6 +15,7 @@
 #include "engine/save/PrefStore.h"
 #include "platform/common/DefaultScene.h"
 #include "platform/common/EngineAssembly.h"
+#include "platform/common/FrameSteps.h"
 #include "platform/desktop/LogFile.h"
 #include "platform/desktop/Screenshot.h"
 #include "platform/desktop/Script.h"
@@ -122,6 +123,7 @@ struct DesktopApp::State {
   bool hasScript = false;
 
   double lastTime = 0, clock = 0;  // clock: the clamped frame times added up
+  FrameSteps steps;                // the display's rhythm: exact steps a recording stores as runs
   bool quit = false, firstFrame = true;
   int status = 0;
   Times times;
@@ -348,7 +350,7 @@ void DesktopApp::frame() {
   State& s = *s_;
   glfwPollEvents();
   const double now = glfwGetTime();
-  const double dt = s.firstFrame ? 1.0 / 60 : std::clamp(now - s.lastTime, 0.0, kMaxFrame);
+  const double dt = s.steps.next(s.firstFrame ? 1.0 / 60 : std::clamp(now - s.lastTime, 0.0, kMaxFrame));
   s.lastTime = now;
   s.clock += dt;
 

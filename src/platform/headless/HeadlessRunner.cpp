@@ -60,6 +60,8 @@ void HeadlessRunner::build() {
   host.log = [recorder = recorder_.get()](const std::string& line) { recorder->log(line); };
   host.ads.autoFill = desc_.adsAuto;
   host.ads.seed = desc_.seed;
+  host.keepReplays = desc_.keepReplays;
+  host.onReplay = desc_.onReplay;
   assembly_ = std::make_unique<EngineAssembly>(std::move(host));
 }
 

@@ -21,6 +21,9 @@ struct HeadlessDesc {
   bool echoLog = false;  // also write each log line to standard error
   bool transcript =
       true;  // keep log lines and sounds for takeLog/takeSounds (a bot that reads none does not)
+  // Replays of the games beside the save (a front end's), and each one to `onReplay` (see AssemblyDesc).
+  bool keepReplays = false;
+  std::function<void(const Replay&)> onReplay;
   // Resets the game's process-wide state when a new process is simulated (restart).
   std::function<void()> resetProcessState;
 };

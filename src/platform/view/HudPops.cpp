@@ -93,7 +93,7 @@ void HudPops::update(double realDt, World& world) {
     if (!world.alive(b.panel)) continue;
     const float t = static_cast<float>(std::min(b.age / kBounce, 1.0));
     const float s = 1 + 0.22f * std::sin(t * 3.14159265f) * (1 - t);
-    world.moving(b.panel).scale = {s, s, 1};
+    world.setLocalScale(b.panel, {s, s, 1});
   }
   std::erase_if(bounces_, [](const Bounce& b) { return b.age >= kBounce; });
 }

@@ -132,11 +132,12 @@ void Renderer::pointRegion(size_t region) const {
 // A coin is turned to face the eye, swaying either side, instead of the edge-on angle it has in play.
 Mat4 Renderer::placement(const Node& n, int flags, Vec3 eye) const {
   if (!(flags & MeshInstance::kGlint) || !listed(looks_.coins.tags, n.tag))
-    return Mat4::trs(n.position, n.rotation, n.scale);
-  const Vec3 to = eye - n.position;
-  const float sway = looks_.coins.sway * std::sin(kTau * clock_ / looks_.coins.period + n.position.x * 0.3f);
+    return Mat4::trs(n.position(), n.rotation(), n.scale());
+  const Vec3 to = eye - n.position();
+  const float sway =
+      looks_.coins.sway * std::sin(kTau * clock_ / looks_.coins.period + n.position().x * 0.3f);
   const float yaw = std::atan2(to.x, to.z) / kDegToRad + sway;
-  return Mat4::trs(n.position, Quat::euler({0, yaw, 0}), n.scale);
+  return Mat4::trs(n.position(), Quat::euler({0, yaw, 0}), n.scale());
 }
 
 void Renderer::collect(const World& world, const SceneAssets& assets, ObjectId id, const Mat4& parent,

@@ -89,9 +89,9 @@ UiBox UiLayout::placeIn(const UiBox& parent, const UiRect& rect, float scale) co
 }
 
 UiBox UiLayout::transformed(const UiBox& box, const Node& n, float parentScale, float grow) {
-  const float cx = (box.x0 + box.x1) / 2 + n.position.x * parentScale;
-  const float cy = (box.y0 + box.y1) / 2 + n.position.y * parentScale;
-  const float hw = box.width() / 2 * n.scale.x * grow, hh = box.height() / 2 * n.scale.y * grow;
+  const float cx = (box.x0 + box.x1) / 2 + n.position().x * parentScale;
+  const float cy = (box.y0 + box.y1) / 2 + n.position().y * parentScale;
+  const float hw = box.width() / 2 * n.scale().x * grow, hh = box.height() / 2 * n.scale().y * grow;
   return {cx - hw, cy - hh, cx + hw, cy + hh};
 }
 
@@ -121,7 +121,7 @@ float UiLayout::smallestButton(const World& world, ObjectId id, const UiBox& box
   const UiBox placed = n.ui ? placeIn(box, *n.ui, scale) : box;
   float side = n.button ? std::min(placed.width(), placed.height()) : std::numeric_limits<float>::max();
   for (ObjectId child : n.children)
-    side = std::min(side, smallestButton(world, child, placed, scale * n.scale.x));
+    side = std::min(side, smallestButton(world, child, placed, scale * n.scale().x));
   return side;
 }
 

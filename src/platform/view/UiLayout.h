@@ -104,13 +104,13 @@ class UiLayout {
     if (!n.activeInHierarchy || n.isTemplate || (n.ui && !shows(*n.ui))) return;
     const UiBox placed =
         n.canvas ? screen_.box() : (n.ui ? placeIn(parent.box, *n.ui, parent.scale) : parent.box);
-    const float grow = growthFor(world, n, placed, parent.scale * n.scale.x);
+    const float grow = growthFor(world, n, placed, parent.scale * n.scale().x);
     UiItem item{id,
                 &n,
                 transformed(placed, n, parent.scale, grow),
                 parent.button,
                 parent.pressed,
-                parent.scale * n.scale.x * grow};
+                parent.scale * n.scale().x * grow};
     if (n.button) {
       item.button = id;
       item.pressed = parent.pressed || n.button->pressed;

@@ -207,7 +207,8 @@ void WebApp::fitCanvas() {
 }
 
 void WebApp::frame(double nowMs) {
-  const double dt = lastMs_ < 0 ? 1.0 / 60 : std::clamp((nowMs - lastMs_) / 1000, 0.0, kMaxFrame);
+  const double dt =
+      steps_.next(lastMs_ < 0 ? 1.0 / 60 : std::clamp((nowMs - lastMs_) / 1000, 0.0, kMaxFrame));
   lastMs_ = nowMs;
   const double start = emscripten_get_now();
   if (takeLayoutChange()) layOut();  // resizing and rotating lay the screen out again, with no reload

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/common/FrameSteps.h"
 #include "platform/view/ScreenNarration.h"
 #include "platform/view/UiLayout.h"
 #include "platform/web/WebInput.h"
@@ -52,6 +53,7 @@ class WebApp {
   std::unique_ptr<WebInput> input_;
   std::unique_ptr<ScreenNarration> narration_;  // the page's live region hears it
   double lastMs_ = -1;
+  FrameSteps steps_;       // the display's rhythm: exact steps a recording stores as runs
   double pixelRatio_ = 1;  // framebuffer pixels per CSS pixel
   double frameMs_ = 0;
   int width_ = 0, height_ = 0;

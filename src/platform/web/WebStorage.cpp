@@ -21,7 +21,11 @@ EM_JS(void, restoreFolder, (const char* folderPtr), {
     const key = storage.key(i);
     if (!key.startsWith("lumberlanes:")) continue;
     const name = key.substring(12);
-    if (name.includes("/") || name === "." || name === "..") continue;
+    // A file of the save folder, or of its replays/ beside the save; nothing else, nothing that climbs.
+    const parts = name.split("/");
+    const plain = (part) => part !== "" && part !== "." && part !== "..";
+    if (!parts.every(plain) || parts.length > 2 || (parts.length === 2 && parts[0] !== "replays")) continue;
+    if (parts.length === 2) FS.mkdirTree(folder + "/replays");
     const text = storage.getItem(key);
     const bytes = new Uint8Array(text.length);
     for (let j = 0; j < text.length; ++j) bytes[j] = text.charCodeAt(j) & 255;
@@ -50,9 +54,13 @@ EM_JS(void, persistFolder, (const char* folderPtr), {
   Module.llChecked = Date.now();
   Module.llStamps = Module.llStamps || {};
   const seen = {};
-  for (const name of FS.readdir(folder)) {
+  const names = FS.readdir(folder);
+  // The replays beside the save (replays/game-<n>.llr, best.llr) are kept the same way.
+  if (FS.analyzePath(folder + "/replays").exists)
+    for (const name of FS.readdir(folder + "/replays")) names.push("replays/" + name);
+  for (const name of names) {
     // The lock and a save's temporary live only while the page runs.
-    if (name === "." || name === ".." || name.endsWith(".lock") || name.includes(".tmp-")) continue;
+    if (name.endsWith(".") || name.endsWith(".lock") || name.includes(".tmp-")) continue;
     const path = folder + "/" + name;
     const stat = FS.stat(path);
     if (!FS.isFile(stat.mode)) continue;

@@ -45,7 +45,7 @@ nlohmann::json characters(Engine& engine) {
   const World& world = engine.world();
   for (ObjectId id : world.objectsInOrder()) {
     const Node& n = world.node(id);
-    if (n.activeInHierarchy && world.path(id) == "Characters/" + n.name) out[n.name] = n.position.x;
+    if (n.activeInHierarchy && world.path(id) == "Characters/" + n.name) out[n.name] = n.position().x;
   }
   return out;
 }
