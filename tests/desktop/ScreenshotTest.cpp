@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 
@@ -15,6 +16,7 @@
 #include "platform/view/CameraView.h"
 #include "platform/view/HudPops.h"
 #include "platform/view/KeyControls.h"
+#include "platform/view/NoticeScreen.h"
 #include "platform/view/NoticeToast.h"
 #include "platform/view/PointerInput.h"
 #include "platform/view/UiLayout.h"
@@ -309,6 +311,27 @@ TEST_F(ScreenshotTest, ALooksNameTheSceneLacksStopsTheStartNamingItsKey) {
   o.prefs = dir_ + "/prefs";
   DesktopApp app(o);
   EXPECT_EQ(app.open(), "looks.json: play.T.coinsLabel: no object in the scene is named \"Coins\"");
+}
+
+// A scene the loader refuses: the window stays open on a plain message (its light panel in the middle),
+// the loader's own words go to the log, and the run ends with status 2 once the window closes.
+TEST_F(ScreenshotTest, ARejectedSceneShowsThePlayerAPlainMessage) {
+  const std::string scene = dir_ + "/Broken.json";
+  std::ofstream(scene) << R"({"scene":"Broken","objects":[{"name":"Hub","colour":[1,1,1]}]})";
+  auto app = open(scene, "wait 0.3\nscreenshot " + shot("rejected.png") + "\nquit\n");
+  ASSERT_TRUE(app);
+  EXPECT_EQ(app->notice().title(), "The game cannot start");
+  EXPECT_NE(app->notice().text().find("lumberlanes.log"), std::string::npos) << app->notice().text();
+  EXPECT_EQ(app->run(), 2);
+  Png png(shot("rejected.png"));
+  ASSERT_TRUE(png.pixels);
+  const UiBox middle = png.screen().design();
+  const float cx = (middle.x0 + middle.x1) / 2, cy = (middle.y0 + middle.y1) / 2;
+  EXPECT_GT(png.share({cx - 400, cy - 250, cx + 400, cy + 250}, {0.96f, 0.94f, 0.9f, 1}, 0.05f), 0.5)
+      << "the notice's panel";
+  std::ifstream log(dir_ + "/lumberlanes.log");
+  const std::string logged(std::istreambuf_iterator<char>(log), {});
+  EXPECT_NE(logged.find("Broken.json: Hub: unknown key \"colour\""), std::string::npos) << logged;
 }
 
 }  // namespace

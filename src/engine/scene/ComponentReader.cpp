@@ -210,7 +210,7 @@ void ComponentReader::controller(const std::string& name, const Json& value) {
     if (found == clips_.end()) reader_.fail(label + ": unknown clip " + SceneValueReader::quoted(clip));
     states[state] = static_cast<int>(out.stateNames.size());
     out.stateNames.push_back(state);
-    out.stateClips.push_back(found == clips_.end() ? 0 : found->second);
+    out.stateClips.push_back(found == clips_.end() ? -1 : found->second);
   }
   if (value.contains("entry")) out.entry = stateIndex(value, "entry", "", states, false);
   auto transitions = value.find("transitions");
@@ -364,6 +364,8 @@ void ComponentReader::read(const Json& value, AnimatorData& out, ObjectId holder
 void ComponentReader::checkClips(const AnimatorController& controller, ObjectId holder) {
   std::vector<int> checked;
   for (int index : controller.stateClips) {
+    // A state naming an unknown clip has already failed the load; its placeholder names no clip.
+    if (index < 0 || static_cast<size_t>(index) >= assets_.clips.size()) continue;
     if (std::find(checked.begin(), checked.end(), index) != checked.end()) continue;
     checked.push_back(index);
     const Clip& clip = assets_.clips[static_cast<size_t>(index)];

@@ -143,6 +143,15 @@ struct DesktopApp::State {
     printLine(line);
     status = 1;
   }
+  // The window stays open on a plain message until the player closes it; the details go to the log.
+  void rejectScene(const SceneLoadResult& loaded) {
+    log->write(loaded.message());
+    const NoticeScreen notice = NoticeScreen::sceneRejected(
+        "Reinstalling the game mends this; what is wrong is written in " + log->path() + ".");
+    printLine(notice.title() + ": " + notice.text());
+    game->showNotice(notice);
+    status = 2;
+  }
 };
 
 // ---- window and engine assembly
@@ -180,7 +189,10 @@ std::string DesktopApp::State::openHost() {
   desc.threaded = true;
   assembly = std::make_unique<EngineAssembly>(std::move(desc));
   probe.mark("assembly", StartupProbe::Share::Ours);
-  return assembly->refusal();
+  // A refused launch leaves the log alone: it is the playing game's.
+  std::string refusal = assembly->refusal();
+  if (refusal.empty()) log->begin();
+  return refusal;
 }
 
 std::string DesktopApp::State::openWindow() {
@@ -258,7 +270,10 @@ std::string DesktopApp::open() {
   }
   reading.wait();
   SceneLoadResult loaded = s.engine->loadFile(scene);
-  if (!loaded.ok) return loaded.message();
+  if (!loaded.ok) {
+    s.rejectScene(loaded);
+    return "";
+  }
   if (std::string error = looks.check(s.engine->world(), loaded.sceneName); !error.empty()) return error;
   s.feed->recognise(looks.playOf(loaded.sceneName));
   s.game->recognise(looks.playOf(loaded.sceneName));
@@ -400,6 +415,9 @@ const PresentationFeed& DesktopApp::feed() const {
 }
 const DesktopApp::Times& DesktopApp::times() const {
   return s_->times;
+}
+const NoticeScreen& DesktopApp::notice() const {
+  return s_->game->notice();
 }
 const NoticeToast& DesktopApp::toast() const {
   return s_->game->toast();
