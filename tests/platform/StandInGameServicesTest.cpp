@@ -273,6 +273,8 @@ TEST_F(StandInGameServicesFile, ADamagedFileIsKeptAsideAndAFreshOneSaved) {
   for (const std::string& text : damaged) {
     SCOPED_TRACE(testing::PrintToString(text));
     log.clear();
+    // No earlier generation to fall back to (whether the writer left one depends on how often it saved).
+    std::filesystem::remove(path + ".last-good");
     std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
     auto services = open();
     ASSERT_EQ(log.size(), 1u);
