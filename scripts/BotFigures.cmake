@@ -1,7 +1,7 @@
 # Plays the bot's fairness run and its hour-long soak with a built lumberlanes and checks the figures.
 # cmake -DBIN=path/to/lumberlanes -DSCENE=data/scenes/Game.json [-DREFERENCE=path/to/other/lumberlanes]
 #   -P scripts/BotFigures.cmake
-# With REFERENCE (a debug build), the first games are played by both and must come out the same.
+# With REFERENCE (another build: debug or sanitized), the first games are played by both and must come out the same.
 cmake_minimum_required(VERSION 3.20)
 
 function(play out)

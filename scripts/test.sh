@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The test command: installs what it needs, checks the sources, builds, and runs every test in the debug
-# build and again under AddressSanitizer and UndefinedBehaviorSanitizer (the window's Xvfb tests too).
+# The test command: installs what it needs, checks the sources, builds, and runs every test under
+# AddressSanitizer and UndefinedBehaviorSanitizer (the window's Xvfb tests too) and again under
+# ThreadSanitizer, then the optimised build's figures, replays across builds and the browser page.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh all
@@ -15,17 +16,15 @@ stage() {
 scripts/check.sh
 stage "installs and source checks"
 
-cmake --preset debug >/dev/null
-cmake --build --preset debug -j "$jobs"
-ctest --preset debug -j "$jobs"
-# The game-services server's tests once more, on a PostgreSQL the script starts and stops (a few seconds).
-scripts/server-postgres-tests.sh build/debug
-stage "debug build and tests, and the server's on PostgreSQL"
-
+# Every test runs once, in the sanitized build (AddressSanitizer and UndefinedBehaviorSanitizer, the
+# window's Xvfb tests too): a plain debug build would run the same tests again and catch less.
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset sanitize -j "$jobs"
-stage "sanitized build and tests"
+# The game-services server's tests once more, on a PostgreSQL the script starts and stops (a few
+# seconds). libpq keeps a few bytes until exit that LeakSanitizer would count as ours.
+ASAN_OPTIONS=detect_leaks=0 scripts/server-postgres-tests.sh build/sanitize
+stage "sanitized build and tests, and the server's on PostgreSQL"
 
 # Each libFuzzer target (fuzz/) for a few seconds from its corpus: any finding fails the run.
 scripts/fuzz.sh 15
@@ -49,10 +48,21 @@ build/release/bench/ll_bench --benchmark_min_time=0.01 >/dev/null
 stage "release build and benchmarks"
 
 # The bot's figures need an optimised build: 20 games at a perfect player's pace and an hour-long soak.
-cmake -DBIN=build/release/lumberlanes -DREFERENCE=build/debug/lumberlanes -DSCENE=data/scenes/Game.json \
+cmake -DBIN=build/release/lumberlanes -DREFERENCE=build/sanitize/lumberlanes -DSCENE=data/scenes/Game.json \
   -P scripts/BotFigures.cmake
 stage "bot figures"
+
+# Replays recorded by the release build come out the same in the sanitized build.
+scripts/replay-check.sh build/release/lumberlanes build/sanitize/lumberlanes
+stage "replays across builds"
 
 # The browser page: the release and test builds with Emscripten, then the end-to-end test in Debian's
 # headless Chromium (scripts/web_e2e.sh).
 scripts/web_e2e.sh
+stage "web page"
+
+# The WebAssembly build of the replayer, under Node, replays the release build's games too: the page's
+# compiler, arithmetic and C library come to the same results.
+NODE_PATH=/usr/share/nodejs cmake --build --preset web -j "$jobs" --target lumberlanes_replay
+scripts/replay-check.sh build/release/lumberlanes build/web-build/lumberlanes_replay.js
+stage "replays in WebAssembly"
