@@ -146,6 +146,8 @@ TEST_F(RealReplayTest, TheRecordedGameIsVerifiedAndAnythingElseRejectedWithItsRe
   ASSERT_EQ(ReplayFile::decode(*bytes_).fault, ReplayFile::Decoded::kNone);
   std::string flipped = *bytes_;
   flipped[flipped.size() / 2] ^= 0x20;
+  std::string nextVersion = *bytes_;
+  nextVersion[4] = static_cast<char>(ReplayFile::kVersion + 1);  // the version follows the 4-byte magic
   const auto soon = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   struct Case {
     const char* what;
@@ -162,6 +164,7 @@ TEST_F(RealReplayTest, TheRecordedGameIsVerifiedAndAnythingElseRejectedWithItsRe
       {"an empty body", "", 0, soon, "damaged replay"},
       {"a result the inputs do not lead to", altered([](Replay& r) { r.result.coins += 1; }), score(), soon,
        "the replay's result differs"},
+      {"another file version", nextVersion, score(), soon, "unknown build"},
       {"another build", altered([](Replay& r) { r.buildFingerprint ^= 1; }), score(), soon, "unknown build"},
       {"another scene", altered([](Replay& r) { r.sceneName = "Menu"; }), score(), soon, "unknown build: "},
       {"a character not owned",
