@@ -82,7 +82,9 @@ ReplayVerdict GameReplayCheck::check(std::string_view bytes, const ReplayClaim& 
     return !late;
   };
   const ReplayOutcome outcome = runReplay(replay, desc);
-  if (outcome.status == ReplayOutcome::kRefused) return {false, "unknown build: " + outcome.error};
+  // The runner's words name the server's files, which are no business of the sender's.
+  if (outcome.status == ReplayOutcome::kRefused)
+    return {false, "unknown build: another scene or other scene files"};
   if (late) return {false, "took too long"};
   if (outcome.status != ReplayOutcome::kMatches) return {false, "the replay's result differs"};
   if (claim.score != replay.result.score) return {false, "the claimed score is not the replay's"};
