@@ -70,8 +70,8 @@ ReplayVerdict GameReplayCheck::check(std::string_view bytes, const ReplayClaim& 
   if (std::string why = impossibleStart(replay); !why.empty())
     return {false, "starting values the game cannot produce: " + why};
 
-  std::unique_lock lock(running_, std::defer_lock);
-  if (!lock.try_lock_until(deadline)) return {false, "took too long"};
+  // The wait is short: whoever holds it stops at its own deadline. Time spent waiting counts against ours.
+  const std::lock_guard lock(running_);
   bool late = false;
   uint32_t frames = 0;
   ReplayRunDesc desc;

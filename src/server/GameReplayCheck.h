@@ -24,7 +24,7 @@ class GameReplayCheck : public ReplayCheck {
   std::string scenePath_;
   // The game keeps a value of its own process-wide (whether the player signed in) that a replay sets
   // for its run and puts back after it, so two replays in one process cannot run at once.
-  std::timed_mutex running_;
+  std::mutex running_;
 };
 
 }  // namespace ll
