@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs whatever the build needs and this machine lacks: Debian packages, and npm for the page's tools.
-# Usage: scripts/deps.sh [build|desktop|server|all|figures] (all adds the source checks' and the fuzzing's tools)
+# Usage: scripts/deps.sh [build|desktop|server|fuzz|all|figures] (all adds the source checks' tools and fuzz)
 # figures: the window's packages and what the by-hand figures use (the peer engine of bench/peer/run.sh,
 # the heap profilers, the HTTP load generator of bench/services/run.sh); not part of all, so CI does not
 # fetch them.
@@ -11,7 +11,7 @@ build_pkgs=(cmake g++ make nlohmann-json3-dev libgtest-dev libgmock-dev libbench
 desktop_pkgs=(pkg-config libglfw3-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libopenal-dev libstb-dev
               fonts-dejavu-core xvfb xauth)
 check_pkgs=(git clang-format)
-# The fuzz targets: clang with its libFuzzer runtime (scripts/fuzz.sh).
+# The libFuzzer targets (scripts/fuzz.sh): Debian's clang and its sanitizer and fuzzer runtimes.
 fuzz_pkgs=(clang-14 libclang-rt-14-dev)
 # The browser build: Emscripten (its optimiser needs acorn), the header-only libraries and the font it
 # packs, the icons' drawing, the precompression, and Chromium with node for the end-to-end test.
@@ -31,7 +31,8 @@ if [ "$want" = desktop ] || [ "$want" = all ] || [ "$want" = figures ] || [ "$wa
 fi
 if [ "$want" = web ] || [ "$want" = all ]; then pkgs+=("${web_pkgs[@]}"); fi
 if [ "$want" = server ] || [ "$want" = all ]; then pkgs+=("${server_pkgs[@]}"); fi
-if [ "$want" = all ]; then pkgs+=("${check_pkgs[@]}" "${fuzz_pkgs[@]}"); fi
+if [ "$want" = all ]; then pkgs+=("${check_pkgs[@]}"); fi
+if [ "$want" = fuzz ] || [ "$want" = all ]; then pkgs+=("${fuzz_pkgs[@]}"); fi
 if [ "$want" = figures ]; then pkgs+=("${figures_pkgs[@]}"); fi
 
 missing=()

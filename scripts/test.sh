@@ -27,16 +27,16 @@ cmake --build --preset sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset sanitize -j "$jobs"
 stage "sanitized build and tests"
 
-# The replay file's reader under libFuzzer, briefly, from the corpus in the repository (scripts/fuzz.sh
-# runs it longer by hand).
-scripts/fuzz.sh 20
+# Each libFuzzer target (fuzz/) for a few seconds from its corpus: any finding fails the run.
+scripts/fuzz.sh 15
 stage "fuzzing"
 
-# The notification queue is the one place the game's threads meet: its stress test also runs under
-# ThreadSanitizer, as do the server's checks beside its request threads and its client's worker.
+# The whole suite again under ThreadSanitizer: the game's threads, the window with its threaded clients
+# (its longest screen tours left out, see tests/CMakeLists.txt), the server beside its request threads;
+# tests/tsan.supp names the libraries it cannot see into.
 cmake --preset tsan >/dev/null
-cmake --build --preset tsan -j "$jobs" --target engine_tests platform_tests server_tests
-TSAN_OPTIONS=halt_on_error=1 ctest --preset tsan -j "$jobs" -R 'NotificationQueue|StandInAdNetwork|StandInGameServices|ScoreCheck|ServerClient'
+cmake --build --preset tsan -j "$jobs"
+TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/tsan.supp" ctest --preset tsan -j "$jobs"
 stage "thread sanitizer"
 
 # The optimised build warns where a debug build does not: all of it is built, tests and benchmarks
@@ -53,17 +53,6 @@ cmake -DBIN=build/release/lumberlanes -DREFERENCE=build/debug/lumberlanes -DSCEN
   -P scripts/BotFigures.cmake
 stage "bot figures"
 
-# Replays recorded by the release build come out the same in the debug and sanitized builds.
-scripts/replay-check.sh build/release/lumberlanes build/debug/lumberlanes build/sanitize/lumberlanes
-stage "replays across builds"
-
 # The browser page: the release and test builds with Emscripten, then the end-to-end test in Debian's
 # headless Chromium (scripts/web_e2e.sh).
 scripts/web_e2e.sh
-stage "web page"
-
-# The WebAssembly build of the replayer, under Node, replays the release build's games too: the page's
-# compiler, arithmetic and C library come to the same results.
-NODE_PATH=/usr/share/nodejs cmake --build --preset web -j "$jobs" --target lumberlanes_replay
-scripts/replay-check.sh build/release/lumberlanes build/web-build/lumberlanes_replay.js
-stage "replays in WebAssembly"

@@ -86,8 +86,9 @@ void writeHelp(std::ostream& out) {
 
 int runApp(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
   const std::string command = args.empty() ? "" : args.front();
-  if (command == "--help" || command == "-h" || command == "help" ||
-      (command == "sim" && args.size() == 2 && args[1] == "--help")) {
+  const bool commandHelp = args.size() == 2 && (args[1] == "--help" || args[1] == "-h") &&
+                           (command == "sim" || command == "play" || command == "bot");
+  if (command == "--help" || command == "-h" || command == "help" || commandHelp) {
     writeHelp(out);
     return 0;
   }

@@ -273,11 +273,13 @@ GameRecord BotRun::play() {
     }
   }
   record.seconds = engine().playTime() - start;
-  record.score = runner_.prefs().getInt(keys::kCurScore);
-  record.coins = runner_.prefs().getInt(keys::kCurMoney);
   record.strikes = player_.strikes();
   record.rampStep = std::min(15, static_cast<int>(record.seconds / 15.0) + 1);
   leave(record);
+  // Leaving runs play again while the screen fades, and a log may still score then: the game's figures
+  // are final, and agree with the saved best, only once the scene has reloaded.
+  record.score = runner_.prefs().getInt(keys::kCurScore);
+  record.coins = runner_.prefs().getInt(keys::kCurMoney);
   nextSample_ = 600;
   return record;
 }

@@ -49,6 +49,7 @@ void BotPlayer::newGame() {
   gone_.clear();
   players_.clear();
   buttons_ = {};
+  helpClose_ = {};
   busyUntil_ = 0;
   strikes_ = 0;
   pending_.clear();
@@ -61,10 +62,12 @@ void BotPlayer::newGame() {
     const Node& n = world.node(id);
     if (n.tag == "Player") players_.push_back(id);
     if (!n.button) continue;
-    for (const OpBinding& b : n.button->onPress)
+    for (const OpBinding& b : n.button->onPress) {
+      if (b.op && b.op->name == "OnHelpClosed") helpClose_ = id;
       for (int k = 0; k < 3; ++k)
         if (b.op && b.op->name == kLaneOps[k] && buttons_[static_cast<size_t>(k)].none())
           buttons_[static_cast<size_t>(k)] = id;
+    }
   }
 }
 
@@ -212,11 +215,16 @@ void BotPlayer::pressDue() {
 
 void BotPlayer::act() {
   look();
-  if (engine_.timeScale() == 0) return;
+  if (engine_.timeScale() == 0) return closeHelp();
   pressDue();
   if (reacting()) return;  // still reacting to what it saw
   decide();
   pressDue();
+}
+
+// A new player's first game waits under the help card; the bot has read it.
+void BotPlayer::closeHelp() {
+  if (engine_.alive(helpClose_) && engine_.activeInHierarchy(helpClose_)) engine_.press(helpClose_);
 }
 
 // Anticipates its own lag: everything it plans is for the moment its press will land.

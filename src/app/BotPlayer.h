@@ -55,11 +55,13 @@ class BotPlayer {
   void pressDue();
   bool reacting() const { return nextPress_ < pending_.size(); }
   void decide();
+  void closeHelp();
   float lag() const { return static_cast<float>(reaction_); }
 
   Engine& engine_;
   double reaction_;
   std::array<ObjectId, 3> buttons_{};
+  ObjectId helpClose_;  // the first-run card's close button: the game waits until it is pressed
   std::vector<ObjectId> players_;
   std::vector<Seen> seen_;
   std::vector<Gone> gone_;

@@ -13,6 +13,12 @@ namespace ll {
 
 namespace {
 
+// Nothing of its own to show, run, hit or hear: only its children.
+bool holdsOnlyChildren(const Node& n) {
+  return !n.children.empty() && n.behaviours.empty() && !n.collider && !n.body && !n.animator && !n.mesh &&
+         !n.camera && !n.ui && !n.canvas && !n.image && !n.text && !n.button && !n.audio;
+}
+
 const std::string kEmpty;
 
 // The calls may change the list, so they walk a copy; the copies live in `scratch`, which keeps its storage
@@ -520,6 +526,7 @@ ObjectId Engine::spawn(ObjectId templ, Vec3 position, Vec3 eulerDegrees) {
   ObjectId copy = cloneTree(templ, {}, map);
   remapReferences(copy, map);
   world_.setLocalTransform(copy, position, Quat::euler(eulerDegrees));
+  world_.node(copy).spawnedGroup = holdsOnlyChildren(world_.node(copy));
   world_.refreshActivation(copy);
   return copy;
 }
@@ -528,6 +535,14 @@ void Engine::remove(ObjectId id) {
   if (!live(id, "remove") || world_.node(id).removing || world_.node(id).isTemplate) return;
   markRemoving(id);
   removals_.push_back(id);
+  removeEmptyGroup(world_.node(id).parent);
+}
+
+void Engine::removeEmptyGroup(ObjectId group) {
+  if (group.none() || !world_.node(group).spawnedGroup) return;
+  for (ObjectId child : world_.node(group).children)
+    if (!world_.node(child).removing) return;
+  remove(group);
 }
 
 void Engine::markRemoving(ObjectId id) {

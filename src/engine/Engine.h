@@ -148,6 +148,7 @@ class Engine final : public Runtime {
   void runFrameCallbacks();
   void runEach(std::vector<BehaviourId>& list, void (Behaviour::*callback)());
   void markRemoving(ObjectId id);
+  void removeEmptyGroup(ObjectId group);
   void runStep();
   void dispatch(const ContactEvent& event);
   void advanceAnimators();

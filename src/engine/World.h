@@ -69,6 +69,9 @@ struct Node : NodeLinks, NodeContent {
   std::vector<ObjectId> children;
   std::vector<BehaviourId> behaviours;  // in the scene file's order
   uint32_t formerGen = 0;               // while the slot is free: the generation whose name it keeps
+  // A spawned copy with nothing of its own, only a place its children start from (the pieces of a
+  // break, each flying its own way): it goes with the last of them.
+  bool spawnedGroup = false;
 
   // Where the world's indexes hold this node, so that taking it out of them costs the same at any size.
   uint32_t orderedAt = 0, nameAt = 0, rootAt = 0;

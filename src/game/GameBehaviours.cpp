@@ -38,6 +38,7 @@
 #include "game/ads/InterstitialAdsManager.h"
 #include "game/ads/RewardedAdsManager.h"
 #include "game/hud/FirstRunHelp.h"
+#include "game/hud/ShortOfCoins.h"
 #include "game/hud/ShowWhile.h"
 #include "game/score/CoinCollect.h"
 #include "game/score/HighScoreCount.h"
@@ -58,6 +59,7 @@
 #include "game/shop/ChooseCharacters.h"
 #include "game/shop/ChooseShopMenu.h"
 #include "game/shop/ChooseWeapon.h"
+#include "game/shop/FocusName.h"
 #include "game/shop/ScrollCharacters.h"
 #include "game/shop/SelectObjects.h"
 #include "game/shop/ShopBalance.h"
@@ -110,6 +112,8 @@ void registerGameBehaviours() {
 
   // ---- what the screen shows beside the rules
   r.add<ShowWhile>("ShowWhile");
+  r.add<ShortOfCoins>("ShortOfCoins");
+  r.add<FocusName>("FocusName");
   r.add<FirstRunHelp>("FirstRunHelp");
 
   // ---- shop, settings, prototypes
@@ -132,6 +136,7 @@ void registerGameBehaviours() {
 
 void resetGameProcessState() {
   StartGame::Auth = 0;
+  StartGame::PlayAgain = false;
 }
 
 }  // namespace ll

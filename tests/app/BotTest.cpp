@@ -1,10 +1,12 @@
 // The bot on the real Game scene: it plays through the player's controls, repeatably.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "app/Bot.h"
+#include "engine/save/PrefStore.h"
 #include "support/TestSupport.h"
 
 namespace ll::test {
@@ -46,6 +48,20 @@ TEST(Bot, APerfectPlayerStrikesAndScoresThroughTheLaneButtons) {
   EXPECT_GE(game["seconds"].get<double>(), 40.0) << "no life lost to a log in the first 40 seconds";
   EXPECT_EQ(game["livesLost"]["floor"], 0);
   EXPECT_EQ(lines.back()["games"], 2);
+}
+
+// A slow player loses its games early, and logs still reach its weapon while the screen fades out.
+TEST(Bot, EachGamesScoreIsTheOneTheGameSaved) {
+  const std::string prefs = tempDir("bot-best") + "/prefs.dat";
+  BotOptions options = shortRun(1);
+  options.games = 3;
+  options.reaction = 1;
+  options.maxSeconds = 120;
+  options.prefs = prefs;
+  int best = 0;
+  for (const auto& line : play(options))
+    if (line.contains("game")) best = std::max(best, line["score"].get<int>());
+  EXPECT_EQ(best, PrefStore(prefs).getInt("HighScore"));
 }
 
 TEST(Bot, BadArgumentsAreRefused) {

@@ -268,6 +268,11 @@ TEST(ConsoleExpect, MatchesEveryNamedKeyAndShowsTheFirstDifference) {
       {R"({"time": 0.1})", R"({"time": 0.100000001})", ""},  // within a 32-bit float
       {R"({"time": 0.1})", R"({"time": 0.11})", "expected time to be 0.1, got 0.11"},
       {R"({"frame": 3})", R"({"frame": 3.0})", ""},
+      {R"({"value": 10000})", R"({"value": 9999})", "expected value to be 10000, got 9999"},
+      {R"({"value": 4000000000})", R"({"value": 3999999999})",
+       "expected value to be 4000000000, got 3999999999"},
+      {R"({"value": -2})", R"({"value": 18446744073709551614})",
+       "expected value to be -2, got 18446744073709551614"},
       {R"({"frame": 3})", R"({})", "expected frame to be 3, but the reply has no frame"},
       {R"({"value": "3"})", R"({"value": 3})", R"(expected value to be "3", got 3)"},
       {R"({"value": null})", R"({"value": 0})", "expected value to be null, got 0"},
@@ -367,6 +372,21 @@ TEST(ConsoleClients, ScriptsDecideEveryAdOutcome) {
         R"({"lines": ["Ad loaded", "Ad failed to show: Too busy", "Ad loaded", "Ad opening", "Ad closed"]})"}});
 }
 
+TEST(ConsoleClients, AfterARestartOnlyTheNewProcessesAdsAreListedAndDecided) {
+  ConsoleOn c;
+  c.check("frames 1", "{}");
+  c.check("call Hub Probe Ask", "{}");
+  const int earlier = lastAdId(c);
+  c.check("restart", "{}");
+  c.check("frames 1", "{}");
+  const Json listed = c.run("ads");
+  for (const Json& ad : listed["ads"]) EXPECT_GT(ad.value("id", 0), earlier) << ad;
+  EXPECT_EQ(c.run("ads load " + std::to_string(earlier) + " ok").value("error", ""),
+            "there is no ad " + std::to_string(earlier));
+  c.check("call Hub Probe Ask", "{}");
+  EXPECT_GT(lastAdId(c), earlier) << "ids are never reused";
+}
+
 TEST(ConsoleClients, ScriptsDecideSignInAndReportsAndReadWhatWasReported) {
   ConsoleOn c;
   runSteps(c, {{"frames 1", "{}"},
@@ -462,6 +482,11 @@ TEST(ConsoleRuns, ExitStatusSaysWhetherEveryCommandSucceeded) {
 TEST(ConsoleRuns, HelpListsEveryCommandOnALineOfItsOwn) {
   RunResult help = runLumberlanes({"--help"});
   EXPECT_EQ(help.status, 0);
+  for (const std::vector<std::string>& asked : {std::vector<std::string>{"play", "--help"}, {"bot", "-h"}}) {
+    RunResult again = runLumberlanes(asked);
+    EXPECT_EQ(again.status, 0) << asked[0] << ": " << again.err;
+    EXPECT_EQ(again.out, help.out) << "a command's own --help is the same text";
+  }
   std::vector<std::string> lines;
   std::istringstream text(help.out);
   for (std::string line; std::getline(text, line);) lines.push_back(line);

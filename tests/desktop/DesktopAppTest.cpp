@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "engine/save/PrefStore.h"
+#include "platform/desktop/LogFile.h"
 #include "support/TestSupport.h"
 
 namespace ll::test {
@@ -16,6 +20,8 @@ TEST(DesktopApp, ASaveInUseIsRefusedBeforeAnyWindowOpens) {
   const std::string prefs = tempDir("play-in-use") + "/prefs.dat";
   PrefStore playing(prefs);
   playing.setInt("Money", 7);
+  const std::string log = LogFile::besideSave(prefs);
+  std::ofstream(log) << "the playing game's lines\n";
   DesktopOptions options;
   options.prefs = prefs;
   options.scene = sourcePath("data/scenes/Game.json");
@@ -23,6 +29,9 @@ TEST(DesktopApp, ASaveInUseIsRefusedBeforeAnyWindowOpens) {
   EXPECT_EQ(app.open(), "Another Lumber Lanes is already playing on the save " + prefs +
                             "; close it first, or pass --prefs with another file.");
   EXPECT_EQ(playing.getInt("Money"), 7);
+  std::ifstream kept(log);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "the playing game's lines\n")
+      << "the refused launch leaves the playing game's log alone";
 }
 
 // `play` stops as `sim` and `bot` do, before a window: exit 2 and one sentence, the folder untouched.

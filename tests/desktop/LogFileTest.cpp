@@ -25,25 +25,43 @@ TEST(LogFile, LinesGoToAFileBesideTheSaveBegunAfreshEachLaunch) {
   EXPECT_EQ(path, dir + "/saves/lumberlanes.log");
   {
     LogFile log(path, false);
-    ASSERT_TRUE(log.open());
     log.write("Удачно вошёл!");
+    log.begin();
+    ASSERT_TRUE(log.open());
     log.write("HandleAdLoaded event received");
     EXPECT_EQ(contents(path), "Удачно вошёл!\nHandleAdLoaded event received\n")
         << "each line on disk at once";
   }
   LogFile next(path, true);
+  next.begin();
   next.write("again");
   EXPECT_EQ(contents(path), "again\n");
+}
+
+TEST(LogFile, ALaunchThatNeverBeginsLeavesTheFileAndTellsTheTerminal) {
+  const std::string path = test::tempDir("log") + "/lumberlanes.log";
+  std::ofstream(path) << "the playing game's lines\n";
+  testing::internal::CaptureStderr();
+  {
+    LogFile refused(path, false);
+    refused.write("Another Lumber Lanes is already playing");
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Another Lumber Lanes is already playing\n");
+  EXPECT_EQ(contents(path), "the playing game's lines\n");
 }
 
 TEST(LogFile, AFolderThatCannotBeWrittenLeavesTheLinesOnTheTerminal) {
   const std::string dir = test::tempDir("log");
   std::ofstream(dir + "/taken") << "a file where the folder should be";
   LogFile log(dir + "/taken/lumberlanes.log", false);
-  EXPECT_FALSE(log.open());
+  log.write("Удачно вошёл!");
   testing::internal::CaptureStderr();
+  log.begin();
+  EXPECT_FALSE(log.open());
   log.write("HandleAdLoaded event received");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "HandleAdLoaded event received\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "The log cannot be written to " + dir +
+                "/taken/lumberlanes.log, so it goes here.\nУдачно вошёл!\nHandleAdLoaded event received\n");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/standin/OfflineAds.h"
 #include "platform/standin/OfflineServices.h"
 #include "platform/view/PresentationFeed.h"
+#include "platform/view/ScreenCues.h"
 #include "support/EngineHarness.h"
 
 namespace ll {
@@ -110,6 +111,8 @@ TEST_P(PresentationFeedGame, AnswersEveryPointCoinAndLifeTheGameCounts) {
   EXPECT_EQ(game.count[Kind::Strike], game.strikesHeard);
   EXPECT_EQ(game.count[Kind::HeartTaken], game.heartsHeard);
   EXPECT_GT(game.count[Kind::RockHit], 0);
+  for (Kind none : {Kind::BonusBought, Kind::ItemBought, Kind::RewardPaid})
+    EXPECT_EQ(game.count[none], 0) << "the bot buys nothing and watches no video";
 }
 
 INSTANTIATE_TEST_SUITE_P(SoundOnAndOff, PresentationFeedGame, ::testing::Values("Yes", "No"));
@@ -127,6 +130,65 @@ TEST(PresentationFeedTest, PassesEverySoundOnAndForgetsAnUnloadedScene) {
   World empty;
   feed.observe(empty);
   EXPECT_TRUE(feed.events().empty()) << "a strike heard before the unload is not answered after it";
+}
+
+// Spending is a balance going down (the in-game panel's, the shop's); a paid video is coins going up on
+// the menu or the game-over figure. A label that has just come up changes nothing.
+TEST(PresentationFeedTest, TellsPurchasesAndPaidVideosFromTheBalances) {
+  test::EngineHarness h(R"({"scene":"T","objects":[{"name":"UI","canvas":{},"children":[
+    {"name":"BonusBalance","text":{"text":"900"}},{"name":"MoneyText","text":{"text":"3000"}},
+    {"name":"MoneyTextMenu","text":{"text":"10"}},{"name":"CoinsLost","text":{"text":"12"}}]}]})");
+  World& world = h.engine().world();
+  PresentationFeed feed;
+  Looks::Play names;
+  names.bonusBalance = "BonusBalance";
+  names.shopBalance = "MoneyText";
+  names.menuBalance = "MoneyTextMenu";
+  names.gameOverCoins = "CoinsLost";
+  feed.recognise(names);
+  feed.observe(world);
+  EXPECT_TRUE(feed.events().empty());
+  const struct {
+    const char* label;
+    const char* text;
+    std::vector<std::pair<Kind, int>> events;
+  } steps[] = {{"BonusBalance", "700", {{Kind::BonusBought, 200}}},
+               {"BonusBalance", "705", {}},  // a coin taken in play
+               {"MoneyText", "1500", {{Kind::ItemBought, 1500}}},
+               {"MoneyTextMenu", "60", {{Kind::RewardPaid, 50}}},
+               {"CoinsLost", "24", {{Kind::RewardPaid, 12}}}};
+  for (const auto& step : steps) {
+    world.node(h.find(step.label)).text->text = step.text;
+    feed.observe(world);
+    std::vector<std::pair<Kind, int>> got;
+    for (const PresentationEvent& e : feed.events()) got.emplace_back(e.kind, e.amount);
+    EXPECT_EQ(got, step.events) << step.label << " " << step.text;
+  }
+}
+
+TEST(ScreenCuesTest, APurchaseARewardAndANewToastEachSoundOnceUnlessTheSoundIsOff) {
+  const char* const first = "First";
+  const char* const second = "Second";
+  const std::vector<PresentationEvent> bought{{Kind::BonusBought, {}, 200}, {Kind::CoinTaken, {}, 2}};
+  const std::vector<PresentationEvent> paid{{Kind::RewardPaid, {}, 50}};
+  const struct {
+    std::vector<PresentationEvent> events;
+    const char* toast;
+    bool soundOn;
+    std::vector<std::string> cues;
+  } frames[] = {{bought, nullptr, true, {"purchase"}},
+                {paid, first, true, {"reward", "unlock"}},
+                {{}, first, true, {}},
+                {{}, second, false, {}},
+                {{}, second, true, {}},
+                {{}, nullptr, true, {}},
+                {{}, first, true, {"unlock"}}};
+  ScreenCues cues;
+  int k = 0;
+  for (const auto& f : frames) {
+    const std::vector<const char*>& got = cues.frame(f.events, f.toast, f.soundOn);
+    EXPECT_EQ(std::vector<std::string>(got.begin(), got.end()), f.cues) << "frame " << k++;
+  }
 }
 
 }  // namespace

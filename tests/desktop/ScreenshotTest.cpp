@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 
@@ -15,6 +16,7 @@
 #include "platform/view/CameraView.h"
 #include "platform/view/HudPops.h"
 #include "platform/view/KeyControls.h"
+#include "platform/view/NoticeScreen.h"
 #include "platform/view/NoticeToast.h"
 #include "platform/view/PointerInput.h"
 #include "platform/view/UiLayout.h"
@@ -221,7 +223,8 @@ TEST_F(ScreenshotTest, TheShopTheSettingsAndTheGameOverScreenShow) {
     std::string steps;  // what a player does before the picture
   } screens[] = {{"ShopCanvas", "press ShopButton\nwait 1"},
                  {"SettingsCanvas", "press SettingsButton\nwait 1"},
-                 {"LostCanvas", "key enter\nwait 22"}};  // nobody plays: three logs, the death, game over
+                 // the help card read and closed, nobody plays: three logs, the death, game over
+                 {"LostCanvas", "key enter\nwait 2.5\nkey enter\nwait 22"}};
   for (const Screen& screen : screens) {
     SCOPED_TRACE(screen.name);
     const std::string file = shot(std::string(screen.name) + ".png");
@@ -271,8 +274,10 @@ TEST_F(ScreenshotTest, AStrikeThatBreaksALogShowsItsPointsPopping) {
 // A 16:9 desktop window: the 3D view reaches every edge (no bars), and the display's counters sit in its
 // corners rather than in a 9:16 strip in the middle.
 TEST_F(ScreenshotTest, AWideWindowIsCoveredToItsEdges) {
-  auto app = open(test::sourcePath("data/scenes/Game.json"),
-                  "wait 1\nkey enter\nwait 3\nscreenshot " + shot("wide.png") + "\nquit\n", 1920, 1080);
+  auto app =
+      open(test::sourcePath("data/scenes/Game.json"),
+           "wait 1\nkey enter\nwait 2.5\nkey enter\nwait 1\nscreenshot " + shot("wide.png") + "\nquit\n",
+           1920, 1080);
   ASSERT_TRUE(app);
   EXPECT_EQ(app->run(), 0);
   Png png(shot("wide.png"));
@@ -306,6 +311,27 @@ TEST_F(ScreenshotTest, ALooksNameTheSceneLacksStopsTheStartNamingItsKey) {
   o.prefs = dir_ + "/prefs";
   DesktopApp app(o);
   EXPECT_EQ(app.open(), "looks.json: play.T.coinsLabel: no object in the scene is named \"Coins\"");
+}
+
+// A scene the loader refuses: the window stays open on a plain message (its light panel in the middle),
+// the loader's own words go to the log, and the run ends with status 2 once the window closes.
+TEST_F(ScreenshotTest, ARejectedSceneShowsThePlayerAPlainMessage) {
+  const std::string scene = dir_ + "/Broken.json";
+  std::ofstream(scene) << R"({"scene":"Broken","objects":[{"name":"Hub","colour":[1,1,1]}]})";
+  auto app = open(scene, "wait 0.3\nscreenshot " + shot("rejected.png") + "\nquit\n");
+  ASSERT_TRUE(app);
+  EXPECT_EQ(app->notice().title(), "The game cannot start");
+  EXPECT_NE(app->notice().text().find("lumberlanes.log"), std::string::npos) << app->notice().text();
+  EXPECT_EQ(app->run(), 2);
+  Png png(shot("rejected.png"));
+  ASSERT_TRUE(png.pixels);
+  const UiBox middle = png.screen().design();
+  const float cx = (middle.x0 + middle.x1) / 2, cy = (middle.y0 + middle.y1) / 2;
+  EXPECT_GT(png.share({cx - 400, cy - 250, cx + 400, cy + 250}, {0.96f, 0.94f, 0.9f, 1}, 0.05f), 0.5)
+      << "the notice's panel";
+  std::ifstream log(dir_ + "/lumberlanes.log");
+  const std::string logged(std::istreambuf_iterator<char>(log), {});
+  EXPECT_NE(logged.find("Broken.json: Hub: unknown key \"colour\""), std::string::npos) << logged;
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The Game scene's controls on phones, tablets and laptops: every control shown on each screen is big
 // enough for a thumb (48 dp, or 44 CSS pixels in the page, in its smaller side), inside the safe area,
 // clear of every other control, and the in-game display's pills and icons do not run into each other;
-// on wide desktop windows too.
+// on wide desktop windows too. The text of every label, measured as the font atlas draws it, stays clear
+// of the other labels' and inside the image it sits on, off the images it does not.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "game/GameBehaviours.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "platform/view/TextLayout.h"
 #include "platform/view/UiLayout.h"
 #include "support/TestSupport.h"
 
@@ -44,6 +46,7 @@ class TouchTargets : public ::testing::Test {
     ASSERT_TRUE(loaded.ok) << loaded.message();
     runner_->frames(120);  // the fade from black is over
     layout_.setScreen(UiLayout::screenFor(412, 915));
+    ASSERT_EQ(font_.load(LL_FONT_ATLAS), "");
   }
 
   Engine& engine() { return runner_->engine(); }
@@ -61,21 +64,32 @@ class TouchTargets : public ::testing::Test {
 
   // What the screen shows now: the buttons a press can reach, and the topmost images of the display (an
   // image whose parent has none) that no dimmed screen covers.
-  void collect(std::vector<Shown>& buttons, std::vector<Shown>& pills) {
+  void collect(std::vector<Shown>& buttons, std::vector<Shown>& pills, std::vector<Shown>& texts) {
     const World& world = engine().world();
     const UiBox screen = layout_.screen().box();
     layout_.visit(world, [&](const UiItem& item) {
       const Node& n = *item.node;
+      if (n.text && !n.text->text.empty() && n.text->color.a * n.text->alpha > 0.01f) {
+        const TextData& t = *n.text;
+        text_.layout(font_, item.box, t.text, t.size * item.scale,
+                     t.align == "left" ? TextAlign::Left
+                                       : (t.align == "right" ? TextAlign::Right : TextAlign::Center));
+        texts.push_back({item.id, n.name + " \"" + t.text + "\"", text_.extent(font_)});
+      }
       const Vec2 centre{(item.box.x0 + item.box.x1) / 2, (item.box.y0 + item.box.y1) / 2};
       if (n.button && layout_.hitTest(world, centre) == item.id)
         buttons.push_back({item.id, n.name, item.box});
+      // An opaque image hides the texts drawn before it beneath it (a "FULL" mark over a bonus button).
+      if (n.image && n.image->color.a * n.image->alpha > 0.95f)
+        std::erase_if(texts,
+                      [&](const Shown& t) { return inside(t.box, item.box) && !within(t.id, item.id); });
       const bool topImage = n.image && !n.button && item.button.none() &&
                             !(world.alive(n.parent) && world.node(n.parent).image);
       if (!topImage) return;
       if (!inside(screen, item.box))
         pills.push_back({item.id, n.name, item.box});
       else if (n.image->color.a * n.image->alpha > 0.01f)
-        pills.clear();  // a screen over the display hides what lies below it
+        pills.clear(), texts.clear();  // a screen over the display hides what lies below it
     });
   }
   bool within(ObjectId id, ObjectId ancestor) const {
@@ -104,8 +118,9 @@ class TouchTargets : public ::testing::Test {
   }
 
   void expectFit(const std::string& where, float minSide) {
-    std::vector<Shown> buttons, pills;
-    collect(buttons, pills);
+    std::vector<Shown> buttons, pills, texts;
+    collect(buttons, pills, texts);
+    expectTextsClear(where, texts, pills);
     EXPECT_FALSE(buttons.empty()) << where;
     const float pixelsPerReference = layout_.screen().scale;
     for (size_t i = 0; i < buttons.size(); ++i) {
@@ -127,16 +142,50 @@ class TouchTargets : public ::testing::Test {
             << where << ": " << pills[i].name << " overlaps " << pills[j].name;
   }
 
+  // The nearest shown ancestor with an image of its own: what the text sits on.
+  const Node* backing(ObjectId id) const {
+    const World& world = runner_->engine().world();
+    for (ObjectId p = world.node(id).parent; world.alive(p); p = world.node(p).parent)
+      if (world.node(p).image && world.node(p).image->color.a * world.node(p).image->alpha > 0.01f)
+        return &world.node(p);
+    return nullptr;
+  }
+  void expectTextsClear(const std::string& where, const std::vector<Shown>& texts,
+                        const std::vector<Shown>& pills) {
+    for (size_t i = 0; i < texts.size(); ++i) {
+      const Shown& t = texts[i];
+      for (size_t j = i + 1; j < texts.size(); ++j)
+        EXPECT_FALSE(overlap(t.box, texts[j].box))
+            << where << ": " << t.name << " runs into " << texts[j].name;
+      for (const Shown& p : pills)
+        if (within(t.id, p.id)) {
+          EXPECT_TRUE(inside(t.box, p.box)) << where << ": " << t.name << " spills out of " << p.name;
+        } else {
+          // A text lies wholly on an image (a countdown on its badge) or clear of it, never half over it.
+          EXPECT_TRUE(inside(t.box, p.box) || !overlap(t.box, p.box))
+              << where << ": " << t.name << " is drawn over the edge of " << p.name;
+        }
+    }
+  }
+
   std::unique_ptr<HeadlessRunner> runner_;
   UiLayout layout_;
+  FontAtlas font_;
+  TextLayout text_;
 };
 
 TEST_F(TouchTargets, MenuShopAndSettings) {
+  runner_->prefs().setInt("Money", 12345);  // a five-digit balance, the widest a player soon has
+  runner_->frames(2);
   expectControlsFit("menu");
   press("ShopButton");
   expectControlsFit("shop");
   press("CharactersButton");
   expectControlsFit("shop's characters");
+  press("BackButton");
+  press("WeaponsButton");
+  press("RightScrollButton");  // the Slicer, with its bonus text
+  expectControlsFit("shop's weapons");
   press("BackButton");
   press("ExitButton");
   press("SettingsButton");
@@ -144,8 +193,11 @@ TEST_F(TouchTargets, MenuShopAndSettings) {
 }
 
 TEST_F(TouchTargets, PlayWithEveryIndicatorShownThenPauseAndGameOver) {
+  runner_->prefs().setInt("Money", 12345);
   press("PlayButton");
   runner_->frames(240);
+  expectControlsFit("the first game's help card");
+  press("GotItButton");
   // Every indicator the game can show at once: both timers, and the notices.
   for (const char* name : {"x2BonusImage", "x2BonusTimer", "ImmortalityImage", "ImmortalityTimer"})
     show(name);

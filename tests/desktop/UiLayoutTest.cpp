@@ -164,6 +164,9 @@ TEST(UiLayoutHitTest, HiddenCanvasesAndTransparentImagesLetPressesThrough) {
   s.world.node(s.panel).image->alpha = 0;  // a faded-out panel
   EXPECT_EQ(layout.hitTest(s.world, {100, 960}), s.lane);
   s.world.node(s.panel).image->alpha = 1;
+  s.world.node(s.panel).image->blocks = false;  // a fade clearing over a screen that is already live
+  EXPECT_EQ(layout.hitTest(s.world, {100, 960}), s.lane);
+  s.world.node(s.panel).image->blocks = true;
   s.world.setActive(s.top, false);
   EXPECT_EQ(layout.hitTest(s.world, {540, 960}), s.lane) << "the pause canvas is hidden";
   s.world.setActive(s.lane, false);
@@ -216,6 +219,28 @@ TEST(UiLayoutVisit, MarksEverythingInsideAHeldButtonPressed) {
       EXPECT_EQ(item.button, s.resume);
     }
   });
+}
+
+// A hidden collapsing row gives its height back: the rows listed after it move up, the others stay.
+TEST(UiLayoutVisit, AHiddenCollapsingRowLiftsTheRowsAfterIt) {
+  World world;
+  ObjectId canvas = addCanvas(world, "Card", 0);
+  ObjectId top = addUi(world, "Top", canvas, anchored(0, 1, 1, 1, {0, -100}, {0, 0}));
+  UiRect offer = anchored(0, 1, 1, 1, {0, -250}, {0, -150});
+  offer.collapse = true;
+  ObjectId x2 = addUi(world, "Offer", canvas, offer);
+  ObjectId menu = addUi(world, "Menu", canvas, anchored(0, 1, 1, 1, {0, -400}, {0, -300}));
+  test::settle(world);
+  UiLayout layout;
+  layout.setScreen(UiLayout::screenFor(540, 960));
+  UiBox shown, lifted, still;
+  ASSERT_TRUE(layout.boxOf(world, menu, shown));
+  world.setActive(x2, false);
+  test::settle(world);
+  ASSERT_TRUE(layout.boxOf(world, menu, lifted));
+  ASSERT_TRUE(layout.boxOf(world, top, still));
+  EXPECT_FLOAT_EQ(lifted.y1 - shown.y1, 100) << "up by the offer's height";
+  EXPECT_FLOAT_EQ(still.y1, 1920);
 }
 
 }  // namespace

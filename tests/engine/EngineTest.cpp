@@ -298,5 +298,29 @@ TEST(EngineTemplates, ACopyCarriesTheTemplatesCurrentValuesAndItsOwnReferences) 
   EXPECT_EQ(h.engine().parent(shine.id()), copy) << "a reference inside the template points into the copy";
 }
 
+// The pieces of a break are children of a copy that holds nothing else: it goes with the last of them,
+// and only such a copy does (a scene's own group, or a copy with something of its own, stays).
+TEST(EngineTemplates, ACopyThatOnlyHoldsItsChildrenGoesWithTheLastOfThem) {
+  EngineHarness h(R"({"scene":"T","objects":[{"name":"Group","children":[{"name":"Still"}]}],
+    "templates":[{"name":"Pieces","children":[{"name":"A"},{"name":"B"}]},
+                 {"name":"Shown","mesh":{"shape":"box"},"children":[{"name":"C"}]}]})");
+  Engine& e = h.engine();
+  const ObjectId pieces = e.spawn(h.any("Pieces"), {}, {});
+  const ObjectId shown = e.spawn(h.any("Shown"), {}, {});
+  h.frames(1);
+  const std::vector<ObjectId> parts = e.world().node(pieces).children;
+  ASSERT_EQ(parts.size(), 2u);
+  e.remove(parts[0]);
+  e.remove(e.world().node(shown).children[0]);
+  e.remove(h.find("Still"));
+  h.frames(1);
+  EXPECT_TRUE(e.alive(pieces)) << "one piece still flies";
+  EXPECT_TRUE(e.alive(shown)) << "it shows something of its own";
+  EXPECT_FALSE(h.find("Group").none()) << "the scene's own groups are the scene's";
+  e.remove(parts[1]);
+  h.frames(1);
+  EXPECT_FALSE(e.alive(pieces));
+}
+
 }  // namespace
 }  // namespace ll::test

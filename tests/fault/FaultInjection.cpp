@@ -1,6 +1,7 @@
 // FaultInjection — reruns the faults the saves and the scene loader must survive (killed writers and
 // buyers, power lost mid-save, two games on one save, damaged saves, mutated scenes) and prints a table
 // of what held.
+#include <dlfcn.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,7 +27,9 @@
 
 #include "engine/save/AtomicFile.h"
 #include "engine/save/PrefStore.h"
+#include "fault/ShortGame.h"
 #include "game/GameBehaviours.h"
+#include "platform/common/EngineAssembly.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "platform/standin/StandInGameServices.h"
 #include "support/KilledWriter.h"
@@ -206,12 +209,30 @@ Row killedBuyers(const std::string& work, int kills) {
 // A model of what a disk may hold after a power loss: a file's bytes are there only once synced (a
 // prefix of them before), a rename only once its folder is synced, and a folder made only once its
 // parent is. The hook follows one save step by step; at each step every state the model allows is
-// built in a folder of its own and opened as a restarted game would.
+// built in a folder of its own and opened as a restarted game would. A step counts as synced only
+// when a real sync call followed its announcement: the hook names steps, the calls below do them.
+
+std::atomic<int> realSyncs{0};
+
+}  // namespace
+}  // namespace ll
+
+// Every sync call of this program passes here first (the saves are linked in), so the tool sees
+// whether the disk was really asked to sync, not only whether the hook was told it would be.
+extern "C" int fsync(int fd) {
+  static const auto real = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fsync"));
+  ll::realSyncs.fetch_add(1);
+  return real(fd);
+}
+
+namespace ll {
+namespace {
 
 struct DiskState {
   std::optional<std::string> file;       // at the save's own name
   std::optional<std::string> temporary;  // a temporary of the save, whole or in part
   bool folderThere = true;               // the save's folders, when the save made them
+  bool returned = false;                 // the save had returned: only the new save may be found
 };
 
 class PowerLossModel {
@@ -223,11 +244,15 @@ class PowerLossModel {
   AtomicFile::Hook hook() {
     return [this](AtomicFile::Step step, const std::string&) {
       std::lock_guard<std::mutex> lock(mutex_);
-      if (step == AtomicFile::Step::kSyncFile) written_ = true;
-      if (step == AtomicFile::Step::kRename) synced_ = written_;
+      if (step == AtomicFile::Step::kSyncFile) {
+        written_ = true;
+        syncsAtFile_ = realSyncs.load();
+      }
+      if (step == AtomicFile::Step::kRename) synced_ = written_ && realSyncs.load() > syncsAtFile_;
       if (step == AtomicFile::Step::kSyncFolder) {
-        renameKept_ = renamed_;  // the first folder sync, the file's own, has finished
+        renameKept_ = folderSynced();  // the first folder sync, the file's own, has finished
         renamed_ = true;
+        syncsAtFolder_ = realSyncs.load();
       }
       cuts_.push_back({written_, synced_, renamed_, renameKept_, !madeFolders_});
       return 0;
@@ -236,20 +261,21 @@ class PowerLossModel {
 
   // Once the save has returned: every state a power loss at any step may leave.
   std::vector<DiskState> states(const std::string& after) {
-    cuts_.push_back({written_, synced_, renamed_, renamed_, true});
+    cuts_.push_back({written_, synced_, renamed_, folderSynced(), true});
     std::vector<DiskState> out;
     const std::vector<std::string> parts = {"", after.substr(0, after.size() / 2), after};
     for (const Cut& c : cuts_) {
+      const bool returned = &c == &cuts_.back();
       const std::vector<std::string> written = c.synced ? std::vector<std::string>{after} : parts;
-      if (!c.foldersKept) out.push_back({std::nullopt, std::nullopt, false});
+      if (!c.foldersKept) out.push_back({std::nullopt, std::nullopt, false, returned});
       if (!c.renameKept) {
         for (const std::string& part : c.written ? written : std::vector<std::string>{}) {
-          out.push_back({before_, part, true});
+          out.push_back({before_, part, true, returned});
         }
-        if (!c.written) out.push_back({before_, std::nullopt, true});
+        if (!c.written) out.push_back({before_, std::nullopt, true, returned});
       }
       if (c.renamed) {
-        for (const std::string& part : written) out.push_back({part, std::nullopt, true});
+        for (const std::string& part : written) out.push_back({part, std::nullopt, true, returned});
       }
     }
     return out;
@@ -263,7 +289,11 @@ class PowerLossModel {
   std::mutex mutex_;  // a writer thread may run the save
   std::optional<std::string> before_;
   bool madeFolders_;
+  // Renamed, and the folder sync announced last was made.
+  bool folderSynced() const { return renamed_ && realSyncs.load() > syncsAtFolder_; }
+
   bool written_ = false, synced_ = false, renamed_ = false, renameKept_ = false;
+  int syncsAtFile_ = 0, syncsAtFolder_ = 0;  // real syncs counted when the step was announced
   std::vector<Cut> cuts_;
 };
 
@@ -325,6 +355,8 @@ void replayOneSave(const std::string& work, const SaveKind& kind, bool first, Ro
     const int expectedBefore = first ? 0 : 1;
     if (!log.empty()) {
       row.fail(kind.name + ": " + log[0]);
+    } else if (state.returned && found != 2) {
+      row.fail(kind.name + ": a save that had returned is lost");
     } else if (found != expectedBefore && found != 2) {
       row.fail(kind.name + ": neither the old save nor the new");
     }
@@ -332,7 +364,7 @@ void replayOneSave(const std::string& work, const SaveKind& kind, bool first, Ro
 }
 
 Row powerLoss(const std::string& work) {
-  Row row("power lost at each step of one save (prefs, services)");
+  Row row("power lost at each step of one save (prefs, services; real syncs)");
   for (const SaveKind& kind : kSaveKinds) {
     for (bool first : {false, true}) replayOneSave(work, kind, first, row);
   }
@@ -341,10 +373,15 @@ Row powerLoss(const std::string& work) {
 
 // ---- two games on one save ------------------------------------------------------------------
 
-// Both open the save, play, and quit at the same moment: the next start must find a whole file
-// holding the first game's keys, never the second's over them.
+// The best score game `g` reports in a round: higher every round, so only that round's can be the best.
+int64_t raceBest(int round, int g) {
+  return 1000 * (round + 1) + g;
+}
+
+// Both open the save and its services file, play, and quit at the same moment: the next start must find
+// whole files holding the playing game's keys and best score, never the other's over them.
 Row twoProcessRace(const std::string& work, int rounds) {
-  Row row("two processes quitting at once on one save");
+  Row row("two processes quitting at once on one save (prefs, services)");
   const std::string dir = freshDir(work, "race");
   const std::string path = dir + "/prefs.dat";
   for (int round = 0; round < rounds; ++round) {
@@ -357,10 +394,17 @@ Row twoProcessRace(const std::string& work, int rounds) {
       ::close(go[1]);
       bool inUse = false;
       {
-        PrefStore store(path);
+        // Wired as every front end wires them: one save, the store and the services file together.
+        AssemblyDesc desc;
+        desc.prefsPath = path;
+        EngineAssembly game(std::move(desc));
+        PrefStore& store = game.prefs();
+        game.services().activate();
+        game.services().authenticate({}, nullptr);
         for (int i = 0; i < 200; ++i) store.setString("key" + std::to_string(i), std::string(500, 'a' + g));
         store.setInt("round", round);
-        inUse = store.inUse();
+        game.services().reportScore({}, raceBest(round, g), "board", nullptr);
+        inUse = !game.refusal().empty();
         char byte;
         if (::read(go[0], &byte, 1) != 0) ::_exit(2);  // both quit when the pipe closes
       }
@@ -369,21 +413,28 @@ Row twoProcessRace(const std::string& work, int rounds) {
     ::close(go[0]);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ::close(go[1]);
-    int saved = 0;
-    for (pid_t game : games) {
+    int saved = 0, winner = 0;
+    for (int g = 0; g < 2; ++g) {
       int status = 0;
-      ::waitpid(game, &status, 0);
-      saved += WIFEXITED(status) && WEXITSTATUS(status) == 0;
+      ::waitpid(games[g], &status, 0);
+      if (WIFEXITED(status) && WEXITSTATUS(status) == 0) ++saved, winner = g;
     }
     Log log;
     auto store = openPrefs(path, log);
+    auto services = openServices(path + ".services", log);
+    const auto best = services->bestScores();
+    const std::string at = "round " + std::to_string(round) + ": ";
     ++row.trials;
     if (!log.empty()) {
-      row.fail("round " + std::to_string(round) + ": " + log[0]);
+      row.fail(at + log[0]);
     } else if (saved != 1) {
-      row.fail("round " + std::to_string(round) + ": " + std::to_string(saved) + " games saved");
+      row.fail(at + std::to_string(saved) + " games saved");
     } else if (store->getInt("round") != round) {
-      row.fail("round " + std::to_string(round) + ": the round was not saved");
+      row.fail(at + "the round was not saved");
+    } else if (best.size() != 1 || best[0].second != raceBest(round, winner)) {
+      row.fail(at + "the services file holds " +
+               (best.empty() ? std::string("no best score") : "the best " + std::to_string(best[0].second)) +
+               ", not the playing game's " + std::to_string(raceBest(round, winner)));
     }
   }
   return row;
@@ -500,7 +551,8 @@ std::string mutateText(std::string text, std::mt19937& random) {
   return text;
 }
 
-// A child loads the mutated scene and plays a little of it: 0 loaded, 1 refused, else a crash.
+// A child loads the mutated scene and plays a short game on it (menu, lanes, bonuses, a death, the
+// shop): 0 played, 1 refused, else a crash.
 int loadAndPlay(const std::string& scene) {
   ::alarm(60);  // a hang is a failure too
   HeadlessDesc desc;
@@ -510,8 +562,14 @@ int loadAndPlay(const std::string& scene) {
   HeadlessRunner host(desc);
   SceneLoadResult loaded = host.load();
   if (!loaded.ok) return loaded.errors.empty() ? 4 : 1;
-  host.frames(300);
+  test::playShortGame(host);
   return 0;
+}
+
+// The scene a file is played in: a scene file itself; a prefab file in the game, which includes them all.
+fs::path sceneOf(const fs::path& file) {
+  return file.parent_path().filename() == "scenes" ? file
+                                                   : file.parent_path().parent_path() / "scenes/Game.json";
 }
 
 Row mutatedScenes(const std::string& work, const std::string& source, int trials) {
@@ -540,7 +598,7 @@ Row mutatedScenes(const std::string& work, const std::string& source, int trials
       mutated = mutateText(text, random);
     }
     writeBytes(target.string(), mutated);
-    const int status = inChild([&] { return loadAndPlay(copy + "/scenes/Game.json"); });
+    const int status = inChild([&] { return loadAndPlay(sceneOf(target).string()); });
     ++row.trials;
     refused += status == 1;
     if (status != 0 && status != 1) {
@@ -549,7 +607,7 @@ Row mutatedScenes(const std::string& work, const std::string& source, int trials
     }
     fs::remove_all(copy);
   }
-  row.name += " (" + std::to_string(refused) + " refused, the rest played)";
+  row.name += " (" + std::to_string(refused) + " refused, the rest played a game)";
   return row;
 }
 
@@ -582,7 +640,7 @@ bool parse(int argc, char** argv, Options& options) {
 }
 
 void print(const Row& row) {
-  std::printf("| %-62s | %7d | %8d | %8.1f |\n", row.name.c_str(), row.trials, row.failures, row.seconds);
+  std::printf("| %-72s | %7d | %8d | %8.1f |\n", row.name.c_str(), row.trials, row.failures, row.seconds);
   if (row.failures > 0) std::printf("|   first failure: %s\n", row.firstFailure.c_str());
   std::fflush(stdout);
 }
@@ -609,8 +667,8 @@ int main(int argc, char** argv) {
   }
   registerGameBehaviours();
   fs::create_directories(options.work);
-  std::printf("| %-62s | %7s | %8s | %8s |\n|%s|%s|%s|%s|\n", "fault", "trials", "failures", "seconds",
-              std::string(64, '-').c_str(), std::string(9, '-').c_str(), std::string(10, '-').c_str(),
+  std::printf("| %-72s | %7s | %8s | %8s |\n|%s|%s|%s|%s|\n", "fault", "trials", "failures", "seconds",
+              std::string(74, '-').c_str(), std::string(9, '-').c_str(), std::string(10, '-').c_str(),
               std::string(10, '-').c_str());
   const std::vector<std::function<Row()>> runs = {
       [&] { return killedWriters(options.work, options.kills); },

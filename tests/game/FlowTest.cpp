@@ -233,9 +233,9 @@ TEST_F(Flow, PauseFreezesPlayAndResumeContinuesIt) {
 }
 
 TEST_F(Flow, AGameLostToMissedLogsEndsFrozenAndLeavingReloadsTheMenu) {
-  h.prefs().setInt("CurScore", 7);
   h.frames(1);
   play();
+  h.prefs().setInt("CurScore", 7);
   // Logs at 40 units per second miss the character (no strike) and land on the floor: three of them
   // take the three lives.
   for (int second = 0; second < 30 && h.shown("LaneButtons"); ++second) h.seconds(1);

@@ -210,7 +210,7 @@ void ComponentReader::controller(const std::string& name, const Json& value) {
     if (found == clips_.end()) reader_.fail(label + ": unknown clip " + SceneValueReader::quoted(clip));
     states[state] = static_cast<int>(out.stateNames.size());
     out.stateNames.push_back(state);
-    out.stateClips.push_back(found == clips_.end() ? 0 : found->second);
+    out.stateClips.push_back(found == clips_.end() ? -1 : found->second);
   }
   if (value.contains("entry")) out.entry = stateIndex(value, "entry", "", states, false);
   auto transitions = value.find("transitions");
@@ -288,8 +288,9 @@ void ComponentReader::placement(const Json& value, const std::string& prefix, Ui
 }
 
 void ComponentReader::read(const Json& value, UiRect& out) {
-  if (!reader_.keys(value, "ui",
-                    {"anchorMin", "anchorMax", "offsetMin", "offsetMax", "landscape", "safe", "only"}))
+  if (!reader_.keys(
+          value, "ui",
+          {"anchorMin", "anchorMax", "offsetMin", "offsetMax", "landscape", "safe", "only", "collapse"}))
     return;
   placement(value, "ui.", out);
   if (auto it = value.find("landscape");
@@ -297,6 +298,7 @@ void ComponentReader::read(const Json& value, UiRect& out) {
       reader_.keys(*it, "ui.landscape", {"anchorMin", "anchorMax", "offsetMin", "offsetMax"}))
     placement(*it, "ui.landscape.", out.landscape.emplace());
   reader_.get(value, "safe", "ui.", out.safe);
+  reader_.get(value, "collapse", "ui.", out.collapse);
   std::vector<std::string> only;
   if (!reader_.get(value, "only", "ui.", only)) return;
   for (const std::string& name : only) {
@@ -311,12 +313,13 @@ void ComponentReader::read(const Json& value, UiRect& out) {
 }
 
 void ComponentReader::read(const Json& value, ImageData& out) {
-  if (!reader_.keys(value, "image", {"color", "shape", "radius", "alpha", "pressColor"})) return;
+  if (!reader_.keys(value, "image", {"color", "shape", "radius", "alpha", "pressColor", "blocks"})) return;
   reader_.get(value, "color", "image.", out.color);
   reader_.get(value, "shape", "image.", out.shape);
   reader_.getNonNegative(value, "radius", "image.", out.radius);
   reader_.getNonNegative(value, "alpha", "image.", out.alpha);
   if (Color pressed; reader_.get(value, "pressColor", "image.", pressed)) out.pressColor = pressed;
+  reader_.get(value, "blocks", "image.", out.blocks);
 }
 
 void ComponentReader::read(const Json& value, TextData& out) {
@@ -361,6 +364,8 @@ void ComponentReader::read(const Json& value, AnimatorData& out, ObjectId holder
 void ComponentReader::checkClips(const AnimatorController& controller, ObjectId holder) {
   std::vector<int> checked;
   for (int index : controller.stateClips) {
+    // A state naming an unknown clip has already failed the load; its placeholder names no clip.
+    if (index < 0 || static_cast<size_t>(index) >= assets_.clips.size()) continue;
     if (std::find(checked.begin(), checked.end(), index) != checked.end()) continue;
     checked.push_back(index);
     const Clip& clip = assets_.clips[static_cast<size_t>(index)];

@@ -86,8 +86,9 @@ enum UiCondition : uint8_t { kUiPortrait = 1, kUiLandscape = 2, kUiKeyboard = 4 
 
 struct UiRect : UiPlacement {
   std::optional<UiPlacement> landscape;  // where it sits instead on a screen wider than tall
-  bool safe = false;  // laid out in the part of its parent clear of notches, rounded corners and bars
-  uint8_t only = 0;   // UiCondition flags; none: always
+  bool safe = false;      // laid out in the part of its parent clear of notches, rounded corners and bars
+  bool collapse = false;  // hidden, it gives its height back: the siblings listed after it move up
+  uint8_t only = 0;       // UiCondition flags; none: always
 };
 
 struct CanvasData {
@@ -100,6 +101,7 @@ struct ImageData {
   float radius = 0;                 // corner radius for rounded, in reference pixels
   float alpha = 1;                  // animated; multiplies color.a
   std::optional<Color> pressColor;  // a button's face while held (a flash); else a shade darker
+  bool blocks = true;               // takes the presses on it from what lies below (a fade does not)
 };
 
 struct TextData {

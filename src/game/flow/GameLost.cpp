@@ -14,6 +14,7 @@ namespace ll {
 
 // Only the shown character gets here: its start runs when it is first shown.
 void GameLost::onStart() {
+  bestBefore = prefs().getInt(keys::kHighScore);
   CreateAndLoadRewardedAd(config::kAdGameOver, true);
 }
 
@@ -32,6 +33,8 @@ void GameLost::OnDeathAnimComplete() {
   CoinsLost.text().setText(std::to_string(prefs().getInt(keys::kCurMoney)));
   ScoreLost = find("ScoreLost");
   ScoreLost.text().setText(std::to_string(prefs().getInt(keys::kCurScore)));
+  NewBest.setActive(prefs().getInt(keys::kCurScore) > bestBefore);
+  if (prefs().getString(keys::kSound) != keys::kOff) find("GameOverAudio").audio().play();
   if (auto* ads = find("Main Camera").behaviour<InterstitialAdsManager>()) ads->GameOverAd();
   rt().setTimeScale(0);
   i = 0;
@@ -65,6 +68,8 @@ void GameLost::bind(Binder<GameLost>& b) {
   b.field("x2CoinsForAds", &GameLost::x2CoinsForAds);
   b.state("CoinsLost", &GameLost::CoinsLost);
   b.state("ScoreLost", &GameLost::ScoreLost);
+  b.field("NewBest", &GameLost::NewBest);
+  b.state("bestBefore", &GameLost::bestBefore);
   b.field("AnimCntrl", &GameLost::AnimCntrl);
   b.state("i", &GameLost::i);
   b.state("curMoney", &GameLost::curMoney);

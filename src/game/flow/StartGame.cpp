@@ -27,6 +27,7 @@ std::optional<size_t> indexOf(const char* const (&names)[N], const std::string& 
 }  // namespace
 
 int StartGame::Auth = 0;
+bool StartGame::PlayAgain = false;
 
 // ---- the scene's start: the menu under the clearing black panel
 
@@ -46,6 +47,9 @@ void StartGame::onStart() {
     hidden->setActive(false);
   MainMenuCanvas.setActive(true);
   for (Object* hidden : {&x2BonusImage, &x2BonusTimer, &SettingsCanvas}) hidden->setActive(false);
+  // After every behaviour of the scene has started, as a press of the play control would come.
+  if (PlayAgain) invoke("OnPlayAgainLoaded", 0);
+  PlayAgain = false;
 }
 
 void StartGame::signInOnce() {
@@ -61,6 +65,9 @@ void StartGame::OnFadeOutComplete() {
 // ---- a game starts
 
 void StartGame::OnGameStart() {
+  // The last game's figures stay until now: the weapon on show in the menu has already started.
+  prefs().setInt(keys::kCurScore, 0);
+  prefs().setInt(keys::kCurMoney, 0);
   find("MenuSong").audio().stop();
   if (musicOn()) find("GameSong").audio().play();
   // Showing the spawner object for the first time starts the spawners and the speed ramp.
@@ -95,6 +102,17 @@ void StartGame::OnGameStop() {
   Fade.setTrigger("FadeIn");
   // The game-over screen froze play; the fade must run.
   rt().setTimeScale(1);
+}
+
+void StartGame::OnPlayAgain() {
+  PlayAgain = true;
+  OnGameStop();
+}
+
+void StartGame::OnPlayAgainLoaded() {
+  OnGameStart();
+  OnCharacterStartGame();
+  OnWeaponStartGame();
 }
 
 void StartGame::OnFadeComplete() {
@@ -179,6 +197,8 @@ void StartGame::bind(Binder<StartGame>& b) {
   b.op("OnCharacterStartGame", &StartGame::OnCharacterStartGame);
   b.op("OnWeaponStartGame", &StartGame::OnWeaponStartGame);
   b.op("OnGameStop", &StartGame::OnGameStop);
+  b.op("OnPlayAgain", &StartGame::OnPlayAgain);
+  b.op("OnPlayAgainLoaded", &StartGame::OnPlayAgainLoaded);
   b.op("OnFadeComplete", &StartGame::OnFadeComplete);
   b.op("OnFadeOutComplete", &StartGame::OnFadeOutComplete);
   b.op("OnCoinsForAds", &StartGame::OnCoinsForAds);

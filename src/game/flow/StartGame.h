@@ -13,6 +13,8 @@ class StartGame : public Behaviour {
  public:
   // Process-wide: set before the first sign-in request, survives scene loads.
   static int Auth;
+  // Process-wide: a game left through "PLAY AGAIN"; the next scene starts a game as soon as it loads.
+  static bool PlayAgain;
 
   Object PlayerCntrlCanvas, CreateObjects, UICanvas, PauseCanvas, LostCanvas, MainMenuCanvas;
   Object MainCamera;  // set at start
@@ -34,6 +36,9 @@ class StartGame : public Behaviour {
   void OnCharacterStartGame();
   void OnWeaponStartGame();
   void OnGameStop();
+  // The game-over screen's shortcut: the menu, then its play control.
+  void OnPlayAgain();
+  void OnPlayAgainLoaded();
   void OnFadeComplete();
   void OnFadeOutComplete();
   void OnCoinsForAds();

@@ -10,25 +10,32 @@ void FirstRunHelp::onStart() {
   HelpCanvas.setActive(false);
 }
 
-void FirstRunHelp::OnCameraLanded() {
+void FirstRunHelp::OnControlsShown() {
   if (prefs().getInt(keys::kHelpSeen) != 0) return;
   HelpCanvas.setActive(true);
-  invoke("OnHelpClosed", ShowSeconds);
+  PauseButton.setActive(false);
+  rt().setTimeScale(0);
 }
 
-// Seen once it has gone, by the player's hand or by the clock: a game left while it was still up shows it
-// again next time.
+// Seen once the player has closed it: a game left while it was still up shows it again next time.
 void FirstRunHelp::OnHelpClosed() {
   if (!HelpCanvas.activeSelf()) return;
   HelpCanvas.setActive(false);
+  PauseButton.setActive(true);
+  rt().setTimeScale(1);
   prefs().setInt(keys::kHelpSeen, 1);
+}
+
+void FirstRunHelp::OnLaneTapped() {
+  OnHelpClosed();
 }
 
 void FirstRunHelp::bind(Binder<FirstRunHelp>& b) {
   b.field("HelpCanvas", &FirstRunHelp::HelpCanvas);
-  b.field("ShowSeconds", &FirstRunHelp::ShowSeconds);
-  b.op("OnCameraLanded", &FirstRunHelp::OnCameraLanded);
+  b.field("PauseButton", &FirstRunHelp::PauseButton);
+  b.op("OnControlsShown", &FirstRunHelp::OnControlsShown);
   b.op("OnHelpClosed", &FirstRunHelp::OnHelpClosed);
+  b.op("OnLaneTapped", &FirstRunHelp::OnLaneTapped);
 }
 
 }  // namespace ll

@@ -1,7 +1,7 @@
-// FirstRunHelp — the first game's help: once the camera has landed, a card with the rules at a glance
-// (chop logs, never strike rocks, grab coins and hearts, tap a lane) over the far end of the lanes. Play
-// goes on under it; it leaves after `ShowSeconds` of play or when closed, and never shows again
-// ("HelpSeen" in the store).
+// FirstRunHelp — the first game's help: once the camera has landed and the lane buttons are up, a card with
+// the rules at a glance (chop logs, never strike rocks, grab coins and hearts, tap a lane) over the far end
+// of the lanes. The game waits under it, as it does behind the pause screen, until the player closes it or
+// taps a lane; it never shows again ("HelpSeen" in the store).
 #pragma once
 #include "host/Behaviour.h"
 #include "host/Registry.h"
@@ -11,11 +11,14 @@ namespace ll {
 class FirstRunHelp : public Behaviour {
  public:
   Object HelpCanvas;
-  float ShowSeconds = 6;
+  // Hidden while the card is up: the game is already waiting, and a resume must not start it under it.
+  Object PauseButton;
 
   void onStart() override;
-  void OnCameraLanded();
+  void OnControlsShown();
   void OnHelpClosed();
+  // A lane button's first press closes the card and, as the same press, moves and strikes.
+  void OnLaneTapped();
 
   static void bind(Binder<FirstRunHelp>& b);
 };

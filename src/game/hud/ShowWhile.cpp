@@ -12,12 +12,13 @@ void ShowWhile::onFrame() {
 }
 
 void ShowWhile::follow() const {
-  const bool shown = Watched.activeInHierarchy();
+  const bool shown = Watched.activeInHierarchy() || (Also && Also.activeInHierarchy());
   if (Target.activeSelf() != shown) Target.setActive(shown);
 }
 
 void ShowWhile::bind(Binder<ShowWhile>& b) {
   b.field("Watched", &ShowWhile::Watched);
+  b.field("Also", &ShowWhile::Also);
   b.field("Target", &ShowWhile::Target);
 }
 

@@ -19,8 +19,8 @@ namespace {
 constexpr std::pair<const char*, int32_t> kCoinValues[] = {{"Coin1", 2}, {"Coin3", 4}, {"Coin5", 6}};
 }  // namespace
 
+// "CurMoney" is zeroed when a game starts (StartGame), not here: the menu's weapon starts at load.
 void CoinCollect::onStart() {
-  prefs().setInt(keys::kCurMoney, 0);
   coinscount = 0;
 }
 

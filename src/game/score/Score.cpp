@@ -20,8 +20,8 @@ const std::string kLeaderboard = GPGSIds::leaderboard_the_best_woodcutters;
 const std::string kRecordSaved = "Рекорд записан!";
 }  // namespace
 
+// "CurScore" is zeroed when a game starts (StartGame), not here: the menu's weapon starts at load.
 void Score::onStart() {
-  prefs().setInt(keys::kCurScore, 0);
   i = 0;
   x2multiplier = currentMultiplier();
 }

@@ -24,10 +24,13 @@
 #include "platform/view/OpenAlAudio.h"
 #include "platform/view/PointerInput.h"
 #include "platform/view/PresentationFeed.h"
+#include "platform/view/ScreenCues.h"
 
 namespace ll {
 
 namespace {
+
+constexpr float kFrozenMusic = 0.3f;
 
 constexpr const char* kFont = LL_FONT_ATLAS;  // baked by the build from the DejaVu font
 constexpr double kMaxFrame = 0.1;  // a longer stall (a dragged window) is not played as one big frame
@@ -115,6 +118,7 @@ struct DesktopApp::State {
   std::unique_ptr<LogFile> log;  // before everything that writes to it
   std::unique_ptr<OpenAlAudio> audio;
   std::unique_ptr<PresentationFeed> feed;  // hears the plays on their way to the audio
+  ScreenCues cues;
   std::unique_ptr<EngineAssembly> assembly;
   Engine* engine = nullptr;
   std::unique_ptr<GameView> game;
@@ -138,6 +142,15 @@ struct DesktopApp::State {
   void fail(const std::string& line) {
     printLine(line);
     status = 1;
+  }
+  // The window stays open on a plain message until the player closes it; the details go to the log.
+  void rejectScene(const SceneLoadResult& loaded) {
+    log->write(loaded.message());
+    const NoticeScreen notice = NoticeScreen::sceneRejected(
+        "Reinstalling the game mends this; what is wrong is written in " + log->path() + ".");
+    printLine(notice.title() + ": " + notice.text());
+    game->showNotice(notice);
+    status = 2;
   }
 };
 
@@ -176,7 +189,10 @@ std::string DesktopApp::State::openHost() {
   desc.threaded = true;
   assembly = std::make_unique<EngineAssembly>(std::move(desc));
   probe.mark("assembly", StartupProbe::Share::Ours);
-  return assembly->refusal();
+  // A refused launch leaves the log alone: it is the playing game's.
+  std::string refusal = assembly->refusal();
+  if (refusal.empty()) log->begin();
+  return refusal;
 }
 
 std::string DesktopApp::State::openWindow() {
@@ -208,7 +224,9 @@ std::string DesktopApp::State::openWindow() {
     if (!focused) static_cast<State*>(glfwGetWindowUserPointer(w))->input->focusLost();
   });
   glfwSetWindowIconifyCallback(window, [](GLFWwindow* w, int iconified) {
-    if (iconified) static_cast<State*>(glfwGetWindowUserPointer(w))->input->focusLost();
+    State& st = *static_cast<State*>(glfwGetWindowUserPointer(w));
+    if (iconified) st.input->focusLost();
+    st.audio->setSuspended(iconified != 0);
   });
 
   probe.mark("window", StartupProbe::Share::Platform);
@@ -252,7 +270,10 @@ std::string DesktopApp::open() {
   }
   reading.wait();
   SceneLoadResult loaded = s.engine->loadFile(scene);
-  if (!loaded.ok) return loaded.message();
+  if (!loaded.ok) {
+    s.rejectScene(loaded);
+    return "";
+  }
   if (std::string error = looks.check(s.engine->world(), loaded.sceneName); !error.empty()) return error;
   s.feed->recognise(looks.playOf(loaded.sceneName));
   s.game->recognise(looks.playOf(loaded.sceneName));
@@ -342,6 +363,11 @@ void DesktopApp::frame() {
   auto start = Clock::now();
   s.game->step(dt);
   s.feed->observe(s.engine->world());
+  // Behind the pause screen, the help card and the game-over screen the game is frozen: the music steps back.
+  s.audio->setMusicLevel(s.engine->timeScale() == 0 ? kFrozenMusic : 1);
+  const bool soundOn = s.assembly->prefs().getString("Sound") != "No";
+  for (const char* cue : s.cues.frame(s.feed->events(), s.game->screens().toast(), soundOn))
+    s.audio->cue(cue);
   s.times.engine = since(start);
   if (s.firstFrame) s.probe.mark("frame", StartupProbe::Share::Ours);
   start = Clock::now();
@@ -389,6 +415,9 @@ const PresentationFeed& DesktopApp::feed() const {
 }
 const DesktopApp::Times& DesktopApp::times() const {
   return s_->times;
+}
+const NoticeScreen& DesktopApp::notice() const {
+  return s_->game->notice();
 }
 const NoticeToast& DesktopApp::toast() const {
   return s_->game->toast();

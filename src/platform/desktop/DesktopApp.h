@@ -13,6 +13,7 @@ namespace ll {
 class Engine;
 class PointerInput;
 class HudPops;
+class NoticeScreen;
 class NoticeToast;
 class PresentationFeed;
 
@@ -31,7 +32,8 @@ class DesktopApp {
   DesktopApp(const DesktopApp&) = delete;
   DesktopApp& operator=(const DesktopApp&) = delete;
 
-  // Opens the window and loads the scene. Empty on success, else one sentence for the user.
+  // Opens the window and loads the scene. Empty on success, else one sentence for the user. A scene that
+  // is refused leaves the window open on a notice (see notice()), and run() then ends with status 2.
   std::string open();
   // open() failed because of the save: another game has it (or may), or it cannot be one.
   bool refused() const;
@@ -47,7 +49,8 @@ class DesktopApp {
   const PresentationFeed& feed() const;  // what the last frame brought, for the screen to answer
   const NoticeToast& toast() const;      // what the window tells the player of the save
   const Times& times() const;
-  double startupSeconds() const;  // from construction to the end of the first frame
+  const NoticeScreen& notice() const;  // what stops the game, shown over the window; empty while it plays
+  double startupSeconds() const;       // from construction to the end of the first frame
 
  private:
   struct State;

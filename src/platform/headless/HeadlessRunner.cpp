@@ -76,6 +76,7 @@ void HeadlessRunner::frames(int count) {
 SceneLoadResult HeadlessRunner::restart() {
   prefs().reload();
   if (desc_.resetProcessState) desc_.resetProcessState();
+  ads().newProcess();
   // Time scale is process state too: a game paused when the process ended starts running again.
   engine().setTimeScale(1);
   return load();  // a new process starts from its first scene, wherever the old one had got to

@@ -105,12 +105,14 @@ struct StandInAdNetwork::Core {
   NotificationQueue* queue = nullptr;
   std::unique_ptr<TimedWorker> worker;  // threaded only
   std::vector<std::shared_ptr<Slot>> slots;
+  size_t firstOfProcess = 0;  // slots before it belong to processes that have ended
   std::vector<Request> requests;
   std::optional<int> showingId;
   std::optional<std::string> showFailure;
 
   std::shared_ptr<Slot> find(int id) const {
-    if (id < 1 || static_cast<size_t>(id) > slots.size()) return nullptr;
+    if (id < 1 || static_cast<size_t>(id) <= firstOfProcess || static_cast<size_t>(id) > slots.size())
+      return nullptr;
     return slots[static_cast<size_t>(id) - 1];
   }
 
@@ -245,7 +247,7 @@ std::unique_ptr<InterstitialAd> StandInAdNetwork::createInterstitial(const std::
 
 std::vector<StandInAdInfo> StandInAdNetwork::ads() const {
   std::vector<StandInAdInfo> list;
-  for (const auto& slot : core_->slots)
+  for (const auto& slot : thisProcess())
     list.push_back({slot->id, slot->kind, slot->placement, slot->state, slot->childDirected,
                     slot->childDirectedSet, slot->exists()});
   return list;
@@ -254,8 +256,17 @@ std::vector<StandInAdInfo> StandInAdNetwork::ads() const {
 void StandInAdNetwork::setAuto(bool on) {
   core_->autoFill = on;
   if (!on || core_->options.threaded) return;
-  for (const auto& slot : core_->slots)
+  for (const auto& slot : thisProcess())
     if (slot->state == "loading" && !slot->outcomeDue) core_->decide(slot);
+}
+
+void StandInAdNetwork::newProcess() {
+  core_->firstOfProcess = core_->slots.size();
+  core_->showingId.reset();
+}
+
+std::span<const std::shared_ptr<StandInAdNetwork::Slot>> StandInAdNetwork::thisProcess() const {
+  return std::span(core_->slots).subspan(core_->firstOfProcess);
 }
 
 std::string StandInAdNetwork::resolveLoad(int id, bool ok, const std::string& message) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -69,12 +70,17 @@ class StandInAdNetwork : public AdClient {
     bool childDirectedSet, childDirected;
   };
   std::vector<Request> requests() const;  // every load request in order
+  // A new process (the console's restart): the ad objects of the one before went with it, so they are
+  // neither listed nor decided any more. Ids go on counting.
+  void newProcess();
 
  private:
   struct Slot;
   struct Core;
   template <class Ad>
   class Object;
+
+  std::span<const std::shared_ptr<Slot>> thisProcess() const;
 
   std::shared_ptr<Core> core_;
 };

@@ -83,6 +83,7 @@ void GameView::draw(const UiScreen& screen, int framebufferWidth, int framebuffe
   pops_.draw(*ui_);
   screens_.draw(*ui_);
   toast_.draw(*ui_, screen);
+  notice_.draw(*ui_);
   ui_->end();
 }
 

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/view/HudPops.h"
+#include "platform/view/NoticeScreen.h"
 #include "platform/view/NoticeToast.h"
 #include "platform/view/PlayEffects.h"
 #include "platform/view/PointerInput.h"
@@ -42,6 +43,9 @@ class GameView {
 
   // What happened in play each frame (points, pickups), for the pops that answer it; none: no pops.
   void setFeed(const PresentationFeed* feed) { feed_ = feed; }
+  // A message drawn over everything from the next frame on (the game cannot go on).
+  void showNotice(NoticeScreen notice) { notice_ = std::move(notice); }
+  const NoticeScreen& notice() const { return notice_; }
   // A sentence over the game for a few seconds, from the next frame on (what became of the save).
   void showToast(std::string text) { toast_.show(std::move(text)); }
   const NoticeToast& toast() const { return toast_; }
@@ -61,6 +65,7 @@ class GameView {
   StandInScreens screens_;
   PointerInput input_;
   HudPops pops_;
+  NoticeScreen notice_;
   NoticeToast toast_;
   const PresentationFeed* feed_ = nullptr;
   std::string camera_;  // the camera object's name

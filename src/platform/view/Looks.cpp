@@ -29,6 +29,10 @@ void eachName(P& play, F&& visit) {
   visit("rockPieces", play.rockPieces, false);
   visit("coinTags", play.coinTags, true);
   visit("heartTag", play.heartTag, true);
+  visit("bonusBalance", play.bonusBalance, false);
+  visit("shopBalance", play.shopBalance, false);
+  visit("menuBalance", play.menuBalance, false);
+  visit("gameOverCoins", play.gameOverCoins, false);
 }
 
 template <class F>

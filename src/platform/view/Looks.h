@@ -61,6 +61,9 @@ struct Looks {
     std::vector<std::string> logPieces, rockPieces;  // templates of the pieces a break leaves
     std::vector<std::string> coinTags;               // tags of the coins
     std::string heartTag;
+    // Balances whose fall is a purchase (the in-game panel's, the shop's), and figures whose rise is coins
+    // a video paid (the menu's balance, the game-over coins).
+    std::string bonusBalance, shopBalance, menuBalance, gameOverCoins;
   };
   std::map<std::string, Play> play;  // by scene name
 

@@ -64,6 +64,7 @@ OpenAlAudio::~OpenAlAudio() {
   if (!context_) return;
   sceneUnloaded();
   for (unsigned source : idle_) alDeleteSources(1, &source);
+  if (cueSource_) alDeleteSources(1, &cueSource_);
   for (auto& [name, sound] : sounds_) alDeleteBuffers(1, &sound.buffer);
   alcMakeContextCurrent(nullptr);
   alcDestroyContext(static_cast<ALCcontext*>(context_));
@@ -113,14 +114,64 @@ void OpenAlAudio::play(ObjectId id, const std::string&, const AudioData& audio) 
   alSourceStop(source);
   alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
   alSourcei(source, AL_LOOPING, audio.loop ? AL_TRUE : AL_FALSE);
-  alSourcef(source, AL_GAIN, std::clamp(audio.volume, 0.0f, 1.0f));
-  alSourcePlay(source);
+  const float volume = std::clamp(audio.volume, 0.0f, 1.0f);
+  if (audio.loop)
+    loops_[source] = volume;
+  else
+    loops_.erase(source);
+  alSourcef(source, AL_GAIN, audio.loop ? volume * musicLevel_ : volume);
+  if (suspended_)
+    paused_.push_back(source);  // heard once the window is back
+  else
+    alSourcePlay(source);
+}
+
+void OpenAlAudio::cue(const std::string& sound) {
+  if (!context_ || suspended_) return;  // a cue is of its moment: none is kept for later
+  const unsigned buffer = bufferFor(sound);
+  if (!buffer) return;
+  if (!cueSource_) {
+    alGenSources(1, &cueSource_);
+    if (alGetError() != AL_NO_ERROR) {
+      cueSource_ = 0;
+      return;
+    }
+  }
+  alSourceStop(cueSource_);
+  alSourcei(cueSource_, AL_BUFFER, static_cast<ALint>(buffer));
+  alSourcef(cueSource_, AL_GAIN, 0.8f);
+  alSourcePlay(cueSource_);
+}
+
+void OpenAlAudio::setMusicLevel(float level) {
+  if (!context_ || level == musicLevel_) return;
+  musicLevel_ = level;
+  for (const auto& [source, volume] : loops_) alSourcef(source, AL_GAIN, volume * level);
+}
+
+void OpenAlAudio::setSuspended(bool suspended) {
+  if (!context_ || suspended == suspended_) return;
+  suspended_ = suspended;
+  if (!suspended) {
+    for (unsigned source : paused_) alSourcePlay(source);
+    paused_.clear();
+    return;
+  }
+  for (const auto& [object, source] : sources_) {
+    ALint state = 0;
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    if (state != AL_PLAYING) continue;
+    alSourcePause(source);
+    paused_.push_back(source);
+  }
 }
 
 void OpenAlAudio::stop(ObjectId id, const std::string&) {
   if (!context_) return;
   auto found = sources_.find(key(id));
-  if (found != sources_.end()) alSourceStop(found->second);
+  if (found == sources_.end()) return;
+  alSourceStop(found->second);
+  std::erase(paused_, found->second);
 }
 
 void OpenAlAudio::sceneUnloaded() {
@@ -131,6 +182,8 @@ void OpenAlAudio::sceneUnloaded() {
     idle_.push_back(source);
   }
   sources_.clear();
+  loops_.clear();
+  paused_.clear();
 }
 
 }  // namespace ll

@@ -26,6 +26,14 @@ class OpenAlAudio final : public AudioSink {
   // The same for one sound, by name: a host can spread the work over frames.
   void prepare(const std::string& sound) { bufferFor(sound); }
 
+  // The music (the looping sources) at this share of its volume: lower behind a frozen game.
+  void setMusicLevel(float level);
+  // While the window or page is put away nothing is heard; what was playing carries on when it is back.
+  void setSuspended(bool suspended);
+
+  // A short sound of the screen's own (a purchase, a reward, an unlock), by the assets' sound name.
+  void cue(const std::string& sound);
+
   void play(ObjectId source, const std::string& objectName, const AudioData& audio) override;
   void stop(ObjectId source, const std::string& objectName) override;
   void sceneUnloaded() override;
@@ -45,6 +53,11 @@ class OpenAlAudio final : public AudioSink {
   std::unordered_map<std::string, Sound> sounds_;
   std::unordered_map<uint64_t, unsigned> sources_;  // by object index and generation
   std::vector<unsigned> idle_;                      // sources of objects gone with their scene
+  std::unordered_map<unsigned, float> loops_;       // looping sources and their own volumes
+  std::vector<unsigned> paused_;                    // what was playing when the window was put away
+  unsigned cueSource_ = 0;                          // the screen's cues: one at a time
+  float musicLevel_ = 1;
+  bool suspended_ = false;
 };
 
 }  // namespace ll

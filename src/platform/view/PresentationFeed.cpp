@@ -69,6 +69,7 @@ void PresentationFeed::reset() {
   vanished_.clear();
   lastOrder_ = 0;
   score_ = coins_ = hearts_ = -1;
+  bonusBalance_ = shopBalance_ = menuBalance_ = lostCoins_ = -1;
   strikes_ = heartSounds_ = 0;
 }
 
@@ -95,6 +96,26 @@ void PresentationFeed::observe(const World& world) {
     if (e.kind == Kind::LogBroken) scoredAt = e.position;
   readCounter(world, names_.scoreLabel, score_, Kind::ScoreGained, scoredAt);
   readHearts(world, character);
+  readBalances(world, character);
+}
+
+// Spending shows as a balance going down, a paid video as coins going up where no play earns them.
+void PresentationFeed::readBalances(const World& world, Vec3 at) {
+  if (int d = change(world, names_.bonusBalance, bonusBalance_); d < 0) emit(Kind::BonusBought, at, -d);
+  if (int d = change(world, names_.shopBalance, shopBalance_); d < 0) emit(Kind::ItemBought, at, -d);
+  if (int d = change(world, names_.menuBalance, menuBalance_); d > 0) emit(Kind::RewardPaid, at, d);
+  if (int d = change(world, names_.gameOverCoins, lostCoins_); d > 0) emit(Kind::RewardPaid, at, d);
+}
+
+int PresentationFeed::change(const World& world, const std::string& name, int& last) {
+  int now = 0;
+  if (!readWhole(world, name, now)) {
+    last = -1;
+    return 0;
+  }
+  const int d = last >= 0 ? now - last : 0;
+  last = now;
+  return d;
 }
 
 // New pieces mean a break; pickups are followed so that one which vanishes leaves its last position.
@@ -137,13 +158,7 @@ void PresentationFeed::vanishedNear(Pickup kind, Vec3 near, Vec3& out) const {
 
 void PresentationFeed::readCounter(const World& world, const std::string& name, int& last, Kind kind,
                                    Vec3 at) {
-  int now = 0;
-  if (!readWhole(world, name, now)) {
-    last = -1;
-    return;
-  }
-  if (last >= 0 && now > last) emit(kind, at, now - last);
-  last = now;
+  if (int d = change(world, name, last); d > 0) emit(kind, at, d);
 }
 
 // A heart that goes out while the hearts stay shown is a lost life; the hearts hiding with their canvas

@@ -12,7 +12,20 @@
 namespace ll {
 
 struct PresentationEvent {
-  enum class Kind { Strike, LogBroken, RockHit, CoinTaken, HeartTaken, ScoreGained, LifeLost };
+  // BonusBought: a bonus of the in-game panel paid for; ItemBought: a shop item; RewardPaid: coins a
+  // video paid (the menu's offer, the game-over doubling); amount is the coins.
+  enum class Kind {
+    Strike,
+    LogBroken,
+    RockHit,
+    CoinTaken,
+    HeartTaken,
+    ScoreGained,
+    LifeLost,
+    BonusBought,
+    ItemBought,
+    RewardPaid
+  };
   Kind kind = Kind::Strike;
   Vec3 position;   // in the world, where it happened
   int amount = 0;  // points for ScoreGained, coins for CoinTaken, else 1
@@ -51,6 +64,9 @@ class PresentationFeed : public AudioSink {
   void watchRoots(const World& world);
   void readCounter(const World& world, const std::string& name, int& last, PresentationEvent::Kind kind,
                    Vec3 at);
+  // How much a shown whole-number label changed since the last frame it was shown in; 0 when it was not.
+  static int change(const World& world, const std::string& name, int& last);
+  void readBalances(const World& world, Vec3 at);
   void readHearts(const World& world, Vec3 at);
   // The last position of the vanished pickup of that kind nearest to `near`, into out.
   void vanishedNear(Pickup kind, Vec3 near, Vec3& out) const;
@@ -62,7 +78,8 @@ class PresentationFeed : public AudioSink {
   std::vector<Tracked> vanished_;
   uint64_t lastOrder_ = 0;
   int score_ = -1, coins_ = -1, hearts_ = -1;  // -1: not shown last frame
-  int strikes_ = 0, heartSounds_ = 0;          // plays heard since the last observation
+  int bonusBalance_ = -1, shopBalance_ = -1, menuBalance_ = -1, lostCoins_ = -1;
+  int strikes_ = 0, heartSounds_ = 0;  // plays heard since the last observation
 };
 
 }  // namespace ll

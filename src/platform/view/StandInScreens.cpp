@@ -17,6 +17,7 @@ constexpr Color kInk{0.16f, 0.18f, 0.3f, 1};
 
 constexpr Color kGold{1, 0.75f, 0.15f, 1};
 constexpr Color kLocked{0.62f, 0.62f, 0.66f, 1};
+constexpr Color kLockedInk{0.3f, 0.3f, 0.35f, 1};  // readable on the locked rows' grey (6:1)
 constexpr float kClose = 140;  // the close control's side: over 48 dp at a 412-dp phone width
 constexpr float kRow = 150;    // a leaderboard or achievement row, with its gap
 
@@ -179,8 +180,11 @@ void StandInScreens::drawScores(UiRenderer& ui, const UiBox& panel) const {
     ui.text({cx, y - 50, cx + 360, y + 50}, std::to_string(best), 56, kInk, TextAlign::Right);
     y -= kRow;
   }
-  if (scores_.empty())
-    ui.text({cx - 390, y - 50, cx + 390, y + 50}, "No scores yet", 50, kInk, TextAlign::Center);
+  if (!scores_.empty()) return;
+  ui.shape({cx - 390, y - 150, cx + 390, y + 60}, {0.95f, 0.92f, 0.85f, 1}, UiRenderer::kRounded, 30);
+  ui.text({cx - 360, y - 40, cx + 360, y + 50}, "No scores yet", 56, kInk, TextAlign::Center);
+  ui.text({cx - 360, y - 140, cx + 360, y - 50}, "Play a game: your best goes here", 42, kLockedInk,
+          TextAlign::Center);
 }
 
 void StandInScreens::drawAchievements(UiRenderer& ui, const UiBox& panel) const {
@@ -190,13 +194,13 @@ void StandInScreens::drawAchievements(UiRenderer& ui, const UiBox& panel) const 
   float y = panel.y1 - 210;
   for (const Achievement& a : achievements()) {
     const bool open = contains(unlocked_, a.id);
-    const Color ink = open ? kInk : kLocked;
+    const Color ink = open ? kInk : kLockedInk;
     ui.shape({cx - 420, y - 65, cx + 420, y + 65},
              open ? Color{1, 0.92f, 0.6f, 1} : Color{0.9f, 0.9f, 0.9f, 1}, UiRenderer::kRounded, 30);
     ui.shape({cx - 400, y - 45, cx - 310, y + 45}, open ? kGold : kLocked,
              open ? UiRenderer::kTrophy : UiRenderer::kLock);
-    ui.text({cx - 290, y, cx + 400, y + 58}, a.title, 46, ink, TextAlign::Left);
-    ui.text({cx - 290, y - 55, cx + 400, y}, open ? std::string("Unlocked") : std::string(a.goal), 36, ink,
+    ui.text({cx - 290, y, cx + 400, y + 60}, a.title, 48, ink, TextAlign::Left);
+    ui.text({cx - 290, y - 60, cx + 400, y}, open ? std::string("Unlocked") : std::string(a.goal), 42, ink,
             TextAlign::Left);
     y -= kRow;
   }
@@ -207,7 +211,9 @@ void StandInScreens::drawToast(UiRenderer& ui) const {
   // It drops in from the top, stays, and rises away.
   const double t = toastAge_, out = kToastSeconds - t;
   const float drop = static_cast<float>(std::clamp(std::min(t, out) / 0.3, 0.0, 1.0));
-  const float cx = (screen_.safe.x0 + screen_.safe.x1) / 2, top = screen_.safe.y1 - 30 + (1 - drop) * 260;
+  // The top holds the balance and BACK (or the pause button): the toast comes below them.
+  const float below = 300;
+  const float cx = (screen_.safe.x0 + screen_.safe.x1) / 2, top = screen_.safe.y1 - below + (1 - drop) * 530;
   const UiBox pill{cx - 440, top - 200, cx + 440, top};
   ui.shape(pill, {0.12f, 0.13f, 0.2f, 0.94f}, UiRenderer::kRounded, 60);
   ui.shape({pill.x0 + 30, pill.y0 + 40, pill.x0 + 150, pill.y0 + 160}, kGold, UiRenderer::kTrophy);

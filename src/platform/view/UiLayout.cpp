@@ -10,7 +10,7 @@ namespace ll {
 namespace {
 
 bool visible(const Node& n) {
-  if (n.image) return n.image->color.a * n.image->alpha > 0.01f;
+  if (n.image) return n.image->blocks && n.image->color.a * n.image->alpha > 0.01f;
   return false;
 }
 

@@ -99,11 +99,13 @@ class UiLayout {
 
  private:
   template <class Visitor>
-  void visitNode(const World& world, ObjectId id, const UiItem& parent, Visitor& visitor) const {
+  void visitNode(const World& world, ObjectId id, const UiItem& parent, Visitor& visitor,
+                 float lift = 0) const {
     const Node& n = world.node(id);
     if (!n.activeInHierarchy || n.isTemplate || (n.ui && !shows(*n.ui))) return;
-    const UiBox placed =
-        n.canvas ? screen_.box() : (n.ui ? placeIn(parent.box, *n.ui, parent.scale) : parent.box);
+    UiBox placed = n.canvas ? screen_.box() : (n.ui ? placeIn(parent.box, *n.ui, parent.scale) : parent.box);
+    placed.y0 += lift;
+    placed.y1 += lift;
     const float grow = growthFor(world, n, placed, parent.scale * n.scale().x);
     UiItem item{id,
                 &n,
@@ -116,7 +118,14 @@ class UiLayout {
       item.pressed = parent.pressed || n.button->pressed;
     }
     visitor(static_cast<const UiItem&>(item));
-    for (ObjectId child : n.children) visitNode(world, child, item, visitor);
+    float given = 0;  // the heights of hidden collapsing children so far
+    for (ObjectId child : n.children) {
+      const Node& c = world.node(child);
+      if (!c.activeSelf && c.ui && c.ui->collapse && shows(*c.ui))
+        given += placeIn(item.box, *c.ui, item.scale).height();
+      else
+        visitNode(world, child, item, visitor, given);
+    }
   }
 
   // The smallest side of the buttons under `id` (laid out in `box` at `scale`, as they stand still).

@@ -263,7 +263,6 @@ std::string UiRenderer::init(const std::string& fontPath) {
                indices.data(), GL_STATIC_DRAW);
   glBindVertexArray(0);
   vertices_.reserve(4096);
-  lines_.reserve(32);
 
   std::string fontError = font_.load(fontPath);
   glGenTextures(1, &atlas_);
@@ -321,38 +320,6 @@ void UiRenderer::drawImage(const UiItem& item, float sink) {
   shape(face, scaled(item.pressed ? held : image.color, 1, alpha), code, image.radius * item.scale);
 }
 
-float UiRenderer::wrap(std::string_view text, float width) {
-  lines_.clear();
-  float widest = 0;
-  size_t begin = 0, lastSpace = std::string_view::npos;
-  float lineWidth = 0, widthAtSpace = 0;
-  auto finish = [&](size_t end, float w) {
-    lines_.push_back({begin, end, w});
-    widest = std::max(widest, w);
-  };
-  for (size_t i = 0; i < text.size();) {
-    const size_t at = i;
-    const uint32_t cp = FontAtlas::next(text, i);
-    if (cp == '\n') {
-      finish(at, lineWidth);
-      begin = i, lineWidth = 0, lastSpace = std::string_view::npos;
-      continue;
-    }
-    const float advance = font_.glyph(cp).advance;
-    if (cp == ' ') lastSpace = at, widthAtSpace = lineWidth;
-    if (lineWidth + advance > width && lastSpace != std::string_view::npos && cp != ' ') {
-      finish(lastSpace, widthAtSpace);
-      begin = lastSpace + 1;
-      lineWidth = font_.measure(text.substr(begin, i - begin));
-      lastSpace = std::string_view::npos;
-      continue;
-    }
-    lineWidth += advance;
-  }
-  finish(text.size(), lineWidth);
-  return widest;
-}
-
 void UiRenderer::glyphs(std::string_view line, float x, float baseline, float scale, Color color,
                         float softness) {
   for (size_t i = 0; i < line.size();) {
@@ -368,28 +335,17 @@ void UiRenderer::glyphs(std::string_view line, float x, float baseline, float sc
 
 void UiRenderer::text(const UiBox& box, std::string_view str, float size, Color color, TextAlign align) {
   if (!font_.loaded() || str.empty() || size <= 0 || color.a <= 0.002f) return;
-  float scale = size / font_.bakeSize();
-  const float widest = wrap(str, std::max(box.width(), 1.0f) / scale);
-  const float lineHeight = font_.bakeSize() * 1.18f;
-  const float height = lineHeight * static_cast<float>(lines_.size());
-  // Text too big for its box shrinks to fit rather than spilling over its neighbours.
-  float fit = std::min({1.0f, box.width() / std::max(widest * scale, 1.0f),
-                        std::max(box.height(), size) / std::max(height * scale, 1.0f)});
-  scale *= fit;
-  const float centerY = (box.y0 + box.y1) * 0.5f;
-  const float block = lineHeight * static_cast<float>(lines_.size() - 1) + font_.ascent() + font_.descent();
-  float baseline = centerY + (block * 0.5f - font_.ascent()) * scale;
+  layout_.layout(font_, box, str, size, align);
   // Light text gets a soft shadow below it so it reads on bright scenes.
   const bool light = color.r * 0.3f + color.g * 0.59f + color.b * 0.11f > 0.6f;
-  for (const Line& line : lines_) {
-    const float w = line.width * scale;
-    float x = align == TextAlign::Left
-                  ? box.x0
-                  : (align == TextAlign::Right ? box.x1 - w : (box.x0 + box.x1 - w) * 0.5f);
+  float baseline = layout_.baseline();
+  const float scale = layout_.scale();
+  for (const TextLayout::Line& line : layout_.lines()) {
     std::string_view text = str.substr(line.begin, line.end - line.begin);
-    if (light) glyphs(text, x, baseline - size * 0.06f, scale, {0.1f, 0.12f, 0.2f, color.a * 0.45f}, 0.12f);
-    glyphs(text, x, baseline, scale, color, 0);
-    baseline -= lineHeight * scale;
+    if (light)
+      glyphs(text, line.x, baseline - size * 0.06f, scale, {0.1f, 0.12f, 0.2f, color.a * 0.45f}, 0.12f);
+    glyphs(text, line.x, baseline, scale, color, 0);
+    baseline -= layout_.lineStep();
   }
 }
 

@@ -11,11 +11,10 @@
 
 #include "platform/font/FontAtlas.h"
 #include "platform/view/GlProgram.h"
+#include "platform/view/TextLayout.h"
 #include "platform/view/UiLayout.h"
 
 namespace ll {
-
-enum class TextAlign { Left, Center, Right };
 
 class UiRenderer {
  public:
@@ -81,19 +80,13 @@ class UiRenderer {
   void drawImage(const UiItem& item, float sink);
   void drawText(const UiItem& item, float sink);
   void glyphs(std::string_view line, float x, float baseline, float scale, Color color, float softness);
-  // Splits text into lines no wider than `width` (bake pixels); returns the widest.
-  float wrap(std::string_view text, float width);
 
   GlProgram program_;
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, atlas_ = 0;
   GLint screenUniform_ = -1;  // found at the first frame drawn
   FontAtlas font_;
   std::vector<Vertex> vertices_;
-  struct Line {
-    size_t begin, end;
-    float width;
-  };
-  std::vector<Line> lines_;
+  TextLayout layout_;
   UiScreen screen_;
   int windowWidth_ = 0, windowHeight_ = 0;
 };

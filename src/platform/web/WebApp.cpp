@@ -14,6 +14,7 @@
 #include "platform/common/EngineAssembly.h"
 #include "platform/view/GameView.h"
 #include "platform/view/Looks.h"
+#include "platform/view/NoticeScreen.h"
 #include "platform/view/PresentationFeed.h"
 #include "platform/web/WebAudio.h"
 
@@ -153,7 +154,11 @@ std::string WebApp::open() {
   mark("ll:host");
 
   SceneLoadResult loaded = assembly_->engine().loadFile(kScene);
-  if (!loaded.ok) return loaded.message();
+  if (!loaded.ok) {
+    printLine(loaded.message());  // the details, for the browser's console
+    const NoticeScreen notice = NoticeScreen::sceneRejected("Reloading the page fetches them again.");
+    return notice.title() + ": " + notice.text();
+  }
   mark("ll:scene");
   Looks looks;
   if (std::string error = Looks::load(Looks::besideScene(kScene), looks); !error.empty()) {
