@@ -66,7 +66,7 @@ void writeHelp(std::ostream& out) {
         "result, 1 when not, 2 for a damaged file or one of another version or scene"},
        {kSimUsage, "the game headless, driven by the console commands below"},
        {"lumberlanes serve [--listen 127.0.0.1:8080] [--db sqlite:FILE | --db postgresql://...] [--web DIR] "
-        "[--check-workers N] [--check-queue N] [--address-rate N]",
+        "[--scene FILE] [--check-workers N] [--check-queue N] [--address-rate N]",
         "the game-services server: accounts, achievements and leaderboards of scores checked by replay "
         "(docs/SERVICES.md)"},
        {"lumberlanes --help", "this text"},

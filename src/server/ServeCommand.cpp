@@ -10,8 +10,10 @@
 #include <thread>
 
 #include "game/services/GPGSIds.h"
+#include "platform/common/DefaultScene.h"
 #include "platform/common/OptionParser.h"
 #include "server/CheckPool.h"
+#include "server/GameReplayCheck.h"
 #include "server/HttpServer.h"
 #include "server/ServicesApi.h"
 #include "server/SqlBackend.h"
@@ -19,15 +21,6 @@
 namespace ll {
 
 namespace {
-
-// Until this server can replay the game, no score can be shown to follow from its replay, so none
-// enters a board.
-class NoReplayCheck : public ReplayCheck {
- public:
-  ReplayVerdict check(std::string_view, const ReplayClaim&, std::chrono::steady_clock::time_point) override {
-    return {false, "unknown build: this server cannot replay games"};
-  }
-};
 
 bool readListen(const std::string& text, HttpServer::Options& out) {
   const auto colon = text.rfind(':');
@@ -56,18 +49,25 @@ void say(const std::string& line) {
 int runServe(const std::vector<std::string>& args) {
   HttpServer::Options http;
   std::string db = "sqlite:lumberlanes-services.db";
+  std::string scene;
   int workers = 2, queue = 256;
   double addressRate = 50;
   OptionParser options;
   options.value("--listen", "HOST:PORT", [&](const std::string& v) { return readListen(v, http); });
   options.text("--db", db);
   options.text("--web", http.webDir);
+  options.text("--scene", scene);
   options.whole("--check-workers", workers, 1, 256);
   options.whole("--check-queue", queue, 1, 1000000);
   options.number("--address-rate", addressRate, 1, 1e9);
   const std::string error = options.parse(args);
   if (!error.empty()) {
     std::cerr << "lumberlanes serve: " << error << "\n";
+    return 2;
+  }
+  if (scene.empty()) scene = defaultScenePath();
+  if (scene.empty()) {
+    say("data/scenes/Game.json was not found; name the game's scene with --scene");
     return 2;
   }
   // Signals are taken by one thread that waits for them; every thread started after this inherits the mask.
@@ -78,7 +78,7 @@ int runServe(const std::vector<std::string>& args) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   try {
     auto storage = openStorage(db);
-    NoReplayCheck replays;
+    GameReplayCheck replays(scene);
     CheckPool checks(*storage, replays,
                      {static_cast<size_t>(workers), static_cast<size_t>(queue), std::chrono::seconds(10),
                       std::chrono::seconds(1), say});

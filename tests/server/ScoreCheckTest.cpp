@@ -2,10 +2,16 @@
 // often it is sent, and one left pending by a stopped server is checked after the restart.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <thread>
 #include <vector>
 
+#include "app/Bot.h"
+#include "engine/replay/ReplayFile.h"
+#include "engine/save/AtomicFile.h"
+#include "server/GameReplayCheck.h"
 #include "server/ServiceFixture.h"
+#include "support/TestSupport.h"
 
 namespace ll::test {
 namespace {
@@ -98,6 +104,111 @@ TEST_F(ScoreCheckTest, PendingSubmissionsSurviveARestartAndAreCheckedAfterIt) {
   start(checks);
   for (int i = 1; i <= 5; ++i) EXPECT_EQ(settled(uuid(i)), "verified") << i;
   EXPECT_EQ(board("?window=all")["entries"][0]["score"], 50);
+}
+
+// A short game the bot played and recorded, checked by the real checker on the game's own scene.
+class RealReplayTest : public ServiceFixture {
+ protected:
+  static void SetUpTestSuite() {
+    const std::string folder = tempDir("server-replays");
+    BotOptions options;
+    options.scene = sourcePath("data/scenes/Game.json");
+    options.prefs = folder + "/save/prefs.dat";
+    options.seed = 3;
+    options.reaction = 0.3;
+    options.maxSeconds = 20;
+    options.record = folder;
+    std::ostringstream out, err;
+    ASSERT_EQ(runBot(options, out, err), 0) << err.str();
+    bytes_ = new std::string(AtomicFile(folder + "/game-1.llr").read().bytes);
+    checker_ = new GameReplayCheck(sourcePath("data/scenes/Game.json"));
+  }
+  static void TearDownTestSuite() {
+    delete bytes_;
+    delete checker_;
+  }
+  static Replay recorded() { return ReplayFile::decode(*bytes_).replay; }
+  static int64_t score() { return recorded().result.score; }
+  // The game, changed and written again whole, so only the change tells it from the real one.
+  template <typename Change>
+  static std::string altered(Change change) {
+    Replay replay = recorded();
+    change(replay);
+    return ReplayFile::encode(replay);
+  }
+  static std::string* bytes_;
+  static GameReplayCheck* checker_;
+};
+std::string* RealReplayTest::bytes_ = nullptr;
+GameReplayCheck* RealReplayTest::checker_ = nullptr;
+
+TEST_F(RealReplayTest, TheRecordedGameIsVerifiedAndAnythingElseRejectedWithItsReason) {
+  ASSERT_EQ(ReplayFile::decode(*bytes_).fault, ReplayFile::Decoded::kNone);
+  std::string flipped = *bytes_;
+  flipped[flipped.size() / 2] ^= 0x20;
+  std::string nextVersion = *bytes_;
+  nextVersion[4] = static_cast<char>(ReplayFile::kVersion + 1);  // the version follows the 4-byte magic
+  const auto soon = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  struct Case {
+    const char* what;
+    std::string replay;
+    int64_t claimed;
+    std::chrono::steady_clock::time_point deadline;
+    std::string reason;  // how the reason begins; "" for verified
+  } cases[] = {
+      {"the game as recorded", *bytes_, score(), soon, ""},
+      {"a score raised above the replay's", *bytes_, score() + 1, soon,
+       "the claimed score is not the replay's"},
+      {"a flipped byte", flipped, score(), soon, "damaged replay"},
+      {"a truncated file", bytes_->substr(0, bytes_->size() - 9), score(), soon, "damaged replay"},
+      {"an empty body", "", 0, soon, "damaged replay"},
+      {"a result the inputs do not lead to", altered([](Replay& r) { r.result.coins += 1; }), score(), soon,
+       "the replay's result differs"},
+      {"another file version", nextVersion, score(), soon, "unknown build"},
+      {"another build", altered([](Replay& r) { r.buildFingerprint ^= 1; }), score(), soon, "unknown build"},
+      {"another scene", altered([](Replay& r) { r.sceneName = "Menu"; }), score(), soon, "unknown build: "},
+      {"a character not owned",
+       altered([](Replay& r) { r.start.storedValues["ChooseCharacter"] = std::string("Sheep"); }), score(),
+       soon, "starting values the game cannot produce: ChooseCharacter is Sheep, which is not owned"},
+      {"a weapon not in the shop",
+       altered([](Replay& r) { r.start.storedValues["ChooseWeapon"] = std::string("Laser"); }), score(), soon,
+       "starting values the game cannot produce: ChooseWeapon is not an item of the shop"},
+      {"a wallet below zero", altered([](Replay& r) { r.start.storedValues["Money"] = -5; }), score(), soon,
+       "starting values the game cannot produce: Money is below zero"},
+      {"a check past its deadline", *bytes_, score(), std::chrono::steady_clock::now(), "took too long"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ReplayVerdict verdict = checker_->check(c.replay, {kBoard, c.claimed}, c.deadline);
+    EXPECT_EQ(verdict.verified, c.reason.empty());
+    EXPECT_TRUE(verdict.reason.starts_with(c.reason)) << verdict.reason;
+  }
+}
+
+TEST_F(RealReplayTest, ABoughtCharacterMayBeChosen) {
+  const std::string replay = altered([](Replay& r) {
+    r.start.storedValues["ChooseCharacter"] = std::string("Sheep");
+    r.start.storedValues["Sheep"] = std::string("Open");
+  });
+  // The stored choice is now one the game could have written; whether the game then plays the same is
+  // the replay's own business.
+  EXPECT_EQ(GameReplayCheck::impossibleStart(ReplayFile::decode(replay).replay), "");
+}
+
+TEST_F(RealReplayTest, TheVerdictReachesTheScoreAndTheBoard) {
+  check_ = checker_;
+  start();
+  const Player p = newPlayer("Bot");
+  EXPECT_EQ(submit(p, score(), *bytes_, uuid(1)).status, 202);
+  EXPECT_EQ(submit(p, score() + 100, *bytes_, uuid(2)).status, 202);
+  EXPECT_EQ(settled(uuid(1)), "verified");
+  EXPECT_EQ(settled(uuid(2)), "rejected");
+  EXPECT_EQ(call("GET", "/v1/scores/" + uuid(2)).json.value("reason", ""),
+            "the claimed score is not the replay's");
+  EXPECT_EQ(call("GET", "/v1/scores/" + uuid(1) + "/replay").body, *bytes_);
+  const auto entries = board("?window=all")["entries"];
+  ASSERT_EQ(entries.size(), 1u) << entries;
+  EXPECT_EQ(entries[0]["score"], score());
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ std::unique_ptr<Served> ServiceFixture::serve(CheckPool::Options checks, Service
   auto s = std::make_unique<Served>();
   s->storage = openStorage(url_);
   checks.sweep = std::chrono::milliseconds(50);
-  s->checks = std::make_unique<CheckPool>(*s->storage, replays_, checks);
+  s->checks = std::make_unique<CheckPool>(*s->storage, *check_, checks);
   api.achievements = {"achievement-100-in-a-row", "achievement-immortal"};
   api.leaderboards = {kBoard};
   api.now = [this] { return now_.load(); };

@@ -65,6 +65,7 @@ class ServiceFixture : public ::testing::Test {
   std::filesystem::path dir_;
   std::string url_;
   ScriptedReplays replays_;
+  ReplayCheck* check_ = &replays_;  // what the servers started from here check replays with
   std::unique_ptr<Served> served_;
   int port_ = 0;
 };
