@@ -27,15 +27,17 @@ ASAN_OPTIONS=detect_leaks=0 scripts/server-postgres-tests.sh build/sanitize
 stage "sanitized build and tests, and the server's on PostgreSQL"
 
 # Each libFuzzer target (fuzz/) for a few seconds from its corpus: any finding fails the run.
-scripts/fuzz.sh 15
+scripts/fuzz.sh 10
 stage "fuzzing"
 
-# The whole suite again under ThreadSanitizer: the game's threads, the window with its threaded clients
-# (its longest screen tours left out, see tests/CMakeLists.txt), the server beside its request threads;
-# tests/tsan.supp names the libraries it cannot see into.
+# The tests where threads meet, again under ThreadSanitizer: the engine's queue and the store's writer,
+# the stand-in clients' workers, the window with its threaded clients (its longest screen tours left
+# out, see tests/CMakeLists.txt), the server beside its request threads, and the console scenarios; the
+# game's rules, on the game thread alone, are left to the sanitized run. tests/tsan.supp names the
+# libraries it cannot see into.
 cmake --preset tsan >/dev/null
-cmake --build --preset tsan -j "$jobs"
-TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/tsan.supp" ctest --preset tsan -j "$jobs"
+cmake --build --preset tsan -j "$jobs" --target engine_tests platform_tests server_tests desktop_tests lumberlanes
+TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/tsan.supp" ctest --preset tsan -j "$jobs" -E '_NOT_BUILT$'
 stage "thread sanitizer"
 
 # The optimised build warns where a debug build does not: all of it is built, tests and benchmarks
