@@ -7,25 +7,34 @@
 #include <iterator>
 
 #include "engine/save/PrefCodec.h"
+#include "platform/standin/DisplayName.h"
 #include "platform/standin/TimedWorker.h"
+#include "platform/standin/UtcPeriods.h"
 
 namespace ll {
 
 namespace {
 
 // The data file: this header, then one line per unlocked achievement ("achievement ID") and per
-// leaderboard ("score BEST ID"), the identifier last so it may hold spaces, then the settings file's
+// leaderboard ("score BEST ID"), the identifier last so it may hold spaces, the player's name if one
+// was chosen ("name NAME"), then the settings file's
 // end line, which catches a cut or a changed byte. Files of the first version have no end line; they
 // are still read, and saved in the new one.
 const std::string kHeader = "lumberlanes-services 2";
 const std::string kFirstHeader = "lumberlanes-services 1";
 
-bool parseLine(const std::string& line, std::set<std::string>& unlocked,
-               std::map<std::string, int64_t>& best) {
+bool parseLine(const std::string& line, std::set<std::string>& unlocked, std::map<std::string, int64_t>& best,
+               std::string& name) {
   const size_t space = line.find(' ');
   if (space == std::string::npos || space + 1 == line.size()) return false;
   const std::string word = line.substr(0, space), rest = line.substr(space + 1);
   if (word == "achievement") return unlocked.insert(rest).second;
+  if (word == "name") {
+    const std::optional<std::string> clean = displayName(rest);
+    if (!name.empty() || clean != rest) return false;
+    name = rest;
+    return true;
+  }
   const size_t gap = rest.find(' ');
   if (word != "score" || gap == std::string::npos || gap + 1 == rest.size()) return false;
   int64_t value = 0;
@@ -37,7 +46,7 @@ bool parseLine(const std::string& line, std::set<std::string>& unlocked,
 
 // "" when the text is whole, else what is wrong with it; nothing is kept from a damaged text.
 std::string parse(const std::string& text, std::set<std::string>& unlocked,
-                  std::map<std::string, int64_t>& best) {
+                  std::map<std::string, int64_t>& best, std::string& name) {
   const bool first = text.starts_with(kFirstHeader + "\n");
   std::string error;
   const std::string_view body = first ? std::string_view(text) : PrefCodec::unseal(text, error);
@@ -53,9 +62,10 @@ std::string parse(const std::string& text, std::set<std::string>& unlocked,
   const std::string& header = first ? kFirstHeader : kHeader;
   if (nextLine() != header) return "it does not start with \"" + header + "\"";
   for (int number = 2; !rest.empty(); ++number) {
-    if (parseLine(nextLine(), unlocked, best)) continue;
+    if (parseLine(nextLine(), unlocked, best, name)) continue;
     unlocked.clear();
     best.clear();
+    name.clear();
     return "line " + std::to_string(number) + " is damaged or repeated";
   }
   return "";
@@ -122,6 +132,7 @@ void StandInGameServices::reportProgress(BehaviourId owner, const std::string& a
     const bool fresh = unlocked_.insert(achievement).second;
     lock.unlock();
     if (fresh) changed();
+    if (fresh) ++revision_;
   }
   answer(owner, std::move(done), ok);
 }
@@ -135,6 +146,7 @@ void StandInGameServices::reportScore(BehaviourId owner, int64_t score, const st
     auto [entry, fresh] = best_.try_emplace(leaderboard, score);
     const bool better = fresh || score > entry->second;
     if (better) entry->second = score;
+    keepWindowBests(leaderboard, score);
     lock.unlock();
     if (better) changed();
   }
@@ -143,6 +155,56 @@ void StandInGameServices::reportScore(BehaviourId owner, int64_t score, const st
 
 void StandInGameServices::showLeaderboard() {
   ++leaderboardShown_;
+  ++revision_;
+}
+
+// Under the data lock.
+void StandInGameServices::keepWindowBests(const std::string& leaderboard, int64_t score) {
+  const UtcPeriods now = UtcPeriods::now();
+  for (auto [bests, period] : {std::pair{&dayBest_, now.day}, std::pair{&weekBest_, now.week}}) {
+    auto [entry, fresh] = bests->try_emplace(leaderboard, period, score);
+    if (!fresh && (entry->second.first != period || score > entry->second.second))
+      entry->second = {period, score};
+  }
+  ++revision_;
+}
+
+Board StandInGameServices::board(const std::string& leaderboard, BoardWindow window) const {
+  Board board;
+  board.seen = true;
+  std::lock_guard<std::mutex> lock(dataMutex_);
+  std::optional<int64_t> best;
+  if (window == BoardWindow::kAll) {
+    if (auto found = best_.find(leaderboard); found != best_.end()) best = found->second;
+  } else {
+    const UtcPeriods now = UtcPeriods::now();
+    const auto& bests = window == BoardWindow::kDay ? dayBest_ : weekBest_;
+    const int64_t period = window == BoardWindow::kDay ? now.day : now.week;
+    if (auto found = bests.find(leaderboard); found != bests.end() && found->second.first == period)
+      best = found->second.second;
+  }
+  if (!best) return board;
+  board.me = BoardEntry{1, "", name_, *best, true};
+  board.top = {*board.me};
+  board.around = {*board.me};
+  return board;
+}
+
+std::string StandInGameServices::name() const {
+  std::lock_guard<std::mutex> lock(dataMutex_);
+  return name_;
+}
+
+bool StandInGameServices::setName(const std::string& name) {
+  const std::optional<std::string> clean = displayName(name);
+  if (!clean) return false;
+  std::unique_lock<std::mutex> lock(dataMutex_);
+  if (*clean == name_) return true;
+  name_ = *clean;
+  lock.unlock();
+  changed();
+  ++revision_;
+  return true;
 }
 
 void StandInGameServices::setSignInResult(bool ok) {
@@ -225,7 +287,7 @@ void StandInGameServices::loadData() {
   } else if (read.status == AtomicFile::Read::kRejected) {
     keepAside(read.error);
   } else if (read.status == AtomicFile::Read::kRead) {
-    if (std::string fault = parse(read.bytes, unlocked_, best_); !fault.empty()) keepAside(fault);
+    if (std::string fault = parse(read.bytes, unlocked_, best_, name_); !fault.empty()) keepAside(fault);
   }
 }
 
@@ -237,7 +299,7 @@ void StandInGameServices::keepAside(const std::string& why) {
   savingAllowed_ = !kept.empty();
   const AtomicFile::Read previous = file_->readPrevious();
   const bool restored =
-      previous.status == AtomicFile::Read::kRead && parse(previous.bytes, unlocked_, best_).empty();
+      previous.status == AtomicFile::Read::kRead && parse(previous.bytes, unlocked_, best_, name_).empty();
   const std::string outcome = restored ? "loaded the last good copy " + file_->previousPath()
                                        : "starting without its achievements and best scores";
   say(savingAllowed_ ? "The services file could not be read (" + why + ") and was kept aside as " + kept +
@@ -272,6 +334,7 @@ bool StandInGameServices::saveData(std::string& error) {
     for (const std::string& id : unlocked_) text.append("achievement ").append(id) += '\n';
     for (const auto& [id, score] : best_)
       text.append("score ").append(std::to_string(score)).append(" ").append(id) += '\n';
+    if (!name_.empty()) text.append("name ").append(name_) += '\n';
   }
   PrefCodec::seal(text);
   return file_->replace(text, error);

@@ -1,6 +1,8 @@
-// StandInGameServices — the stand-in game-services client: sign-in, achievements and a leaderboard kept in
-// a small file of its own, with switches that make sign-in and reports fail.
+// StandInGameServices — the stand-in game-services client: sign-in, achievements, a leaderboard of this
+// device's best and the player's name kept in a small file of its own, with switches that make sign-in
+// and reports fail.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -19,12 +21,13 @@
 #include "engine/save/SaveWriter.h"
 #include "host/GameServices.h"
 #include "platform/standin/RingQueue.h"
+#include "platform/standin/ServicesDisplay.h"
 
 namespace ll {
 
 class TimedWorker;
 
-class StandInGameServices : public GameServices {
+class StandInGameServices : public GameServices, public ServicesDisplay {
  public:
   struct Options {
     std::string dataPath;   // its own small file (e.g. "<prefs>.services"); "" = memory only
@@ -68,11 +71,23 @@ class StandInGameServices : public GameServices {
   };
   std::vector<Report> takeReports();  // since the last take, in call order
   void clearReports();                // forgets them unread; their storage serves the next ones
-  int leaderboardShown() const { return leaderboardShown_; }
-  // The service's own data, persisted in dataPath: unlocked achievements (progress >= 100), best scores.
-  std::vector<std::string> unlocked() const;
-  size_t unlockedCount() const;  // only grows while the client runs: a cheap way to see a new unlock
+  // The service's own data, persisted in dataPath: unlocked achievements (progress >= 100), best scores,
+  // the player's name.
   std::vector<std::pair<std::string, int64_t>> bestScores() const;  // leaderboard id -> best
+
+  // What the screens show: this device's best as the only entry of each board, first in its window
+  // (the day's and the week's are this run's bests in them); never offline, nothing pending.
+  uint64_t revision() const override { return revision_; }
+  bool online() const override { return false; }
+  int leaderboardShown() const override { return leaderboardShown_; }
+  std::vector<std::string> unlocked() const override;
+  size_t unlockedCount() const override;
+  void refresh(const std::string&, BoardWindow) override {}
+  Board board(const std::string& leaderboard, BoardWindow window) const override;
+  bool offline() const override { return false; }
+  std::vector<PendingScore> pending() const override { return {}; }
+  std::string name() const override;
+  bool setName(const std::string& name) override;
   // Another process had the file when the client opened it: it is read but never saved to.
   bool inUse() const { return inUse_; }
   void flush();  // returns once every change so far is on disk, or its save failed
@@ -87,6 +102,7 @@ class StandInGameServices : public GameServices {
   bool saveData(std::string& error);
   void changed();
   void record(std::string_view kind, std::string_view id, double value);
+  void keepWindowBests(const std::string& leaderboard, int64_t score);
 
   static constexpr size_t kMaxReports = 100000;
   Options options_;
@@ -112,6 +128,10 @@ class StandInGameServices : public GameServices {
   mutable std::mutex dataMutex_;  // the file's writer reads what the game thread changes
   std::set<std::string> unlocked_;
   std::map<std::string, int64_t> best_;
+  std::string name_;
+  // This run's best of each board in the current day and ISO week: {day or week number, score}.
+  std::map<std::string, std::pair<int64_t, int64_t>> dayBest_, weekBest_;
+  std::atomic<uint64_t> revision_{0};
   bool savingAllowed_ = false;          // false while a file we could not read or move would be saved over
   std::string saveText_;                // the file's text as last saved (the writer's own)
   std::unique_ptr<SaveWriter> writer_;  // last: it stops, saving what is pending, before the data goes

@@ -20,6 +20,7 @@
 namespace ll {
 
 class EngineAssembly;
+class StandInGameServices;
 
 class GameView {
  public:
