@@ -18,11 +18,11 @@ inline const char* windowName(BoardWindow window) {
 }
 
 struct BoardEntry {
-  int64_t rank = 0;     // 1 for the best; equal scores rank by who reached them first
-  std::string player;   // the server's id of the player ("" on this device's own board)
-  std::string name;     // as its player chose it, "" for none; text to show, never to interpret
+  int64_t rank = 0;    // 1 for the best; equal scores rank by who reached them first
+  std::string player;  // the server's id of the player ("" on this device's own board)
+  std::string name;    // as its player chose it, "" for none; text to show, never to interpret
   int64_t score = 0;
-  bool me = false;      // this installation's player
+  bool me = false;  // this installation's player
 };
 
 struct Board {

@@ -75,27 +75,16 @@ std::string parse(const std::string& text, std::set<std::string>& unlocked,
 
 StandInGameServices::StandInGameServices(Options options) : options_(std::move(options)) {
   if (options_.dataPath.empty()) return;
-  file_ = std::make_unique<AtomicFile>(options_.dataPath, options_.hook);
-  const AtomicFile::Lock lock = options_.saveLock ? *options_.saveLock : file_->lock();
-  if (options_.saveLock && lock == AtomicFile::Lock::kHeld) file_->adoptLock();
-  inUse_ = lock != AtomicFile::Lock::kHeld;
-  // Under the caller's lock, the caller has said why; on its own lock, this is the only word of it.
-  if (inUse_ && !options_.saveLock) {
-    say("Achievements and best scores will not be saved to " + options_.dataPath + " (" + file_->lockError() +
-        ").");
-  }
-  loadData();
-  SaveWriter::Desc save;
-  save.timer = options_.timer;
-  // A record game beats its best at every log: the file follows at most once a second, and a change
-  // inside that second is saved when it ends.
-  save.delay = SaveWriter::Clock::duration::zero();
-  save.spacing = std::chrono::seconds(1);
-  save.save = [this](std::string& error) { return saveData(error); };
-  save.log = options_.log;
-  save.what = "Achievements and best scores";
-  save.where = options_.dataPath;
-  writer_ = std::make_unique<SaveWriter>(std::move(save));
+  ServicesFile::Desc file;
+  file.path = options_.dataPath;
+  file.what = "achievements and best scores";
+  file.saveLock = options_.saveLock;
+  file.hook = options_.hook;
+  file.timer = options_.timer;
+  file.log = options_.log;
+  file.parse = [this](const std::string& text) { return parse(text, unlocked_, best_, name_); };
+  file.write = [this](std::string& text) { writeData(text); };
+  file_ = std::make_unique<ServicesFile>(std::move(file));
 }
 
 StandInGameServices::~StandInGameServices() {
@@ -263,49 +252,15 @@ void StandInGameServices::handOverOldest() {
 }
 
 void StandInGameServices::flush() {
-  if (writer_) writer_->flush();
+  if (file_) file_->flush();
 }
 
 void StandInGameServices::changed() {
-  if (writer_) writer_->changed();
+  if (file_) file_->changed();
 }
 
 void StandInGameServices::say(const std::string& line) const {
   if (options_.log) options_.log(line);
-}
-
-void StandInGameServices::loadData() {
-  AtomicFile::Read read = file_->read();
-  savingAllowed_ = !inUse_ && read.status != AtomicFile::Read::kUnreadable;
-  if (read.status == AtomicFile::Read::kUnreadable) {
-    say("The services file " + options_.dataPath + " could not be opened (" + read.error +
-        "); starting without its achievements and best scores, and without saving over it.");
-  } else if (read.status == AtomicFile::Read::kNotAFile) {
-    savingAllowed_ = false;
-    say("The services file " + options_.dataPath + " cannot be saved (" + read.error +
-        "); achievements and best scores are not saved.");
-  } else if (read.status == AtomicFile::Read::kRejected) {
-    keepAside(read.error);
-  } else if (read.status == AtomicFile::Read::kRead) {
-    if (std::string fault = parse(read.bytes, unlocked_, best_, name_); !fault.empty()) keepAside(fault);
-  }
-}
-
-// The damaged file's bytes are kept for a look, never saved over; another process's file is not ours
-// to move. The last good copy, when it reads whole, takes the damaged file's place.
-void StandInGameServices::keepAside(const std::string& why) {
-  std::string error = "another process has it";
-  const std::string kept = inUse_ ? "" : file_->keepAside(error);
-  savingAllowed_ = !kept.empty();
-  const AtomicFile::Read previous = file_->readPrevious();
-  const bool restored =
-      previous.status == AtomicFile::Read::kRead && parse(previous.bytes, unlocked_, best_, name_).empty();
-  const std::string outcome = restored ? "loaded the last good copy " + file_->previousPath()
-                                       : "starting without its achievements and best scores";
-  say(savingAllowed_ ? "The services file could not be read (" + why + ") and was kept aside as " + kept +
-                           "; " + outcome + "."
-                     : "The services file could not be read (" + why + ") and could not be kept aside (" +
-                           error + "); " + outcome + ", without saving over it.");
 }
 
 // Nobody may be reading the reports (a long unattended run): the oldest half goes once there are many.
@@ -322,22 +277,19 @@ void StandInGameServices::record(std::string_view kind, std::string_view id, dou
   slot.value = value;
 }
 
-// Built in place in storage kept between saves (one at a time, on the writer): a record game saves every
-// second, and none of those saves allocates.
-bool StandInGameServices::saveData(std::string& error) {
-  std::string& text = saveText_;
+// Built in place in the file's storage, on its writer: a record game saves every second, and none of
+// those saves allocates.
+void StandInGameServices::writeData(std::string& text) const {
   text.assign(kHeader);
   text += '\n';
   {
     std::lock_guard<std::mutex> lock(dataMutex_);
-    if (!savingAllowed_) return true;
     for (const std::string& id : unlocked_) text.append("achievement ").append(id) += '\n';
     for (const auto& [id, score] : best_)
       text.append("score ").append(std::to_string(score)).append(" ").append(id) += '\n';
     if (!name_.empty()) text.append("name ").append(name_) += '\n';
   }
   PrefCodec::seal(text);
-  return file_->replace(text, error);
 }
 
 }  // namespace ll

@@ -18,10 +18,10 @@
 #include "engine/LoopTimer.h"
 #include "engine/NotificationQueue.h"
 #include "engine/save/AtomicFile.h"
-#include "engine/save/SaveWriter.h"
 #include "host/GameServices.h"
 #include "platform/standin/RingQueue.h"
 #include "platform/standin/ServicesDisplay.h"
+#include "platform/standin/ServicesFile.h"
 
 namespace ll {
 
@@ -89,7 +89,7 @@ class StandInGameServices : public GameServices, public ServicesDisplay {
   std::string name() const override;
   bool setName(const std::string& name) override;
   // Another process had the file when the client opened it: it is read but never saved to.
-  bool inUse() const { return inUse_; }
+  bool inUse() const { return file_ && file_->inUse(); }
   void flush();  // returns once every change so far is on disk, or its save failed
 
  private:
@@ -97,9 +97,7 @@ class StandInGameServices : public GameServices, public ServicesDisplay {
   void answer(BehaviourId owner, Done done, bool ok);
   void handOverOldest();
   void say(const std::string& line) const;
-  void loadData();
-  void keepAside(const std::string& why);
-  bool saveData(std::string& error);
+  void writeData(std::string& text) const;
   void changed();
   void record(std::string_view kind, std::string_view id, double value);
   void keepWindowBests(const std::string& leaderboard, int64_t score);
@@ -123,8 +121,6 @@ class StandInGameServices : public GameServices, public ServicesDisplay {
   int signins_ = 0, leaderboardShown_ = 0;
   std::vector<Report> reports_;  // the first reportCount_ are the reports; the rest, spare slots
   size_t reportCount_ = 0;
-  std::unique_ptr<AtomicFile> file_;  // with a data path only, as is the writer
-  bool inUse_ = false;
   mutable std::mutex dataMutex_;  // the file's writer reads what the game thread changes
   std::set<std::string> unlocked_;
   std::map<std::string, int64_t> best_;
@@ -132,9 +128,8 @@ class StandInGameServices : public GameServices, public ServicesDisplay {
   // This run's best of each board in the current day and ISO week: {day or week number, score}.
   std::map<std::string, std::pair<int64_t, int64_t>> dayBest_, weekBest_;
   std::atomic<uint64_t> revision_{0};
-  bool savingAllowed_ = false;          // false while a file we could not read or move would be saved over
-  std::string saveText_;                // the file's text as last saved (the writer's own)
-  std::unique_ptr<SaveWriter> writer_;  // last: it stops, saving what is pending, before the data goes
+  // With a data path only. Last: its writer stops, saving what is pending, before the data goes.
+  std::unique_ptr<ServicesFile> file_;
 };
 
 }  // namespace ll
