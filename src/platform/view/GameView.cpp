@@ -18,7 +18,7 @@ constexpr Color kFocus{1, 0.85f, 0.2f, 1};
 
 GameView::GameView(EngineAssembly& assembly)
     : engine_(assembly.engine()),
-      services_(assembly.services()),
+      standIn_(assembly.standIn()),
       screens_(assembly.ads(), assembly.servicesDisplay()),
       input_(assembly.engine(), layout_, screens_) {}
 
@@ -54,7 +54,7 @@ void GameView::step(double realDt) {
   engine_.frame(realDt);
   // Nobody reads the services client's report record in a window; left to pile up, every report would
   // take new storage (and a long session's memory would grow).
-  services_.clearReports();
+  if (standIn_) standIn_->clearReports();
   renderer_->advance(static_cast<float>(realDt));
 }
 

@@ -61,7 +61,7 @@ class GameView {
 
  private:
   Engine& engine_;
-  StandInGameServices& services_;
+  StandInGameServices* standIn_;  // null with a server's client
   UiLayout layout_;
   StandInScreens screens_;
   PointerInput input_;
