@@ -2,14 +2,15 @@
 // server is away wait in the client's file and arrive once it is back, each once, and the bot's whole
 // games reach the boards checked by their replays.
 #include <gtest/gtest.h>
+#include <httplib.h>
 
+#include <csignal>
+#include <cstdio>
 #include <sstream>
 
-#include "app/Bot.h"
-#include "platform/common/ServicesNetwork.h"
 #include "platform/online/HttpTransport.h"
 #include "platform/online/ServerGameServices.h"
-#include "server/GameReplayCheck.h"
+#include "server/ServeProcess.h"
 #include "server/ServiceFixture.h"
 #include "support/TestSupport.h"
 
@@ -94,36 +95,44 @@ TEST_F(ServerClientTest, ReportsMadeWhileTheServerIsAwayArriveOnceItIsBack) {
   EXPECT_EQ(replays_.checks(), 1);
 }
 
-// `lumberlanes bot --services URL` against a server that checks with the game itself.
-TEST_F(ServerClientTest, TheBotsGamesReachTheBoardCheckedByTheirReplays) {
-  GameReplayCheck checker(sourcePath("data/scenes/Game.json"));
-  check_ = &checker;
-  start();
-  setServicesNetwork([](const std::string& url) { return std::make_unique<HttpTransport>(url); });
-  BotOptions options;
-  std::string error;
-  ASSERT_TRUE(parseBotOptions(
-      {"--scene", sourcePath("data/scenes/Game.json"), "--games", "3", "--seed", "5", "--reaction", "0.3",
-       "--max-seconds", "20", "--services", "http://127.0.0.1:" + std::to_string(port_)},
-      options, error))
-      << error;
-  std::ostringstream out, err;
-  ASSERT_EQ(runBot(options, out, err), 0) << err.str();
-  setServicesNetwork({});
+// `lumberlanes bot --services URL` against `lumberlanes serve`, which checks every score by replaying
+// its game: the real binaries, each in its process, as players run them (a test binary's own fixture
+// behaviours would make its games another build's).
+TEST(BotAgainstServer, TheBotsGamesReachTheBoardCheckedByTheirReplays) {
+  const std::string dir = tempDir("bot-server");
+  const std::string scene = sourcePath("data/scenes/Game.json");
+  ServeProcess serve("sqlite:" + dir + "/services.db", freePort(), {"--scene", scene});
+  ASSERT_TRUE(serve.ready());
+  const std::string bot = std::string(LL_BINARY_DIR) + "/lumberlanes bot --scene '" + scene +
+                          "' --games 3 --seed 5 --reaction 0.3 --max-seconds 20 --services " + serve.url();
+  std::string output;
+  if (FILE* pipe = ::popen(bot.c_str(), "r")) {
+    char buffer[4096];
+    for (size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
+    EXPECT_EQ(::pclose(pipe), 0) << output;
+  }
+  std::istringstream lines(output);
   int64_t best = 0;
   nlohmann::json services;
-  std::istringstream lines(out.str());
   for (std::string line; std::getline(lines, line);) {
     const auto json = nlohmann::json::parse(line);
     if (json.contains("score")) best = std::max<int64_t>(best, json["score"]);
     if (json.contains("services")) services = json["services"];
   }
-  ASSERT_GT(best, 0) << out.str();
+  ASSERT_GT(best, 0) << output;
   EXPECT_EQ(services, (nlohmann::json{{"settled", true}, {"unsent", 0}, {"checking", 0}, {"rejected", 0}}))
-      << out.str();
-  const auto entries = board("?window=all")["entries"];
+      << output;
+  httplib::Client client("127.0.0.1", std::stoi(serve.url().substr(serve.url().rfind(':') + 1)));
+  nlohmann::json entries;  // the board's top is kept for a second
+  for (int i = 0; i < 30 && (entries.empty() || entries[0]["score"] != best); ++i) {
+    if (i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const auto board = client.Get(("/v1/leaderboards/" + std::string(kBoard) + "?window=all").c_str());
+    ASSERT_TRUE(board);
+    entries = nlohmann::json::parse(board->body)["entries"];
+  }
   ASSERT_EQ(entries.size(), 1u) << entries;
   EXPECT_EQ(entries[0]["score"], best);
+  serve.kill(SIGTERM);
 }
 
 }  // namespace

@@ -486,13 +486,14 @@ void ServerGameServices::tookPoll(const std::string& submission, const ServicesR
   const auto check = std::find_if(data_.checking.begin(), data_.checking.end(),
                                   [&](const OutboxCheck& c) { return c.submission == submission; });
   if (check == data_.checking.end()) return;
+  const OutboxCheck checked = *check;  // settling may drop it from the list
   if (response.status == 404) {
-    say("The services server has lost the score " + std::to_string(check->score) + " it was checking.");
-    settle(submission, check->leaderboard, check->score, "lost", "");
+    say("The services server has lost the score " + std::to_string(checked.score) + " it was checking.");
+    settle(submission, checked.leaderboard, checked.score, "lost", "");
     return;
   }
   const Json body = parsed(response.body);
-  settle(submission, check->leaderboard, check->score, response.status == 200 ? text(body, "status") : "",
+  settle(submission, checked.leaderboard, checked.score, response.status == 200 ? text(body, "status") : "",
          text(body, "reason"));
 }
 
