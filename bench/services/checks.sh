@@ -26,7 +26,7 @@ stop() {
 }
 trap stop EXIT
 
-"$bin" bot --scene data/scenes/Game.json --prefs "$work/save/prefs.dat" --record "$work" --seed 1 \
+"$bin" bot --scene data/scenes/Game.json --prefs "$work/save/prefs.dat" --record "$work" --seed 3 \
   --reaction 0.1 --bonuses --max-seconds 600 >/dev/null
 replay=$work/game-1.llr
 

@@ -2,6 +2,7 @@
 // often it is sent, and one left pending by a stopped server is checked after the restart.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -231,6 +232,21 @@ TEST_F(RealReplayTest, ChecksSideBySideEachReproduceTheirOwnGame) {
     });
   for (std::thread& t : workers) t.join();
   for (size_t w = 0; w < verdicts.size(); ++w) EXPECT_EQ(verdicts[w], "verified") << "check " << w;
+}
+
+// The scene is read and built when the checker is made, and each check plays on a copy of that build:
+// files that have gone since change nothing.
+TEST_F(RealReplayTest, TheSceneIsReadOnceNotForEachCheck) {
+  namespace fs = std::filesystem;
+  const fs::path copy = tempDir("checked-scene");
+  fs::copy(sourcePath("data"), copy / "data", fs::copy_options::recursive);
+  GameReplayCheck checker((copy / "data/scenes/Game.json").string());
+  fs::remove_all(copy / "data");
+  const auto soon = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (int round = 0; round < 2; ++round) {
+    const ReplayVerdict verdict = checker.check(*bytes_, {kBoard, score()}, soon);
+    EXPECT_TRUE(verdict.verified) << verdict.reason;
+  }
 }
 
 TEST_F(RealReplayTest, ABoughtCharacterMayBeChosen) {
