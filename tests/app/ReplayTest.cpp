@@ -233,8 +233,9 @@ TEST(WindowReplay, AGameStartedByPlayAgainReplaysFromItsStart) {
   ASSERT_GT(recorded[1].result.score, 0) << "the second game was played, not the menu";
   ReplayRunDesc run;
   run.scenePath = sourcePath("data/scenes/Game.json");
-  for (const Replay& game : recorded) {
-    const ReplayOutcome outcome = runReplay(ReplayFile::decode(ReplayFile::encode(game)).replay, run);
+  // The second game first, on its own, as a server gets it: nothing the first one's replay did helps it.
+  for (const Replay* game : {&recorded[1], &recorded[0]}) {
+    const ReplayOutcome outcome = runReplay(ReplayFile::decode(ReplayFile::encode(*game)).replay, run);
     EXPECT_EQ(outcome.status, ReplayOutcome::kMatches) << outcome.error;
   }
 }
