@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -247,6 +248,11 @@ TEST_F(RealReplayTest, TheSceneIsReadOnceNotForEachCheck) {
     const ReplayVerdict verdict = checker.check(*bytes_, {kBoard, score()}, soon);
     EXPECT_TRUE(verdict.verified) << verdict.reason;
   }
+}
+
+TEST_F(RealReplayTest, ACheckerWithoutItsSceneIsNotMade) {
+  EXPECT_THROW(GameReplayCheck(dir_.string() + "/no-scene/Game.json"), std::runtime_error)
+      << "a server that cannot check anything does not start";
 }
 
 TEST_F(RealReplayTest, ABoughtCharacterMayBeChosen) {
