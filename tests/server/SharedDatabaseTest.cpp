@@ -10,8 +10,12 @@
 #include <thread>
 #include <vector>
 
+#include "engine/replay/ReplayFile.h"
+#include "engine/save/AtomicFile.h"
 #include "server/PostgresBackend.h"
+#include "server/ServeProcess.h"
 #include "server/ServiceFixture.h"
+#include "support/TestSupport.h"
 
 namespace ll::test {
 namespace {
@@ -38,6 +42,36 @@ TEST_F(SharedDatabaseTest, TwoServersOnOneDatabaseGiveTheSameBoards) {
   EXPECT_EQ(board("?window=all", ann.token), here);
   EXPECT_EQ(here["entries"].size(), 2u);
   EXPECT_EQ(here["me"]["rank"], 2);
+}
+
+// The same with two real `lumberlanes serve` processes started together on one PostgreSQL (they migrate
+// it once between them): a real game checked by each, and the same board from both.
+TEST_F(SharedDatabaseTest, TwoServeProcessesGiveTheSameBoards) {
+  if (url_.rfind("sqlite:", 0) == 0) GTEST_SKIP() << "on PostgreSQL only";
+  // Recorded by the same program as the servers: this test binary knows behaviours of its own.
+  const std::string bot = std::string(LL_BINARY_DIR) + "/lumberlanes bot --scene " +
+                          sourcePath("data/scenes/Game.json") + " --prefs " +
+                          (dir_ / "save/prefs.dat").string() + " --record " + dir_.string() +
+                          " --seed 3 --max-seconds 10 >/dev/null";
+  ASSERT_EQ(std::system(bot.c_str()), 0) << bot;
+  const std::string game = AtomicFile((dir_ / "game-1.llr").string()).read().bytes;
+  const int64_t score = ReplayFile::decode(game).replay.result.score;
+  ServeProcess first(url_, freePort()), second(url_, freePort());
+  ASSERT_TRUE(first.ready());
+  ASSERT_TRUE(second.ready());
+  const char* ids[] = {"60000000-0000-4000-8000-000000000001", "60000000-0000-4000-8000-000000000002"};
+  int at = 0;
+  for (const ServeProcess* server : {&first, &second}) {
+    port_ = server->port();
+    ASSERT_EQ(submit(newPlayer("Process " + std::to_string(at)), score, game, ids[at]).status, 202);
+    ++at;
+  }
+  for (const char* id : ids) EXPECT_EQ(settled(id), "verified") << id;
+  port_ = first.port();
+  const auto here = board("?window=all");
+  port_ = second.port();
+  EXPECT_EQ(board("?window=all"), here);
+  EXPECT_EQ(here["entries"].size(), 2u) << here;
 }
 
 // Needs the commands that stop and start the database: scripts/server-postgres-tests.sh gives them.
