@@ -163,6 +163,11 @@ void Engine::keepBuiltScene(const std::string& path, const std::string& sceneNam
 }
 
 SceneLoadResult Engine::loadBuilt(std::shared_ptr<const BuiltScene> scene) {
+  if (!scene) {
+    SceneLoadResult none;
+    none.errors.push_back("no built scene was given");
+    return none;
+  }
   built_ = std::move(scene);
   builtElsewhere_ = true;
   return loadFile(built_->path);
