@@ -2,6 +2,7 @@
 // each is stored once, and is checked after the restart. LL_KILL_TRIALS sets the number of kills.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <signal.h>
 
 #include <atomic>
 #include <chrono>

@@ -1,4 +1,4 @@
-// ServeProcess — the real `lumberlanes serve` in a process of its own on 127.0.0.1.
+// ServeProcess — a real `lumberlanes serve` process on 127.0.0.1, for tests that kill it or run several.
 #include "server/ServeProcess.h"
 
 #include <fcntl.h>
@@ -12,11 +12,13 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
 namespace ll::test {
 
+// A port the system had free a moment ago (another program could take it before the server does).
 int freePort() {
   const int s = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
@@ -29,12 +31,19 @@ int freePort() {
   return ok ? ntohs(address.sin_port) : 0;
 }
 
-ServeProcess::ServeProcess(const std::string& db, int port, const std::vector<std::string>& extra)
-    : port_(port) {
+ServeProcess::ServeProcess(const std::string& db, int port) : port_(port) {
   const std::string bin = std::string(LL_BINARY_DIR) + "/lumberlanes";
   const std::string listen = "127.0.0.1:" + std::to_string(port);
-  std::vector<std::string> words = {bin, "serve", "--listen", listen, "--db", db, "--address-rate", "100000"};
-  words.insert(words.end(), extra.begin(), extra.end());
+  std::vector<std::string> words = {bin,
+                                    "serve",
+                                    "--listen",
+                                    listen,
+                                    "--db",
+                                    db,
+                                    "--scene",
+                                    std::string(LL_SOURCE_DIR) + "/data/scenes/Game.json",
+                                    "--address-rate",
+                                    "100000"};
   std::vector<char*> argv;
   for (auto& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
@@ -44,10 +53,6 @@ ServeProcess::ServeProcess(const std::string& db, int port, const std::vector<st
   posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
   if (posix_spawn(&pid_, bin.c_str(), &files, nullptr, argv.data(), environ) != 0) pid_ = -1;
   posix_spawn_file_actions_destroy(&files);
-}
-
-ServeProcess::~ServeProcess() {
-  kill(SIGKILL);
 }
 
 bool ServeProcess::ready() const {

@@ -1,10 +1,9 @@
-// ServeProcess — the real `lumberlanes serve` in a process of its own on 127.0.0.1, for tests that kill it
-// or that must not share a process with it (a game played in the test, while the server replays others).
+// ServeProcess — a real `lumberlanes serve` process on 127.0.0.1, for tests that kill it or run several.
 #pragma once
+#include <signal.h>
 #include <sys/types.h>
 
 #include <string>
-#include <vector>
 
 namespace ll::test {
 
@@ -13,14 +12,15 @@ int freePort();
 
 class ServeProcess {
  public:
-  // `extra`: more of serve's options (--scene FILE, …).
-  ServeProcess(const std::string& db, int port, const std::vector<std::string>& extra = {});
-  ~ServeProcess();  // SIGKILL
+  // Starts the server of this build on `db`; its output is thrown away.
+  ServeProcess(const std::string& db, int port);
+  ~ServeProcess() { kill(SIGKILL); }
   ServeProcess(const ServeProcess&) = delete;
   ServeProcess& operator=(const ServeProcess&) = delete;
-  bool ready() const;  // waits (5 s at most) until it answers /v1/health
+
+  bool ready() const;  // answers its health call within five seconds
   void kill(int signal);
-  std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  int port() const { return port_; }
 
  private:
   pid_t pid_ = -1;

@@ -101,10 +101,11 @@ TEST_F(ServerClientTest, ReportsMadeWhileTheServerIsAwayArriveOnceItIsBack) {
 TEST(BotAgainstServer, TheBotsGamesReachTheBoardCheckedByTheirReplays) {
   const std::string dir = tempDir("bot-server");
   const std::string scene = sourcePath("data/scenes/Game.json");
-  ServeProcess serve("sqlite:" + dir + "/services.db", freePort(), {"--scene", scene});
+  ServeProcess serve("sqlite:" + dir + "/services.db", freePort());
   ASSERT_TRUE(serve.ready());
+  const std::string url = "http://127.0.0.1:" + std::to_string(serve.port());
   const std::string bot = std::string(LL_BINARY_DIR) + "/lumberlanes bot --scene '" + scene +
-                          "' --games 3 --seed 5 --reaction 0.3 --max-seconds 20 --services " + serve.url();
+                          "' --games 3 --seed 5 --reaction 0.3 --max-seconds 20 --services " + url;
   std::string output;
   if (FILE* pipe = ::popen(bot.c_str(), "r")) {
     char buffer[4096];
@@ -122,7 +123,7 @@ TEST(BotAgainstServer, TheBotsGamesReachTheBoardCheckedByTheirReplays) {
   ASSERT_GT(best, 0) << output;
   EXPECT_EQ(services, (nlohmann::json{{"settled", true}, {"unsent", 0}, {"checking", 0}, {"rejected", 0}}))
       << output;
-  httplib::Client client("127.0.0.1", std::stoi(serve.url().substr(serve.url().rfind(':') + 1)));
+  httplib::Client client("127.0.0.1", serve.port());
   nlohmann::json entries;  // the board's top is kept for a second
   for (int i = 0; i < 30 && (entries.empty() || entries[0]["score"] != best); ++i) {
     if (i) std::this_thread::sleep_for(std::chrono::milliseconds(100));

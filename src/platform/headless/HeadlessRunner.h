@@ -27,8 +27,6 @@ struct HeadlessDesc {
   std::function<void(const Replay&)> onReplay;
   // Set: the services client of this server instead of the stand-in (see AssemblyDesc::server).
   std::optional<std::string> server;
-  // Resets the game's process-wide state when a new process is simulated (restart).
-  std::function<void()> resetProcessState;
 };
 
 class HeadlessRunner {
@@ -40,7 +38,8 @@ class HeadlessRunner {
 
   SceneLoadResult load();  // the scene of the description
   void frames(int count);
-  // A new process: the store is flushed and read again, process-wide state reset, the scene reloaded.
+  // A new process: the store is flushed and read again, the values that outlive scenes start from 0,
+  // the scene is reloaded.
   SceneLoadResult restart();
 
   Engine& engine() { return assembly_->engine(); }
