@@ -36,7 +36,6 @@ EngineAssembly::EngineAssembly(AssemblyDesc desc) : chosenPath_(!desc.prefsPath.
     serverOptions.saveLock = saveLock;
     serverOptions.timer = desc.timer;
     serverOptions.log = desc.log;
-    serverOptions.firstRetry = desc.serverFirstRetry;
     server_ = std::make_unique<ServerGameServices>(servicesNetwork()(*desc.server), serverOptions);
     services_ = server_.get();
     display_ = server_.get();

@@ -45,7 +45,6 @@ struct AssemblyDesc {
   // `ServicesNetwork` ("" names the origin the page came from), instead of the stand-in. Its account and
   // the reports it has not sent yet live in a file of its own beside the save (`serverPath`).
   std::optional<std::string> server;
-  double serverFirstRetry = 1;  // seconds before a report that got no answer is tried again (doubling)
 };
 
 class EngineAssembly {
