@@ -253,7 +253,8 @@ void Animation::refresh(const World& world, const SceneAssets& assets) {
                            static_cast<uint32_t>(keys_.size()),
                            static_cast<uint32_t>(track.keys.size()),
                            {},
-                           {}};
+                           {},
+                           false};
         keys_.insert(keys_.end(), track.keys.begin(), track.keys.end());
         if (!target.object.none() && holdsOneValue(track.keys)) {
           target.constant = true;
@@ -266,7 +267,7 @@ void Animation::refresh(const World& world, const SceneAssets& assets) {
   });
 }
 
-void Animation::step(World& world, const Entry& entry, float dt, std::vector<AnimationEvent>& out) const {
+void Animation::step(World& world, const Entry& entry, float dt, std::vector<AnimationEvent>& out) {
   AnimatorData& animator = *world.node(entry.object).animator;
   const AnimatorController& controller = *entry.controller;
   if (!validState(controller, animator.state)) return;
@@ -295,18 +296,44 @@ bool Animation::inPlace(const Node& n, const TrackTarget& track) {
   }
 }
 
-void Animation::applyTracks(World& world, const State& state, float time) const {
+void Animation::applyTracks(World& world, const State& state, float time) {
   const uint32_t end = state.firstTrack + state.trackCount;
   for (uint32_t i = state.firstTrack; i < end; ++i) {
-    const TrackTarget& track = tracks_[i];
+    TrackTarget& track = tracks_[i];
     if (track.object.none() || (track.constant && inPlace(world.node(track.object), track))) continue;
     if (!track.constant) {
-      applyValue(world, track.object, track.property, sample(&keys_[track.firstKey], track.keyCount, time));
+      applySampled(world, track, sample(&keys_[track.firstKey], track.keyCount, time));
     } else if (track.property == TrackProperty::Rotation) {
       world.setLocalRotation(track.object, track.rotation);
     } else {
       applyValue(world, track.object, track.property, track.value);
     }
+  }
+}
+
+// A sampled transform that is already in place (a clip held at its last frame, a still stretch between
+// two keys) is not written again, which would only mark the object as moved. A rotation track keeps
+// its last sample and that sample's quaternion, so the same angles are not turned into one again.
+void Animation::applySampled(World& world, TrackTarget& track, const std::array<float, 3>& v) {
+  const Node& n = world.node(track.object);
+  const Vec3 vec{v[0], v[1], v[2]};
+  switch (track.property) {
+    case TrackProperty::Position:
+      if (!sameBits(n.position(), vec)) world.setLocalPosition(track.object, vec);
+      return;
+    case TrackProperty::Scale:
+      if (!sameBits(n.scale(), vec)) world.setLocalScale(track.object, vec);
+      return;
+    case TrackProperty::Rotation:
+      if (!track.sampled || !sameBits(track.value, v)) {
+        track.value = v;
+        track.rotation = Quat::euler(vec);
+        track.sampled = true;
+      }
+      if (!sameBits(n.rotation(), track.rotation)) world.setLocalRotation(track.object, track.rotation);
+      return;
+    default:
+      applyValue(world, track.object, track.property, v);
   }
 }
 

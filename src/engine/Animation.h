@@ -53,15 +53,18 @@ class Animation {
     // a rotation without turning degrees into a quaternion every frame.
     bool constant;
     uint32_t firstKey, keyCount;  // in keys_
+    // The constant's value, or a rotation track's last sample (once `sampled`), with its quaternion.
     std::array<float, 3> value;
     Quat rotation;
+    bool sampled = false;
   };
 
   bool animatorsChanged(const World& world) const;
   void refresh(const World& world, const SceneAssets& assets);
-  void step(World& world, const Entry& entry, float dt, std::vector<AnimationEvent>& out) const;
+  void step(World& world, const Entry& entry, float dt, std::vector<AnimationEvent>& out);
   static bool inPlace(const Node& n, const TrackTarget& track);
-  void applyTracks(World& world, const State& state, float time) const;
+  void applyTracks(World& world, const State& state, float time);
+  static void applySampled(World& world, TrackTarget& track, const std::array<float, 3>& value);
 
   // The cache points into the scene's assets, which stay as they are while its world lives (a new
   // scene starts a new Animation).
