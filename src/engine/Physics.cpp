@@ -164,6 +164,25 @@ void Physics::integrate(World& world, Vec3 gravity, float dt) {
   bodies_.resize(kept);
 }
 
+// `lastBox` is where the object was at the last step, or null when it did not take part in it. Inlined
+// into both of collect's loops: a call for each of a dozen participants costs a tenth of the step.
+[[gnu::always_inline]] inline void Physics::admit(const World& world, ObjectId id, const Aabb* lastBox) {
+  if (!takesPart(world, id) || !world.node(id).collider) return;
+  // Most colliders (the lanes' zones, the floor, a character between moves) stay put from step to step.
+  BoxMemo& memo = boxes_[id.index];
+  if (memo.gen != id.gen || !world.unmovedSince(id, memo.at))
+    memo = {id.gen, world.moves(), boxOf(world, id)};
+  const Aabb box = memo.box;
+  if (!finite(box)) {  // a broken transform must not poison the sort
+    broken_.push_back(id);
+    return;
+  }
+  const Node& n = world.node(id);
+  bool moving = n.body.has_value() || (lastBox ? !sameBox(*lastBox, box) : !fresh_);
+  entries_.push_back({id, n.order, box, n.collider->trigger, n.body.has_value(), moving, !n.parent.none()});
+  admitted_[id.index] = step_;
+}
+
 // Last step's participants go first, in last step's sweep order, so the sort has little left to do; only
 // objects that arrived since come from the world's list.
 void Physics::collect(const World& world) {
@@ -195,24 +214,6 @@ void Physics::collect(const World& world) {
     else
       widest_ = std::max(widest_, span);
   }
-}
-
-// `lastBox` is where the object was at the last step, or null when it did not take part in it.
-void Physics::admit(const World& world, ObjectId id, const Aabb* lastBox) {
-  if (!takesPart(world, id) || !world.node(id).collider) return;
-  // Most colliders (the lanes' zones, the floor, a character between moves) stay put from step to step.
-  BoxMemo& memo = boxes_[id.index];
-  if (memo.gen != id.gen || !world.unmovedSince(id, memo.at))
-    memo = {id.gen, world.moves(), boxOf(world, id)};
-  const Aabb box = memo.box;
-  if (!finite(box)) {  // a broken transform must not poison the sort
-    broken_.push_back(id);
-    return;
-  }
-  const Node& n = world.node(id);
-  bool moving = n.body.has_value() || (lastBox ? !sameBox(*lastBox, box) : !fresh_);
-  entries_.push_back({id, n.order, box, n.collider->trigger, n.body.has_value(), moving, !n.parent.none()});
-  admitted_[id.index] = step_;
 }
 
 // Sort and sweep along z, the lanes' direction, where objects spread out most. Only the pairs that began
