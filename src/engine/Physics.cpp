@@ -170,15 +170,20 @@ void Physics::integrate(World& world, Vec3 gravity, float dt) {
   if (!takesPart(world, id) || !world.node(id).collider) return;
   // Most colliders (the lanes' zones, the floor, a character between moves) stay put from step to step.
   BoxMemo& memo = boxes_[id.index];
-  if (memo.gen != id.gen || !world.unmovedSince(id, memo.at))
-    memo = {id.gen, world.moves(), boxOf(world, id)};
-  const Aabb box = memo.box;
-  if (!finite(box)) {  // a broken transform must not poison the sort
+  const bool recomputed = memo.gen != id.gen || !world.unmovedSince(id, memo.at);
+  if (recomputed) {
+    memo = {id.gen, world.moves(), boxOf(world, id), false};
+    memo.finite = finite(memo.box);
+  }
+  if (!memo.finite) {  // a broken transform must not poison the sort
     broken_.push_back(id);
     return;
   }
+  const Aabb box = memo.box;
   const Node& n = world.node(id);
-  bool moving = n.body.has_value() || (lastBox ? !sameBox(*lastBox, box) : !fresh_);
+  // A box kept from an earlier step is the one the last step had: only a move (which voids the memo)
+  // changes a participant's box.
+  bool moving = n.body.has_value() || (lastBox ? recomputed && !sameBox(*lastBox, box) : !fresh_);
   entries_.push_back({id, n.order, box, n.collider->trigger, n.body.has_value(), moving, !n.parent.none()});
   admitted_[id.index] = step_;
 }
