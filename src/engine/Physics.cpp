@@ -87,8 +87,10 @@ void absoluteAxes(const Quat& q, Vec3& ax, Vec3& ay, Vec3& az) {
 
 // Nearly sorted input, as a sweep list is from one step to the next, sorts in about one pass.
 template <typename T, typename Less>
-void insertionSort(std::vector<T>& items, Less less) {
-  for (size_t i = 1; i < items.size(); ++i) {
+void insertionSort(std::vector<T>& list, Less less) {
+  T* items = list.data();  // the bounds held apart: the loop writes through the same type
+  const size_t count = list.size();
+  for (size_t i = 1; i < count; ++i) {
     if (!less(items[i], items[i - 1])) continue;  // in place already: no copy out and back
     T item = items[i];
     size_t j = i;
@@ -196,22 +198,28 @@ void Physics::collect(const World& world) {
   broken_.clear();
   // The nodes are asked for a few objects ahead, so their cache misses overlap.
   constexpr size_t kAhead = 8;
-  for (size_t i = 0; i < previous_.size(); ++i) {
-    if (i + kAhead < previous_.size()) world.prefetch(previous_[i + kAhead].id);
-    const Entry& last = previous_[i];
+  // Held apart from the lists being filled, so the loops need not reread their bounds after each append.
+  const Entry* previous = previous_.data();
+  const size_t count = previous_.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) world.prefetch(previous[i + kAhead].id);
+    const Entry& last = previous[i];
     entryOf_[last.id.index] = -1;
     admit(world, last.id, &last.box);
   }
-  const std::vector<ObjectId>& listed = world.activeColliders();
-  for (size_t i = 0; i < listed.size(); ++i)
+  const ObjectId* listed = world.activeColliders().data();
+  const size_t listedCount = world.activeColliders().size();
+  for (size_t i = 0; i < listedCount; ++i)
     if (admitted_[listed[i].index] != step_) admit(world, listed[i], nullptr);
   insertionSort(entries_, [](const Entry& l, const Entry& r) {
     return l.box.min.z != r.box.min.z ? l.box.min.z < r.box.min.z : l.order < r.order;
   });
   long_.clear();
   widest_ = 0;
-  for (size_t i = 0; i < entries_.size(); ++i) {
-    const Entry& e = entries_[i];
+  const Entry* entries = entries_.data();
+  const size_t entryCount = entries_.size();
+  for (size_t i = 0; i < entryCount; ++i) {
+    const Entry& e = entries[i];
     entryOf_[e.id.index] = static_cast<int>(i);
     const float span = e.box.max.z - e.box.min.z;
     if (span > kLongSpan)
