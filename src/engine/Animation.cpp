@@ -254,7 +254,8 @@ void Animation::refresh(const World& world, const SceneAssets& assets) {
                            static_cast<uint32_t>(track.keys.size()),
                            {},
                            {},
-                           false};
+                           false,
+                           0};
         keys_.insert(keys_.end(), track.keys.begin(), track.keys.end());
         if (!target.object.none() && holdsOneValue(track.keys)) {
           target.constant = true;
@@ -300,15 +301,28 @@ void Animation::applyTracks(World& world, const State& state, float time) {
   const uint32_t end = state.firstTrack + state.trackCount;
   for (uint32_t i = state.firstTrack; i < end; ++i) {
     TrackTarget& track = tracks_[i];
-    if (track.object.none() || (track.constant && inPlace(world.node(track.object), track))) continue;
-    if (!track.constant) {
+    if (track.object.none()) continue;
+    if (track.constant)
+      applyConstant(world, track);
+    else
       applySampled(world, track, sample(&keys_[track.firstKey], track.keyCount, time));
-    } else if (track.property == TrackProperty::Rotation) {
-      world.setLocalRotation(track.object, track.rotation);
-    } else {
-      applyValue(world, track.object, track.property, track.value);
-    }
   }
+}
+
+// A constant transform track looks at the object again only when its move stamp says that something
+// moved it since the track last found its value in place.
+void Animation::applyConstant(World& world, TrackTarget& track) {
+  const Node& n = world.node(track.object);
+  if (n.moved == track.placedAt) return;
+  if (!inPlace(n, track)) {
+    if (track.property == TrackProperty::Rotation)
+      world.setLocalRotation(track.object, track.rotation);
+    else
+      applyValue(world, track.object, track.property, track.value);
+  }
+  const bool transform = track.property == TrackProperty::Position ||
+                         track.property == TrackProperty::Rotation || track.property == TrackProperty::Scale;
+  if (transform) track.placedAt = n.moved;
 }
 
 // A sampled transform that is already in place (a clip held at its last frame, a still stretch between

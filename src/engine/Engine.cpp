@@ -76,6 +76,7 @@ Engine::~Engine() {
 // Each frame begins with this, and so do a scene's end and the engine's: a reward already granted (an
 // ad watched, a report answered) reaches its behaviours while they live, not in a frame that never comes.
 void Engine::deliverNotifications() {
+  if (notifications_.idle()) return;  // the usual frame: not even the callback is built
   notifications_.deliver([this](BehaviourId b) { return world_.alive(b); });
 }
 
