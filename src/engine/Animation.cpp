@@ -207,6 +207,21 @@ bool Animation::declaresFlag(const AnimatorData& animator, const SceneAssets& as
   return declares(animator, assets, name, &AnimatorController::flags);
 }
 
+// Inlined into advance's loop over the animators: the call itself cost a sixth of a step.
+[[gnu::always_inline]] inline void Animation::step(World& world, const Entry& entry, float dt,
+                                                   std::vector<AnimationEvent>& out) {
+  AnimatorData& animator = *world.node(entry.object).animator;
+  const AnimatorController& controller = *entry.controller;
+  if (!validState(controller, animator.state)) return;
+  const State& from = states_[entry.firstState + static_cast<uint32_t>(animator.state)];
+  if (from.watches || !animator.pendingTriggers.empty()) fireTransition(animator, controller, from.clip);
+  const State& state = states_[entry.firstState + static_cast<uint32_t>(animator.state)];
+  if (!state.clip) return;
+  if (advanceTime(animator, state.length, state.loop, dt * std::max(animator.speed, 0.0f)) && state.event)
+    out.push_back({entry.object, state.clip->event.call});
+  applyTracks(world, state, animator.time);
+}
+
 void Animation::advance(World& world, const SceneAssets& assets, float dt, std::vector<AnimationEvent>& out) {
   if (dt <= 0) return;
   if (cachedVersion_ != world.version() && animatorsChanged(world)) refresh(world, assets);
@@ -266,19 +281,6 @@ void Animation::refresh(const World& world, const SceneAssets& assets) {
       }
     }
   });
-}
-
-void Animation::step(World& world, const Entry& entry, float dt, std::vector<AnimationEvent>& out) {
-  AnimatorData& animator = *world.node(entry.object).animator;
-  const AnimatorController& controller = *entry.controller;
-  if (!validState(controller, animator.state)) return;
-  const State& from = states_[entry.firstState + static_cast<uint32_t>(animator.state)];
-  if (from.watches || !animator.pendingTriggers.empty()) fireTransition(animator, controller, from.clip);
-  const State& state = states_[entry.firstState + static_cast<uint32_t>(animator.state)];
-  if (!state.clip) return;
-  if (advanceTime(animator, state.length, state.loop, dt * std::max(animator.speed, 0.0f)) && state.event)
-    out.push_back({entry.object, state.clip->event.call});
-  applyTracks(world, state, animator.time);
 }
 
 // A constant transform track finds its value in place on most frames; writing it again would only

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace ll {
 
@@ -45,8 +47,14 @@ Vec3 absolute(Vec3 v) {
   return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
 }
 
+// q.w == 1 && q.x == 0 && q.y == 0 && q.z == 0, read as bits: every box's walk up its hierarchy asks.
 bool identity(const Quat& q) {
-  return q.w == 1 && q.x == 0 && q.y == 0 && q.z == 0;
+  uint32_t w, x, y, z;
+  std::memcpy(&w, &q.w, sizeof w);
+  std::memcpy(&x, &q.x, sizeof x);
+  std::memcpy(&y, &q.y, sizeof y);
+  std::memcpy(&z, &q.z, sizeof z);
+  return w == 0x3f800000u && ((x | y | z) & 0x7fffffffu) == 0;
 }
 
 // |q.rotate(axis)| for the three unit axes: the same arithmetic with the products by zero and one left
