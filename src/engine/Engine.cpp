@@ -76,6 +76,7 @@ Engine::~Engine() {
 // Each frame begins with this, and so do a scene's end and the engine's: a reward already granted (an
 // ad watched, a report answered) reaches its behaviours while they live, not in a frame that never comes.
 void Engine::deliverNotifications() {
+  if (notifications_.idle()) return;  // the usual frame: not even the callback is built
   notifications_.deliver([this](BehaviourId b) { return world_.alive(b); });
 }
 
@@ -284,12 +285,13 @@ void Engine::runStarts() {
 }
 
 void Engine::runFrameCallbacks() {
-  runEach(frameList_, &Behaviour::onFrame);
+  runEach<&Behaviour::onFrame>(frameList_);
 }
 
 // Behaviours removed since the last pass leave the list as it is walked, so a removal never pays for
-// the length of the list.
-void Engine::runEach(std::vector<BehaviourId>& list, void (Behaviour::*callback)()) {
+// the length of the list. The callback is a template argument, so each call is a plain virtual call.
+template <void (Behaviour::*callback)()>
+void Engine::runEach(std::vector<BehaviourId>& list) {
   const size_t count = list.size();
   size_t kept = 0;
   for (size_t i = 0; i < count; ++i) {
@@ -306,7 +308,7 @@ void Engine::runEach(std::vector<BehaviourId>& list, void (Behaviour::*callback)
 }
 
 void Engine::runStep() {
-  runEach(stepList_, &Behaviour::onStep);
+  runEach<&Behaviour::onStep>(stepList_);
   events_.clear();
   physics_.step(world_, assets_.gravity, static_cast<float>(kStep), events_);
   for (const ContactEvent& event : events_) dispatch(event);

@@ -164,7 +164,8 @@ class Engine final : public Runtime {
   void createBehaviours(ObjectId id);
   void runStarts();
   void runFrameCallbacks();
-  void runEach(std::vector<BehaviourId>& list, void (Behaviour::*callback)());
+  template <void (Behaviour::*callback)()>
+  void runEach(std::vector<BehaviourId>& list);
   void markRemoving(ObjectId id);
   void removeEmptyGroup(ObjectId group);
   void runStep();
