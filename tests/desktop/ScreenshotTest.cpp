@@ -328,15 +328,16 @@ TEST_F(ScreenshotTest, ASaveInUseIsRefusedInTheWindow) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(log), {}), "the playing game's lines\n");
 }
 
-// A 21:9 window: play is framed as a 16:9 one is at its sides, so the lanes take a fair share of the width
-// and the fence's ends (the world's edge) stay out of view; the shop, which frames itself, is not cropped.
+// A 21:9 window (at a quarter of 2520x1080's pixels: only the aspect counts): play keeps the sides of the
+// looks' widest fit, so the lanes take a fair share of the width and the fence's ends (the world's edge)
+// stay out of view; the shop, which frames itself, is not cropped.
 TEST_F(ScreenshotTest, AVeryWideWindowFramesThePlayFieldAndLeavesTheShopWhole) {
   auto app =
       open(test::sourcePath("data/scenes/Game.json"),
            "wait 1\npress ShopButton\nwait 0.5\npress CharactersButton\nwait 0.5\nscreenshot " +
                shot("shop.png") + "\npress BackButton\nwait 0.5\npress ExitButton\nwait 1\nkey enter\n" +
                "wait 2.5\nkey enter\nwait 1\nscreenshot " + shot("play.png") + "\nquit\n",
-           2520, 1080);
+           1260, 540);
   ASSERT_TRUE(app);
   auto halfHeight = [&] {
     Vec3 origin, middle, top;
