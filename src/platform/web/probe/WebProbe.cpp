@@ -63,7 +63,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* llProbe() {
                         {"characters", ll::characters(engine)},
                         {"money", app->assembly().prefs().getInt("Money")},
                         {"timeScale", engine.timeScale()},
-                        {"adOrBoardShown", app->view().screens().shown()},
+                        {"adOrBoardShown", app->view().screens()->shown()},
                         {"frameMs", app->frameMs()},
                         {"heapBytes", emscripten_get_heap_size()}}
              .dump();
