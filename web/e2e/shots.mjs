@@ -1,5 +1,6 @@
 // Screenshots of the test page at the page's supported sizes (by hand, not in CI), to look at: the
-// menu, a first game's help card, play, the pause screen and the shop, each size in a fresh profile.
+// menu, a first game's help card, play, the pause screen and the shop, the game-over card, its replay
+// and the replay's result, and the menu offering the best replay; each size in a fresh profile.
 // Usage: node shots.mjs PROBE_FOLDER [OUT_FOLDER]
 import { mkdirSync } from "node:fs";
 import { launch, serve, stopServers } from "./browser.mjs";
@@ -45,6 +46,23 @@ for (const size of sizes) {
   await shot("play", 2000);
   await press("PauseButton");
   await shot("pause", 2000);
+  // Nobody plays on: the game-over card with its replay, the replay under its badge, its result, and the
+  // menu that now offers the best game.
+  await press("ResumeButton");
+  await page.waitForFunction(
+    () => JSON.parse(Module.UTF8ToString(Module._llProbe())).buttons.some((b) => b.name === "WatchReplay"),
+    { timeout: 90000, polling: 500 });
+  await shot("gameover", 1500);
+  await press("WatchReplay");
+  await shot("replay", 2500);
+  const tapMiddle = () =>
+    size.hasTouch ? page.touchscreen.tap(size.width / 2, size.height / 2) : page.mouse.click(size.width / 2, size.height / 2);
+  await tapMiddle();  // skips to the result
+  await shot("replay-result", 800);
+  await tapMiddle();  // back to the card
+  await sleep(800);
+  await press("MenuButton");
+  await shot("menu-best", 3000);
   await page.browserContext().close();
 }
 await browser.close();

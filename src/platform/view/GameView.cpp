@@ -60,7 +60,6 @@ void GameView::offerReplays(std::string scenePath) {
 }
 
 void GameView::watch(std::unique_ptr<ReplayScreen> replay) {
-  input_.focusLost();  // nothing stays held in the game behind it
   watch_ = std::move(replay);
 }
 
@@ -129,7 +128,10 @@ void GameView::draw(const UiScreen& screen, int framebufferWidth, int framebuffe
   const ReplayShelf* shelf = assembly_ ? assembly_->shelf() : nullptr;
   laid.replays = shelf && !replayScene_.empty() && !watch_;
   laid.bestReplay = laid.replays && shelf->hasBest();
-  if (watch_) laid.safe.y1 -= looks_.replay.band;  // the badge's, above the game's interface
+  if (watch_) {
+    laid.safe.y1 -= looks_.replay.band;  // the badge's, above the game's interface
+    laid.keyboard = false;               // the keys do not play a replay: no legend says they do
+  }
   UiLayout& layout = watch_ ? watch_->layout() : layout_;
   layout_.setScreen(laid);
   layout.setScreen(laid);
