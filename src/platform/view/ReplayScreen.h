@@ -19,7 +19,7 @@ class ReplayScreen {
   static constexpr double kMinSpeed = 0.25, kMaxSpeed = 8;
   // What one display frame plays at most: a stalled display skips ahead rather than stalling longer.
   static constexpr int kMostFrames = 240;
-  static constexpr int kMostSkipped = 20000;  // frames a display frame plays while skipping to the end
+  static constexpr int kMostSkipped = 2000;  // frames a display frame plays while skipping to the end
 
   ReplayScreen(Replay replay, double speed, const Looks& looks);
   // Loads the scene it was recorded on: "" when it can be shown, else why not, in one sentence.
