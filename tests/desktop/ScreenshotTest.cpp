@@ -365,12 +365,18 @@ std::vector<std::string> filesIn(const std::string& folder) {
 
 // A replay shown alone in the window, at its own speed and four times it, comes to what the headless
 // replayer makes of the same file, under its badge; the save named beside it is neither read nor written.
+// One whose recorded score was raised plays to the real score and says it does not match (exit 1).
 TEST_F(ScreenshotTest, AReplayShownAloneComesToTheHeadlessResultAtAnySpeed) {
   const std::string scene = test::sourcePath("data/scenes/Game.json");
   const std::string file = test::shortBotReplay(dir_ + "/bot");
   std::ostringstream out, err;
   ASSERT_EQ(runReplayCommand({file, "--scene", scene}, out, err), 0) << err.str();
   const nlohmann::json headless = nlohmann::json::parse(out.str());
+  Replay raised;
+  ASSERT_EQ(ReplayShelf::read(file, raised), "");
+  raised.result.score += 10;
+  const std::string tampered = dir_ + "/raised.llr";
+  std::ofstream(tampered, std::ios::binary) << ReplayFile::encode(raised);
   std::filesystem::create_directories(dir_ + "/save");
   const std::string prefs = dir_ + "/save/prefs.dat";
   PrefStore(prefs).setInt("Money", 321);
@@ -378,23 +384,28 @@ TEST_F(ScreenshotTest, AReplayShownAloneComesToTheHeadlessResultAtAnySpeed) {
   const std::vector<std::string> beside = filesIn(dir_ + "/save");
   // A press once it has ended leaves the result card at once; one while it plays skips to the end, which
   // comes to the same result.
-  for (const auto& [speed, end] : {std::pair{1.0, 5.5}, std::pair{4.0, 1.5}}) {
-    SCOPED_TRACE(speed);
-    const std::string badge = shot("badge-" + std::to_string(static_cast<int>(speed)) + ".png");
+  const struct {
+    std::string file;
+    double speed, end;
+    int status;
+  } runs[] = {{file, 1, 5.5, 0}, {file, 4, 1.5, 0}, {tampered, 8, 1, 1}};
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.file + " at " + std::to_string(run.speed));
+    const std::string badge = shot("badge-" + std::to_string(static_cast<int>(run.speed)) + ".png");
     DesktopOptions o;
     o.scene = scene;
     o.prefs = prefs;
-    o.replay = file;
-    o.speed = speed;
+    o.replay = run.file;
+    o.speed = run.speed;
     o.width = 412;
     o.height = 915;
     o.script = dir_ + "/run.script";
-    std::ofstream(o.script) << "wait 0.5\nscreenshot " << badge << "\nwait " << end << "\nkey escape\n";
+    std::ofstream(o.script) << "wait 0.3\nscreenshot " << badge << "\nwait " << run.end << "\nkey escape\n";
     DesktopApp app(o);
     ASSERT_EQ(app.open(), "");
-    EXPECT_EQ(app.run(), 0);
+    EXPECT_EQ(app.run(), run.status);
     ASSERT_TRUE(app.watched());
-    EXPECT_EQ(app.watched()->status, ReplayOutcome::kMatches);
+    EXPECT_EQ(app.watched()->status, run.status == 0 ? ReplayOutcome::kMatches : ReplayOutcome::kDiffers);
     EXPECT_EQ(app.watched()->result.score, headless["score"]);
     EXPECT_EQ(app.watched()->result.coins, headless["coins"]);
     EXPECT_EQ(app.watched()->result.frames, headless["frames"]);
