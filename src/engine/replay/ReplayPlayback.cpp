@@ -10,32 +10,10 @@
 #include "engine/replay/RecordingClients.h"
 #include "engine/replay/ReplayClients.h"
 #include "engine/replay/ReplayRecorder.h"
-#include "host/Registry.h"
 
 namespace ll {
 
 namespace {
-
-// The game's process-wide values as the recording began, and as they were again afterwards: a window
-// watching a replay goes on with its own game.
-class ProcessValues {
- public:
-  explicit ProcessValues(const std::vector<std::pair<std::string, int32_t>>& recorded) {
-    for (const Registry::ProcessValue& value : Registry::global().processValues()) {
-      saved_.emplace_back(value.value, *value.value);
-      for (const auto& [name, v] : recorded)
-        if (name == value.name) *value.value = v;
-    }
-  }
-  ~ProcessValues() {
-    for (auto [at, value] : saved_) *at = value;
-  }
-  ProcessValues(const ProcessValues&) = delete;
-  ProcessValues& operator=(const ProcessValues&) = delete;
-
- private:
-  std::vector<std::pair<int32_t*, int32_t>> saved_;
-};
 
 // Walks the inputs and notifications of one frame after another.
 class Feed {
@@ -92,8 +70,7 @@ struct ReplayPlayback::State {
         ads(replay.loadedAnswers),
         recorder(recording()),
         recordedAds(ads, recorder),
-        recordedServices(services, recorder),
-        process(replay.start.processValues) {}
+        recordedServices(services, recorder) {}
 
   ReplayRecorderDesc recording() {
     ReplayRecorderDesc r;
@@ -128,7 +105,6 @@ struct ReplayPlayback::State {
   ReplayRecorder recorder;
   RecordingAdClient recordedAds;
   RecordingServices recordedServices;
-  ProcessValues process;
   std::unique_ptr<Engine> engine;
   std::unique_ptr<Feed> feed;  // once the scene is there
   size_t run = 0;              // the step run of the next frame, and how far into it
@@ -140,13 +116,14 @@ struct ReplayPlayback::State {
 ReplayPlayback::ReplayPlayback(Replay replay, ReplayPlaybackDesc desc)
     : s_(std::make_unique<State>(std::move(replay), std::move(desc))) {}
 
-// The engine goes before the process values are put back; its scene may still read them as it goes.
+// The engine goes before the store and the clients its scene still holds as it goes.
 ReplayPlayback::~ReplayPlayback() {
   s_->feed.reset();
   s_->engine.reset();
 }
 
-std::string ReplayPlayback::open(const std::string& scenePath) {
+std::string ReplayPlayback::open(const std::string& scenePath,
+                                 std::shared_ptr<const Engine::BuiltScene> built) {
   State& s = *s_;
   EngineDesc engineDesc;
   engineDesc.prefs = &s.prefs;
@@ -162,8 +139,10 @@ std::string ReplayPlayback::open(const std::string& scenePath) {
     s.ended = true;
     return s.outcome.error;
   };
-  SceneLoadResult loaded = s.engine->loadFile(scenePath);
-  if (!loaded.ok) return refuse("the scene " + scenePath + " could not be loaded: " + loaded.message());
+  SceneLoadResult loaded = built ? s.engine->loadBuilt(built) : s.engine->loadFile(scenePath);
+  if (!loaded.ok)
+    return refuse("the scene " + (built ? built->path : scenePath) +
+                  " could not be loaded: " + loaded.message());
   if (s.engine->sceneFingerprint() != s.replay.sceneFingerprint ||
       s.engine->sceneName() != s.replay.sceneName)
     return refuse("it was recorded on another scene, or on other files of the scene \"" + s.replay.sceneName +

@@ -1,18 +1,19 @@
 // ReplayPlayback — a recorded game played again one frame at a time on a fresh engine of its own: a store
-// in memory with the recorded values, clients that answer from the recording, the process values as they
-// were. Headless it runs straight through (runReplay); a window or a page steps it by its display.
+// in memory with the recorded values, clients that answer from the recording, the values that outlive a
+// scene as they were. Headless it runs straight through (runReplay); a window or a page steps it by its
+// display.
 #pragma once
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "engine/Engine.h"
 #include "engine/replay/Replay.h"
 
 namespace ll {
 
 class AudioSink;
-class Engine;
 
 struct ReplayOutcome {
   enum Status { kMatches, kDiffers, kRefused } status = kRefused;
@@ -32,8 +33,9 @@ class ReplayPlayback {
   ReplayPlayback(const ReplayPlayback&) = delete;
   ReplayPlayback& operator=(const ReplayPlayback&) = delete;
 
-  // Loads the scene it was recorded on: "" when it can be played, else why not (the outcome says it too).
-  std::string open(const std::string& scenePath);
+  // Loads the scene it was recorded on, from its files or as a copy of `built` (buildReplayScene): "" when
+  // it can be played, else why not (the outcome says it too).
+  std::string open(const std::string& scenePath, std::shared_ptr<const Engine::BuiltScene> built = nullptr);
   // Plays the next recorded frame; false when there was none left. After the last one the replay has
   // ended and the outcome is final.
   bool step();
