@@ -78,6 +78,9 @@ for (const size of sizes) {
   await pressWhenShown("ResumeButton");
   // A page slowed down (a loaded machine) may not reach the end in time: those shots are left out.
   if (await shown("WatchReplay").then(() => true, () => false)) {
+    // The interstitial that may cover the card first is closed.
+    await sleep(1500);
+    if ((await probe()).adOrBoardShown) await page.keyboard.press("Escape");
     await shot("gameover", 1500);
     await press("WatchReplay");
     await shot("replay", 2500);
