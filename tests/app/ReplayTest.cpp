@@ -277,5 +277,53 @@ TEST(WindowReplay, WhatTheSceneIsOwedAsItGoesIsReplayedAsItEnds) {
   EXPECT_EQ(outcome.status, ReplayOutcome::kMatches) << outcome.error;
 }
 
+// The game-over card's replay is of the game still under way: taken as it stands, it plays to the result
+// shown on the card, and the recording goes on to the game's real end as if nothing had been taken.
+TEST(WindowReplay, TheGameSoFarPlaysToTheGameOverCardsResult) {
+  registerGameBehaviours();
+  const std::string folder = tempDir("so-far-replay");
+  std::optional<Replay> finished, soFar;
+  int32_t score = -1;
+  {
+    AssemblyDesc desc;
+    desc.prefsPath = folder + "/prefs.dat";
+    desc.onReplay = [&finished](const Replay& replay) {
+      if (!finished) finished = replay;
+    };
+    EngineAssembly host(desc);
+    Engine& engine = host.engine();
+    ASSERT_TRUE(engine.loadFile(sourcePath("data/scenes/Game.json")).ok);
+    Replay none;
+    EXPECT_FALSE(engine.recordingSoFar(none)) << "nothing played yet";
+    for (int frame = 0; frame < 120; ++frame) engine.frame(1.0 / 60);
+    engine.press(buttonFor(engine, "OnGameStart"));
+    // Nobody plays: logs go by until the last life, then the card, frozen.
+    for (int frame = 0; frame < 60 * 120 && engine.find("LostCanvas").none(); ++frame) {
+      if (frame % 40 == 0) engine.press(buttonFor(engine, "cntrl2"));
+      engine.frame(frame % 3 ? 1.0 / 60 : 1.0 / 30);
+    }
+    ASSERT_FALSE(engine.find("LostCanvas").none()) << "the game should be over";
+    for (int frame = 0; frame < 30; ++frame) engine.frame(1.0 / 60);
+    score = host.prefs().getInt("CurScore");
+    soFar.emplace();
+    ASSERT_TRUE(engine.recordingSoFar(*soFar));
+    for (int frame = 0; frame < 30; ++frame) engine.frame(1.0 / 60);
+    engine.press(buttonFor(engine, "OnGameStop"));
+    const int loads = engine.loads();
+    for (int frame = 0; frame < 600 && engine.loads() == loads; ++frame) engine.frame(1.0 / 60);
+  }
+  ASSERT_TRUE(finished);
+  ASSERT_GT(score, 0) << "the lane presses broke a log or two";
+  EXPECT_EQ(soFar->result.score, score);
+  EXPECT_LT(soFar->result.frames, finished->result.frames);
+  ReplayRunDesc run;
+  run.scenePath = sourcePath("data/scenes/Game.json");
+  for (const Replay* replay : {&*soFar, &*finished}) {
+    ReplayOutcome outcome = runReplay(ReplayFile::decode(ReplayFile::encode(*replay)).replay, run);
+    EXPECT_EQ(outcome.status, ReplayOutcome::kMatches) << outcome.error;
+    EXPECT_EQ(outcome.result, replay->result);
+  }
+}
+
 }  // namespace
 }  // namespace ll::test

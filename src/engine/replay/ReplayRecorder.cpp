@@ -109,13 +109,23 @@ void ReplayRecorder::end(double playTime) {
   if (!recording_) return;
   recording_ = false;
   if (overflowed_ || frames_ == 0 || !desc_.finished) return;
-  ReplayResult& result = replay_.result;
+  fillResult(replay_.result, playTime);
+  desc_.finished(replay_);
+}
+
+bool ReplayRecorder::soFar(double playTime, Replay& out) const {
+  if (!recording_ || overflowed_ || frames_ == 0) return false;
+  out = replay_;
+  fillResult(out.result, playTime);
+  return true;
+}
+
+void ReplayRecorder::fillResult(ReplayResult& result, double playTime) const {
   result.score = desc_.prefs->getInt(desc_.scoreKey);
   result.coins = desc_.prefs->getInt(desc_.coinsKey);
   result.seconds = playTime - replay_.start.playTime;
   result.frames = frames_;
   result.stored = digestOf(desc_.storedValues());
-  desc_.finished(replay_);
 }
 
 }  // namespace ll

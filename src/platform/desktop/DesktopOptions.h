@@ -1,6 +1,6 @@
 // DesktopOptions — the command line of the desktop window:
 // [--scene FILE] [--prefs FILE] [--size WxH] [--fullscreen] [--screenshot FILE --after SECONDS] [--script
-// FILE] [--verbose]
+// FILE] [--verbose] [--replay FILE [--speed X]]
 #pragma once
 #include <string>
 #include <vector>
@@ -16,6 +16,8 @@ struct DesktopOptions {
   double after = 0;
   std::string script;
   bool verbose = false;  // the log's lines on the terminal too, not only in its file
+  std::string replay;    // a recorded game shown in place of the game, on no save
+  double speed = 1;      // the replay's, against the display's clock
 
   // Empty on success, else what is wrong in one sentence. Arguments start after the subcommand.
   static std::string parse(const std::vector<std::string>& args, DesktopOptions& out);
