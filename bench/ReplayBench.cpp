@@ -38,7 +38,7 @@ void BM_RecordingPerFrame(benchmark::State& state) {
       recorder.frameBegins(1.0 / 60);
       if (frame % 30 == 0) recorder.input(ReplayInput::kPress, {3, 7}, false);
       if (frame % 30 == 1)
-        recorder.delivered(ReplayNote::kServices, recorder.servicesCall(), ReplayNote::kLoaded);
+        recorder.delivered(ReplayNote::kServices, recorder.servicesCall(), {AdNotice::kLoaded});
       recorder.frameEnds();
     }
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
