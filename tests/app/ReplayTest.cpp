@@ -19,7 +19,9 @@
 #include "engine/save/PrefStore.h"
 #include "game/GameBehaviours.h"
 #include "platform/common/EngineAssembly.h"
+#include "platform/common/FrameSteps.h"
 #include "platform/common/ReplayShelf.h"
+#include "support/DisplayBeats.h"
 #include "support/TestSupport.h"
 
 namespace ll::test {
@@ -194,6 +196,48 @@ TEST(WindowReplay, UnevenFrameStepsAndThreadedClientsReplayHeadless) {
   EXPECT_EQ(outcome.result, recorded->result);
   // The replay played on its own store: the save beside it kept its own last game only.
   EXPECT_EQ(ReplayShelf(folder + "/replays", {}).latestPath(), folder + "/replays/game-1.llr");
+}
+
+// A window on a display a little off 60 Hz (59.94, with jitter, a late frame now and then and a dropped
+// one): its steps go through FrameSteps as the window's do, the game is recorded in a few runs of steps
+// and replays headless to the same result.
+TEST(WindowReplay, AGameOnA5994HzDisplayIsAFewRunsOfStepsAndReplaysHeadless) {
+  registerGameBehaviours();
+  const std::string folder = tempDir("display-replay");
+  std::optional<Replay> recorded;
+  {
+    AssemblyDesc desc;
+    desc.prefsPath = folder + "/prefs.dat";
+    desc.seed = 5;
+    desc.onReplay = [&recorded](const Replay& replay) {
+      if (!recorded) recorded = replay;
+    };
+    EngineAssembly host(desc);
+    Engine& engine = host.engine();
+    ASSERT_TRUE(engine.loadFile(sourcePath("data/scenes/Game.json")).ok);
+    FrameSteps steps;
+    DisplayBeats beats{1.001 / 60};
+    double now = 0;
+    const int loads = engine.loads();
+    for (int frame = 0; frame < 60 * 600 && engine.loads() == loads; ++frame) {
+      const char* lane = (frame / 41) % 2 ? "cntrl1" : "cntrl3";
+      for (const char* op : {"OnGameStart", lane, "OnGameStop"})  // each once it is shown
+        if (ObjectId button = buttonFor(engine, op); frame % 41 == 0 && !button.none()) engine.press(button);
+      engine.frame(steps.next(beats.next(now)));
+    }
+    ASSERT_NE(engine.loads(), loads) << "the game should have ended and been left";
+  }
+  ASSERT_TRUE(recorded);
+  ASSERT_GT(recorded->result.frames, 600u);
+  // The measured period takes over after two seconds (a played-as-measured step every few dozen frames
+  // before it); each dropped frame makes two runs.
+  EXPECT_LE(recorded->steps.size(), 12 + recorded->result.frames / 50)
+      << recorded->result.frames << " frames";
+  ReplayRunDesc run;
+  run.scenePath = sourcePath("data/scenes/Game.json");
+  ReplayOutcome outcome = runReplay(ReplayFile::decode(ReplayFile::encode(*recorded)).replay, run);
+  EXPECT_EQ(outcome.status, ReplayOutcome::kMatches) << outcome.error;
+  EXPECT_EQ(outcome.result, recorded->result);
 }
 
 // A reward already granted when the scene goes (the ad watched, then at once a new scene) is handed to the

@@ -14,6 +14,7 @@
 #include "engine/replay/ReplayFile.h"
 #include "engine/replay/ReplayRecorder.h"
 #include "platform/common/FrameSteps.h"
+#include "support/DisplayBeats.h"
 
 namespace ll::test {
 namespace {
@@ -53,23 +54,6 @@ TEST(FrameSteps, AHitchIsWholeFramesAndAnOddTimeIsPlayedAsMeasured) {
   EXPECT_EQ(steps.next(0.1), 0.1);
 }
 
-// Ten minutes of a display's beats as a window sees them: each beat seen up to a quarter millisecond
-// early or late, one in 1000 seen 1.5 ms late, and one in 300 missed (the frame took two beats).
-struct Beats {
-  double period;
-  Random random{7};
-  double beat = 0, seen = 0;
-  // The next measured frame time; `now` is when it was seen.
-  double next(double& now) {
-    beat += period * (random.intIn(0, 300) == 0 ? 2 : 1);
-    const double late = random.intIn(0, 1000) == 0 ? 0.0015 : 0;
-    now = beat + late + random.floatIn(-0.00025f, 0.00025f);
-    const double measured = now - seen;
-    seen = now;
-    return measured;
-  }
-};
-
 // The replay file of a game that took these steps and nothing else.
 class StepsRecording {
  public:
@@ -104,8 +88,8 @@ TEST(FrameSteps, ADisplayOffItsNominalRateKeepsToTheClockInAFewRunsOfItsOwnPerio
   const Display displays[] = {{60000.0 / 1001, 1024}, {60, 1024}, {144, 2048}, {30, 512}, {143.9, 2048}};
   for (const Display& d : displays) {
     FrameSteps steps;
-    Beats beats{1.0 / d.rate};
-    StepsRecording recording;
+    DisplayBeats beats{1.0 / d.rate};
+    StepsRecording recording;  // ten minutes of it
     double played = 0, now = 0, worst = 0;
     const int frames = static_cast<int>(600 * d.rate);
     for (int i = 0; i < frames; ++i) {
