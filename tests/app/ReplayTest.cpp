@@ -139,6 +139,23 @@ ObjectId buttonFor(Engine& engine, const std::string& op) {
   return {};
 }
 
+// A window's host on a save in `folder` that keeps the first game it records in `recorded`.
+AssemblyDesc keepingFirstGame(const std::string& folder, std::optional<Replay>& recorded) {
+  AssemblyDesc desc;
+  desc.prefsPath = folder + "/prefs.dat";
+  desc.onReplay = [&recorded](const Replay& replay) {
+    if (!recorded) recorded = replay;
+  };
+  return desc;
+}
+
+// The game played again headless from its file's bytes.
+ReplayOutcome replayedFromItsFile(const Replay& recorded) {
+  ReplayRunDesc run;
+  run.scenePath = sourcePath("data/scenes/Game.json");
+  return runReplay(ReplayFile::decode(ReplayFile::encode(recorded)).replay, run);
+}
+
 // As a window plays: a display that changes its rate (30, 60 and 144 Hz with a little jitter), presses
 // that come in the frame's input phase, and ad and services clients answering from their own timers.
 TEST(WindowReplay, UnevenFrameStepsAndThreadedClientsReplayHeadless) {
@@ -146,14 +163,10 @@ TEST(WindowReplay, UnevenFrameStepsAndThreadedClientsReplayHeadless) {
   const std::string folder = tempDir("window-replay");
   std::optional<Replay> recorded;
   {
-    AssemblyDesc desc;
-    desc.prefsPath = folder + "/prefs.dat";
+    AssemblyDesc desc = keepingFirstGame(folder, recorded);
     desc.seed = 11;
     desc.threaded = true;
     desc.ads.latency = 0.01;
-    desc.onReplay = [&recorded](const Replay& replay) {
-      if (!recorded) recorded = replay;
-    };
     EngineAssembly host(desc);
     Engine& engine = host.engine();
     ASSERT_TRUE(engine.loadFile(sourcePath("data/scenes/Game.json")).ok);
@@ -188,10 +201,7 @@ TEST(WindowReplay, UnevenFrameStepsAndThreadedClientsReplayHeadless) {
   ASSERT_GT(recorded->result.frames, 600u);
   ASSERT_GT(recorded->steps.size(), 5u);
   ASSERT_FALSE(recorded->notes.empty()) << "the clients answered while it was recorded";
-  const Replay again = ReplayFile::decode(ReplayFile::encode(*recorded)).replay;
-  ReplayRunDesc run;
-  run.scenePath = sourcePath("data/scenes/Game.json");
-  ReplayOutcome outcome = runReplay(again, run);
+  ReplayOutcome outcome = replayedFromItsFile(*recorded);
   EXPECT_EQ(outcome.status, ReplayOutcome::kMatches) << outcome.error;
   EXPECT_EQ(outcome.result, recorded->result);
   // The replay played on its own store: the save beside it kept its own last game only.
@@ -206,12 +216,8 @@ TEST(WindowReplay, AGameOnA5994HzDisplayIsAFewRunsOfStepsAndReplaysHeadless) {
   const std::string folder = tempDir("display-replay");
   std::optional<Replay> recorded;
   {
-    AssemblyDesc desc;
-    desc.prefsPath = folder + "/prefs.dat";
+    AssemblyDesc desc = keepingFirstGame(folder, recorded);
     desc.seed = 5;
-    desc.onReplay = [&recorded](const Replay& replay) {
-      if (!recorded) recorded = replay;
-    };
     EngineAssembly host(desc);
     Engine& engine = host.engine();
     ASSERT_TRUE(engine.loadFile(sourcePath("data/scenes/Game.json")).ok);
@@ -233,9 +239,7 @@ TEST(WindowReplay, AGameOnA5994HzDisplayIsAFewRunsOfStepsAndReplaysHeadless) {
   // before it); each dropped frame makes two runs.
   EXPECT_LE(recorded->steps.size(), 12 + recorded->result.frames / 50)
       << recorded->result.frames << " frames";
-  ReplayRunDesc run;
-  run.scenePath = sourcePath("data/scenes/Game.json");
-  ReplayOutcome outcome = runReplay(ReplayFile::decode(ReplayFile::encode(*recorded)).replay, run);
+  ReplayOutcome outcome = replayedFromItsFile(*recorded);
   EXPECT_EQ(outcome.status, ReplayOutcome::kMatches) << outcome.error;
   EXPECT_EQ(outcome.result, recorded->result);
 }
@@ -248,12 +252,8 @@ TEST(WindowReplay, WhatTheSceneIsOwedAsItGoesIsReplayedAsItEnds) {
   std::optional<Replay> recorded;
   int32_t money = 0;
   {
-    AssemblyDesc desc;
-    desc.prefsPath = folder + "/prefs.dat";
+    AssemblyDesc desc = keepingFirstGame(folder, recorded);
     desc.ads.autoFill = true;
-    desc.onReplay = [&recorded](const Replay& replay) {
-      if (!recorded) recorded = replay;
-    };
     EngineAssembly host(desc);
     Engine& engine = host.engine();
     const std::string scene = sourcePath("data/scenes/Game.json");
@@ -271,9 +271,7 @@ TEST(WindowReplay, WhatTheSceneIsOwedAsItGoesIsReplayedAsItEnds) {
   EXPECT_GE(money, 50) << "the reward reached the old scene";
   ASSERT_FALSE(recorded->notes.empty());
   EXPECT_EQ(recorded->notes.back().frame, recorded->result.frames) << "delivered as the game ended";
-  ReplayRunDesc run;
-  run.scenePath = sourcePath("data/scenes/Game.json");
-  ReplayOutcome outcome = runReplay(ReplayFile::decode(ReplayFile::encode(*recorded)).replay, run);
+  ReplayOutcome outcome = replayedFromItsFile(*recorded);
   EXPECT_EQ(outcome.status, ReplayOutcome::kMatches) << outcome.error;
 }
 
