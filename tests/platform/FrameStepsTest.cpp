@@ -52,6 +52,8 @@ TEST(FrameSteps, AHitchIsWholeFramesAndAnOddTimeIsPlayedAsMeasured) {
   EXPECT_EQ(steps.next(2.0 / 144 - 0.0001), 2.0 / 144) << "two display frames, not 72 Hz";
   EXPECT_EQ(steps.next(0.0537), 0.0537);
   EXPECT_EQ(steps.next(0.1), 0.1);
+  EXPECT_EQ(steps.next(1.0 / 144 - 0.0003), 1.0 / 144);
+  EXPECT_EQ(steps.next(0), 0) << "a frame seen twice after an early one: no step back in time";
 }
 
 // The replay file of a game that took these steps and nothing else.

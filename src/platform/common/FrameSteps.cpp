@@ -34,10 +34,13 @@ double FrameSteps::next(double measured) {
   const bool onBeat = frames > 0 && std::fabs(elapsed - frames * period_) <= kTolerance;
   offBeat_ = onBeat ? 0 : std::min(offBeat_ + 1, kLost);
   if (frames > 0 && offBeat_ <= kPatience) return snapped(elapsed, frames, onBeat);
-  // No beat in it (a stall, or a display that has lost its rhythm): played as measured, on the clock.
+  // No beat in it (a stall, or a display that has lost its rhythm): played as measured, on the clock;
+  // never a step back in time (a frame seen twice, after one a little late).
   if (offBeat_ == kLost) forget();
-  carried_ = drift_ = 0;
-  return elapsed;
+  const double step = std::max(elapsed, 0.0);
+  carried_ = elapsed - step;
+  drift_ = 0;
+  return step;
 }
 
 // A time no frame of the display's period could take (well under one, or more than a hitch) that is one
