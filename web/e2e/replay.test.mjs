@@ -1,5 +1,5 @@
 // A game played in the page (lanes tapped until the last life goes, the interstitial ad over the game
-// over watched to its end, then "play again"), and the replay the page kept of it taken from the
+// over closed, then "play again"), and the replay the page kept of it taken from the
 // browser's storage, where the page keeps the replays/ folder beside its save. CI replays it natively and in WebAssembly
 // (scripts/test.sh): a game recorded in the page must come to the same result there.
 // Usage: node replay.test.mjs PROBE_FOLDER OUT_FOLDER (writes OUT_FOLDER/page-game.llr)
@@ -56,14 +56,15 @@ test("a game played in the page leaves its replay in the page's storage", async 
     await sleep(500);
   }
   mark("the game over");
-  // The interstitial covers the game over for a few seconds; leaving the game then ends its replay, which
-  // the page writes beside the save and from there into storage.
+  // The interstitial covers the game over: closed with the back key rather than waited out. Leaving the
+  // game then ends its replay, which the page writes beside the save and from there into storage.
   const key = "lumberlanes:replays/game-1.llr";
   const stored = () => page.evaluate((k) => localStorage.getItem(k), key);
   let adShown = false;
   for (let waited = 0; !(await stored()) && waited < 60; ++waited) {
     const s = await state();
     adShown ||= s.adOrBoardShown;
+    if (s.adOrBoardShown) await page.keyboard.press("Escape");
     const [again] = shown(s, /^PlayAgainButton$/);
     if (again && adShown && !s.adOrBoardShown) await tap(again);  // once the ad has come and gone
     await sleep(500);
