@@ -1,8 +1,7 @@
 // AdNotice — one notification of an ad, and the one place it meets the ad's handlers.
 #include "engine/AdNotice.h"
 
-#include <memory>
-#include <utility>
+#include <functional>
 
 namespace ll {
 
@@ -57,11 +56,11 @@ void deliver(const Handlers& to, const AdNotice& notice) {
   }
 }
 
-void listen(const Handlers& on, std::function<void(const AdNotice&)> heard) {
-  auto tell = std::make_shared<std::function<void(const AdNotice&)>>(std::move(heard));
-  auto plain = [tell](AdNotice::Kind kind) { return [tell, kind] { (*tell)({kind}); }; };
-  auto worded = [tell](AdNotice::Kind kind) {
-    return [tell, kind](const std::string& text) { (*tell)({kind, text}); };
+void listen(const Handlers& on, AdListener& listener) {
+  AdListener* to = &listener;
+  auto plain = [to](AdNotice::Kind kind) { return [to, kind] { to->heard({kind}); }; };
+  auto worded = [to](AdNotice::Kind kind) {
+    return [to, kind](const std::string& text) { to->heard({kind, text}); };
   };
   *on.loaded = plain(AdNotice::kLoaded);
   *on.failedToLoad = worded(AdNotice::kFailedToLoad);
@@ -69,7 +68,7 @@ void listen(const Handlers& on, std::function<void(const AdNotice&)> heard) {
   *on.closed = plain(AdNotice::kClosed);
   if (on.failedToShow) *on.failedToShow = worded(AdNotice::kFailedToShow);
   if (on.earnedReward)
-    *on.earnedReward = [tell](const Reward& r) { (*tell)({AdNotice::kEarnedReward, r.type, r.amount}); };
+    *on.earnedReward = [to](const Reward& r) { to->heard({AdNotice::kEarnedReward, r.type, r.amount}); };
   if (on.leavingApplication) *on.leavingApplication = plain(AdNotice::kLeavingApplication);
 }
 
@@ -81,12 +80,12 @@ void AdTarget::deliver(const AdNotice& notice) const {
   if (interstitial) ll::deliver(handlersOf(*interstitial), notice);
 }
 
-void listen(RewardedAd& ad, std::function<void(const AdNotice&)> heard) {
-  listen(handlersOf(ad), std::move(heard));
+void listen(RewardedAd& ad, AdListener& listener) {
+  listen(handlersOf(ad), listener);
 }
 
-void listen(InterstitialAd& ad, std::function<void(const AdNotice&)> heard) {
-  listen(handlersOf(ad), std::move(heard));
+void listen(InterstitialAd& ad, AdListener& listener) {
+  listen(handlersOf(ad), listener);
 }
 
 }  // namespace ll

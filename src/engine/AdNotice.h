@@ -3,7 +3,6 @@
 // all go through it, so a kind of notice always reaches the same handler.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <utility>
 
@@ -43,8 +42,18 @@ struct AdTarget {
   void deliver(const AdNotice& notice) const;
 };
 
-// Points every handler of `ad` at `heard`, which is told each notice the ad's client raises.
-void listen(RewardedAd& ad, std::function<void(const AdNotice&)> heard);
-void listen(InterstitialAd& ad, std::function<void(const AdNotice&)> heard);
+// What hears an ad's notices as notices (the recorder's ads): it must outlive the ad it listens to.
+class AdListener {
+ public:
+  virtual void heard(const AdNotice& notice) = 0;
+
+ protected:
+  ~AdListener() = default;
+};
+
+// Points every handler of `ad` at `listener`. The handlers hold only the listener and the kind, so
+// hooking an ad allocates nothing.
+void listen(RewardedAd& ad, AdListener& listener);
+void listen(InterstitialAd& ad, AdListener& listener);
 
 }  // namespace ll

@@ -9,15 +9,17 @@ namespace {
 
 // An ad of either kind: what its client notifies is recorded, then handed to the game's handlers.
 template <class Ad>
-class RecordedAd final : public Ad {
+class RecordedAd final : public Ad, AdListener {
  public:
   RecordedAd(std::unique_ptr<Ad> inner, ReplayRecorder& recorder)
       : inner_(std::move(inner)), recorder_(recorder), index_(recorder.adCreated()) {
     self_.attach(static_cast<Ad*>(this));
-    listen(*inner_, [this](const AdNotice& notice) {
-      recorder_.delivered(ReplayNote::kAd, index_, notice);
-      self_.deliver(notice);
-    });
+    listen(*inner_, *this);
+  }
+  // The game's handler may replace, and so destroy, this ad: nothing of it is touched after.
+  void heard(const AdNotice& notice) override {
+    recorder_.delivered(ReplayNote::kAd, index_, notice);
+    self_.deliver(notice);
   }
   void load(const AdRequest& request) override { inner_->load(request); }
   bool isLoaded() const override {
