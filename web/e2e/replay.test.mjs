@@ -1,6 +1,6 @@
 // A game played in the page (lanes tapped until the last life goes, the interstitial ad over the game
-// over closed, then "play again"), and the replay the page kept of it taken from the
-// browser's storage, where the page keeps the replays/ folder beside its save. CI replays it natively and in WebAssembly
+// over closed, then "play again"), and the replay the page kept of it taken from the browser's storage,
+// where the page keeps the replays/ folder beside its save. CI replays it natively and in WebAssembly
 // (scripts/test.sh): a game recorded in the page must come to the same result there.
 // Usage: node replay.test.mjs PROBE_FOLDER OUT_FOLDER (writes OUT_FOLDER/page-game.llr)
 import { test, after } from "node:test";
