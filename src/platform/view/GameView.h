@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/view/HudPops.h"
 #include "platform/view/NoticeScreen.h"
@@ -68,8 +69,10 @@ class GameView {
   NoticeScreen notice_;
   NoticeToast toast_;
   const PresentationFeed* feed_ = nullptr;
-  std::string camera_;  // the camera object's name
-  double realDt_ = 0;   // the last step's, for the pops
+  std::string camera_;               // the camera object's name
+  float widest_ = 0;                 // the widest aspect whose view reaches further at the sides (Looks::Fit)
+  std::vector<std::string> framed_;  // screens shown uncropped (Looks::Play::framed)
+  double realDt_ = 0;                // the last step's, for the pops
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<PlayEffects> effects_;
   std::unique_ptr<UiRenderer> ui_;
