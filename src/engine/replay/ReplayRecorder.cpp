@@ -88,9 +88,8 @@ void ReplayRecorder::input(ReplayInput::Kind kind, ObjectId target, bool inFrame
   if (recording_) replay_.inputs.push_back({inFrame ? frames_ - 1 : frames_, kind, inFrame, target});
 }
 
-void ReplayRecorder::delivered(ReplayNote::Client client, uint32_t index, ReplayNote::Event event,
-                               const std::string& text, double amount) {
-  if (recording_) replay_.notes.push_back({frameNow(), client, index, event, text, amount});
+void ReplayRecorder::delivered(ReplayNote::Client client, uint32_t index, const AdNotice& notice) {
+  if (recording_) replay_.notes.push_back({frameNow(), client, index, notice});
 }
 
 void ReplayRecorder::reported(ReplayReports::Kind kind, const std::string& id, double value) {

@@ -42,8 +42,7 @@ class ReplayRecorder {
   // ---- the recording clients' side
   uint32_t adCreated() { return ads_++; }
   uint32_t servicesCall() { return calls_++; }
-  void delivered(ReplayNote::Client client, uint32_t index, ReplayNote::Event event,
-                 const std::string& text = {}, double amount = 0);
+  void delivered(ReplayNote::Client client, uint32_t index, const AdNotice& notice);
   void reported(ReplayReports::Kind kind, const std::string& id, double value);
   void loadedAnswer(bool loaded);
 
