@@ -6,45 +6,68 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "AllocationCounter.h"
 #include "app/Bot.h"
+#include "engine/Random.h"
 #include "engine/replay/MemoryPrefs.h"
 #include "engine/replay/ReplayFile.h"
 #include "engine/replay/ReplayRecorder.h"
 #include "engine/replay/ReplayRunner.h"
 #include "engine/save/AtomicFile.h"
+#include "platform/common/FrameSteps.h"
 
 namespace ll {
 namespace {
 
-// Ten minutes of frames at 60 Hz as the engine reports them: a step each frame, a press every half
-// second and a services result after it, as a game that reports every point it scores does.
+// Ten minutes of frames as a window on a 59.94 Hz display records them: each measured frame time (seen up
+// to a quarter millisecond early or late, one frame in 300 dropped) made a step by FrameSteps and handed
+// to the recorder, a press every half second and a services result after it, as a game that reports
+// every point it scores does. The counters: the frames and bytes of each game's replay, the time and
+// heap allocations a frame costs.
 void BM_RecordingPerFrame(benchmark::State& state) {
   MemoryPrefs prefs({{"HighScore", 5}});
+  size_t bytes = 0, runs = 0;
   ReplayRecorderDesc desc;
   desc.prefs = &prefs;
   desc.storedValues = [&prefs] { return prefs.values(); };
-  desc.finished = [](Replay&) {};
+  desc.finished = [&bytes, &runs](Replay& replay) {
+    bytes = ReplayFile::encode(replay).size();
+    runs = replay.steps.size();
+  };
   ReplayRecorder recorder(desc);
-  constexpr int kFrames = 60 * 600;
+  constexpr int kFrames = 36000;  // ten minutes at 59.94 Hz, near enough
+  std::vector<double> measured(kFrames);
+  Random random(9);
+  for (double beat = 0, seen = 0; double& m : measured) {
+    beat += 1.001 / 60 * (random.intIn(0, 300) == 0 ? 2 : 1);
+    const double now = beat + random.floatIn(-0.00025f, 0.00025f);
+    m = now - seen;
+    seen = now;
+  }
   int64_t allocations = 0, frames = 0;
   double wall = 0;
   for (auto _ : state) {
     recorder.sceneLoaded({}, "Game", 1);
+    FrameSteps steps;
     const int64_t before = bench::allocationCount();
     const auto start = std::chrono::steady_clock::now();
     for (int frame = 0; frame < kFrames; ++frame) {
-      recorder.frameBegins(1.0 / 60);
+      recorder.frameBegins(steps.next(measured[frame]));
       if (frame % 30 == 0) recorder.input(ReplayInput::kPress, {3, 7}, false);
       if (frame % 30 == 1)
-        recorder.delivered(ReplayNote::kServices, recorder.servicesCall(), ReplayNote::kLoaded);
+        recorder.delivered(ReplayNote::kServices, recorder.servicesCall(), {AdNotice::kLoaded});
       recorder.frameEnds();
     }
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     allocations += bench::allocationCount() - before;
     frames += kFrames;
   }
+  recorder.finish(0);
+  state.counters["frames"] = static_cast<double>(frames);
+  state.counters["bytesPerGame"] = static_cast<double>(bytes);
+  state.counters["stepRuns"] = static_cast<double>(runs);
   state.counters["nsPerFrame"] = wall * 1e9 / static_cast<double>(frames);
   state.counters["allocsPerFrame"] = static_cast<double>(allocations) / static_cast<double>(frames);
 }

@@ -64,7 +64,10 @@ scripts/web_e2e.sh
 stage "web page"
 
 # The WebAssembly build of the replayer, under Node, replays the release build's games too: the page's
-# compiler, arithmetic and C library come to the same results.
+# compiler, arithmetic and C library come to the same results; and every build replays the page's game.
 NODE_PATH=/usr/share/nodejs cmake --build --preset web -j "$jobs" --target lumberlanes_replay
 scripts/replay-check.sh build/release/lumberlanes build/web-build/lumberlanes_replay.js
+# And the game the page's end-to-end test played in the page replays natively and in WebAssembly.
+scripts/replay-check.sh build/web-e2e/replays build/release/lumberlanes build/sanitize/lumberlanes \
+  build/web-build/lumberlanes_replay.js
 stage "replays in WebAssembly"

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # The page's end-to-end test: builds the release page and the test build with its probe, installs the
-# test's DevTools client from npm (the browser is Debian's Chromium; none is downloaded) and runs it.
+# test's DevTools client from npm (the browser is Debian's Chromium; none is downloaded) and runs it,
+# then plays a game in the page to its end and keeps the replay the page stored.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/web.sh
 scripts/web.sh --probe
 (cd web/e2e && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --silent)
 node web/e2e/page.test.mjs "$PWD/build/web-probe" "$PWD/build/web"
+# A game played to its end in the page: its replay, taken from the page's storage, is left in
+# build/web-e2e/replays/ for the native and WebAssembly replayers (scripts/test.sh).
+node web/e2e/replay.test.mjs "$PWD/build/web-probe" "$PWD/build/web-e2e/replays"

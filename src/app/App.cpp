@@ -55,9 +55,11 @@ void writeHelp(std::ostream& out) {
   writeTable(
       out,
       {{"lumberlanes play [--scene FILE] [--prefs FILE] [--size WxH] [--fullscreen] [--screenshot "
-        "FILE --after S] [--script FILE] [--verbose] [--services URL]",
-        "the game in a window; its log goes to lumberlanes.log beside the save (and here with --verbose); "
-        "--services plays with the boards of a lumberlanes serve server"},
+        "FILE --after S] [--script FILE] [--verbose] [--replay FILE [--speed X]] [--services URL]",
+        "the game in a window; its log goes to lumberlanes.log beside the save (and here with --verbose). "
+        "--replay shows a recorded game (.llr) instead, X times as fast (0.25 to 8), touching no save: "
+        "exit 0 when it came to its recorded result, 1 when not, 2 for a damaged file or one of another "
+        "version or scene. --services plays with the boards of a lumberlanes serve server"},
        {"lumberlanes bot [--scene FILE] [--games N] [--seed S] [--reaction SECONDS] [--prefs FILE] "
         "[--max-seconds T] [--explain] [--ads watch|close] [--bonuses] [--record DIR] [--services URL]",
         "a headless player that plays whole games by itself, one JSON line per game; --record writes "

@@ -6,12 +6,11 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
-#include "engine/replay/ReplayFile.h"
 #include "engine/replay/ReplayRunner.h"
-#include "engine/save/AtomicFile.h"
 #include "game/GameBehaviours.h"
 #include "platform/common/DefaultScene.h"
 #include "platform/common/OptionParser.h"
+#include "platform/common/ReplayShelf.h"
 
 namespace ll {
 
@@ -48,17 +47,15 @@ int runReplayCommand(const std::vector<std::string>& args, std::ostream& out, st
   if (scene.empty())
     return refuse(out, err, file, "data/scenes/Game.json was not found; name a scene with --scene");
 
-  AtomicFile::Read read = AtomicFile(file).read();
-  if (read.status == AtomicFile::Read::kMissing) return refuse(out, err, file, "there is no such file");
-  if (read.status != AtomicFile::Read::kRead) return refuse(out, err, file, read.error);
-  ReplayFile::Decoded decoded = ReplayFile::decode(read.bytes);
-  if (decoded.fault != ReplayFile::Decoded::kNone) return refuse(out, err, file, decoded.error);
+  Replay replay;
+  if (std::string error = ReplayShelf::read(file, replay); !error.empty())
+    return refuse(out, err, file, error);
 
   registerGameBehaviours();
   const auto start = std::chrono::steady_clock::now();
   ReplayRunDesc desc;
   desc.scenePath = scene;
-  const ReplayOutcome outcome = runReplay(decoded.replay, desc);
+  const ReplayOutcome outcome = runReplay(replay, desc);
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (outcome.status == ReplayOutcome::kRefused) return refuse(out, err, file, outcome.error);
 
@@ -74,7 +71,7 @@ int runReplayCommand(const std::vector<std::string>& args, std::ostream& out, st
             {"simSpeed", std::round(r.seconds / std::max(wall, 1e-9))},
             {"usPerFrame", round2(wall * 1e6 / std::max<double>(r.frames, 1))}};
   if (!matches) {
-    const ReplayResult& rec = decoded.replay.result;
+    const ReplayResult& rec = replay.result;
     line["recorded"] = {{"score", rec.score},
                         {"coins", rec.coins},
                         {"seconds", round2(rec.seconds)},

@@ -452,6 +452,10 @@ void Engine::finishRecording() {
   recorder_->finish(playTime_);
 }
 
+bool Engine::recordingSoFar(Replay& out) const {
+  return recorder_ && recorder_->soFar(playTime_, out);
+}
+
 ReplayStart Engine::replayStart() const {
   ReplayStart start;
   start.random = random_.state();

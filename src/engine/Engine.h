@@ -80,6 +80,8 @@ class Engine final : public Runtime {
   void setRecorder(ReplayRecorder* recorder) { recorder_ = recorder; }
   // The session ends: the game under way ends its recording here.
   void finishRecording();
+  // The game under way as if it ended now, into `out` (the recording goes on); false when there is none.
+  bool recordingSoFar(Replay& out) const;
   // What of the engine a recorded game started from (random numbers, ids, clocks), and starting a
   // fresh engine there, before it loads the game's scene.
   ReplayStart replayStart() const;

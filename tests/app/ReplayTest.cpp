@@ -19,7 +19,9 @@
 #include "engine/save/PrefStore.h"
 #include "game/GameBehaviours.h"
 #include "platform/common/EngineAssembly.h"
+#include "platform/common/FrameSteps.h"
 #include "platform/common/ReplayShelf.h"
+#include "support/DisplayBeats.h"
 #include "support/TestSupport.h"
 
 namespace ll::test {
@@ -137,6 +139,23 @@ ObjectId buttonFor(Engine& engine, const std::string& op) {
   return {};
 }
 
+// A window's host on a save in `folder` that keeps the first game it records in `recorded`.
+AssemblyDesc keepingFirstGame(const std::string& folder, std::optional<Replay>& recorded) {
+  AssemblyDesc desc;
+  desc.prefsPath = folder + "/prefs.dat";
+  desc.onReplay = [&recorded](const Replay& replay) {
+    if (!recorded) recorded = replay;
+  };
+  return desc;
+}
+
+// The game played again headless from its file's bytes.
+ReplayOutcome replayedFromItsFile(const Replay& recorded) {
+  ReplayRunDesc run;
+  run.scenePath = sourcePath("data/scenes/Game.json");
+  return runReplay(ReplayFile::decode(ReplayFile::encode(recorded)).replay, run);
+}
+
 // As a window plays: a display that changes its rate (30, 60 and 144 Hz with a little jitter), presses
 // that come in the frame's input phase, and ad and services clients answering from their own timers.
 TEST(WindowReplay, UnevenFrameStepsAndThreadedClientsReplayHeadless) {
@@ -144,14 +163,10 @@ TEST(WindowReplay, UnevenFrameStepsAndThreadedClientsReplayHeadless) {
   const std::string folder = tempDir("window-replay");
   std::optional<Replay> recorded;
   {
-    AssemblyDesc desc;
-    desc.prefsPath = folder + "/prefs.dat";
+    AssemblyDesc desc = keepingFirstGame(folder, recorded);
     desc.seed = 11;
     desc.threaded = true;
     desc.ads.latency = 0.01;
-    desc.onReplay = [&recorded](const Replay& replay) {
-      if (!recorded) recorded = replay;
-    };
     EngineAssembly host(desc);
     Engine& engine = host.engine();
     ASSERT_TRUE(engine.loadFile(sourcePath("data/scenes/Game.json")).ok);
@@ -186,14 +201,47 @@ TEST(WindowReplay, UnevenFrameStepsAndThreadedClientsReplayHeadless) {
   ASSERT_GT(recorded->result.frames, 600u);
   ASSERT_GT(recorded->steps.size(), 5u);
   ASSERT_FALSE(recorded->notes.empty()) << "the clients answered while it was recorded";
-  const Replay again = ReplayFile::decode(ReplayFile::encode(*recorded)).replay;
-  ReplayRunDesc run;
-  run.scenePath = sourcePath("data/scenes/Game.json");
-  ReplayOutcome outcome = runReplay(again, run);
+  ReplayOutcome outcome = replayedFromItsFile(*recorded);
   EXPECT_EQ(outcome.status, ReplayOutcome::kMatches) << outcome.error;
   EXPECT_EQ(outcome.result, recorded->result);
   // The replay played on its own store: the save beside it kept its own last game only.
   EXPECT_EQ(ReplayShelf(folder + "/replays", {}).latestPath(), folder + "/replays/game-1.llr");
+}
+
+// A window on a display a little off 60 Hz (59.94, with jitter, a late frame now and then and a dropped
+// one): its steps go through FrameSteps as the window's do, the game is recorded in a few runs of steps
+// and replays headless to the same result.
+TEST(WindowReplay, AGameOnA5994HzDisplayIsAFewRunsOfStepsAndReplaysHeadless) {
+  registerGameBehaviours();
+  const std::string folder = tempDir("display-replay");
+  std::optional<Replay> recorded;
+  {
+    AssemblyDesc desc = keepingFirstGame(folder, recorded);
+    desc.seed = 5;
+    EngineAssembly host(desc);
+    Engine& engine = host.engine();
+    ASSERT_TRUE(engine.loadFile(sourcePath("data/scenes/Game.json")).ok);
+    FrameSteps steps;
+    DisplayBeats beats{1.001 / 60};
+    double now = 0;
+    const int loads = engine.loads();
+    for (int frame = 0; frame < 60 * 600 && engine.loads() == loads; ++frame) {
+      const char* lane = (frame / 41) % 2 ? "cntrl1" : "cntrl3";
+      for (const char* op : {"OnGameStart", lane, "OnGameStop"})  // each once it is shown
+        if (ObjectId button = buttonFor(engine, op); frame % 41 == 0 && !button.none()) engine.press(button);
+      engine.frame(steps.next(beats.next(now)));
+    }
+    ASSERT_NE(engine.loads(), loads) << "the game should have ended and been left";
+  }
+  ASSERT_TRUE(recorded);
+  ASSERT_GT(recorded->result.frames, 600u);
+  // The measured period takes over after two seconds (a played-as-measured step every few dozen frames
+  // before it); each dropped frame makes two runs.
+  EXPECT_LE(recorded->steps.size(), 12 + recorded->result.frames / 50)
+      << recorded->result.frames << " frames";
+  ReplayOutcome outcome = replayedFromItsFile(*recorded);
+  EXPECT_EQ(outcome.status, ReplayOutcome::kMatches) << outcome.error;
+  EXPECT_EQ(outcome.result, recorded->result);
 }
 
 // "PLAY AGAIN" leaves a value for the next scene, which starts a game as it loads: the game that follows is
@@ -248,12 +296,8 @@ TEST(WindowReplay, WhatTheSceneIsOwedAsItGoesIsReplayedAsItEnds) {
   std::optional<Replay> recorded;
   int32_t money = 0;
   {
-    AssemblyDesc desc;
-    desc.prefsPath = folder + "/prefs.dat";
+    AssemblyDesc desc = keepingFirstGame(folder, recorded);
     desc.ads.autoFill = true;
-    desc.onReplay = [&recorded](const Replay& replay) {
-      if (!recorded) recorded = replay;
-    };
     EngineAssembly host(desc);
     Engine& engine = host.engine();
     const std::string scene = sourcePath("data/scenes/Game.json");
@@ -271,10 +315,56 @@ TEST(WindowReplay, WhatTheSceneIsOwedAsItGoesIsReplayedAsItEnds) {
   EXPECT_GE(money, 50) << "the reward reached the old scene";
   ASSERT_FALSE(recorded->notes.empty());
   EXPECT_EQ(recorded->notes.back().frame, recorded->result.frames) << "delivered as the game ended";
+  ReplayOutcome outcome = replayedFromItsFile(*recorded);
+  EXPECT_EQ(outcome.status, ReplayOutcome::kMatches) << outcome.error;
+}
+
+// The game-over card's replay is of the game still under way: taken as it stands, it plays to the result
+// shown on the card, and the recording goes on to the game's real end as if nothing had been taken.
+TEST(WindowReplay, TheGameSoFarPlaysToTheGameOverCardsResult) {
+  registerGameBehaviours();
+  const std::string folder = tempDir("so-far-replay");
+  std::optional<Replay> finished, soFar;
+  int32_t score = -1;
+  {
+    AssemblyDesc desc;
+    desc.prefsPath = folder + "/prefs.dat";
+    desc.onReplay = [&finished](const Replay& replay) {
+      if (!finished) finished = replay;
+    };
+    EngineAssembly host(desc);
+    Engine& engine = host.engine();
+    ASSERT_TRUE(engine.loadFile(sourcePath("data/scenes/Game.json")).ok);
+    Replay none;
+    EXPECT_FALSE(engine.recordingSoFar(none)) << "nothing played yet";
+    for (int frame = 0; frame < 120; ++frame) engine.frame(1.0 / 60);
+    engine.press(buttonFor(engine, "OnGameStart"));
+    // Nobody plays: logs go by until the last life, then the card, frozen.
+    for (int frame = 0; frame < 60 * 120 && engine.find("LostCanvas").none(); ++frame) {
+      if (frame % 40 == 0) engine.press(buttonFor(engine, "cntrl2"));
+      engine.frame(frame % 3 ? 1.0 / 60 : 1.0 / 30);
+    }
+    ASSERT_FALSE(engine.find("LostCanvas").none()) << "the game should be over";
+    for (int frame = 0; frame < 30; ++frame) engine.frame(1.0 / 60);
+    score = host.prefs().getInt("CurScore");
+    soFar.emplace();
+    ASSERT_TRUE(engine.recordingSoFar(*soFar));
+    for (int frame = 0; frame < 30; ++frame) engine.frame(1.0 / 60);
+    engine.press(buttonFor(engine, "OnGameStop"));
+    const int loads = engine.loads();
+    for (int frame = 0; frame < 600 && engine.loads() == loads; ++frame) engine.frame(1.0 / 60);
+  }
+  ASSERT_TRUE(finished);
+  ASSERT_GT(score, 0) << "the lane presses broke a log or two";
+  EXPECT_EQ(soFar->result.score, score);
+  EXPECT_LT(soFar->result.frames, finished->result.frames);
   ReplayRunDesc run;
   run.scenePath = sourcePath("data/scenes/Game.json");
-  ReplayOutcome outcome = runReplay(ReplayFile::decode(ReplayFile::encode(*recorded)).replay, run);
-  EXPECT_EQ(outcome.status, ReplayOutcome::kMatches) << outcome.error;
+  for (const Replay* replay : {&*soFar, &*finished}) {
+    ReplayOutcome outcome = runReplay(ReplayFile::decode(ReplayFile::encode(*replay)).replay, run);
+    EXPECT_EQ(outcome.status, ReplayOutcome::kMatches) << outcome.error;
+    EXPECT_EQ(outcome.result, replay->result);
+  }
 }
 
 }  // namespace

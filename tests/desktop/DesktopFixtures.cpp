@@ -3,8 +3,26 @@
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/Bot.h"
+#include "support/TestSupport.h"
 
 namespace ll::test {
+
+std::string shortBotReplay(const std::string& folder) {
+  BotOptions options;
+  options.scene = sourcePath("data/scenes/Game.json");
+  options.prefs = folder + "/bot-save/prefs.dat";
+  options.reaction = 0.3;
+  options.maxSeconds = 5;
+  options.record = folder;
+  std::ostringstream out, err;
+  EXPECT_EQ(runBot(options, out, err), 0) << err.str();
+  return folder + "/game-1.llr";
+}
 
 ObjectId addUi(World& world, const std::string& name, ObjectId parent, UiRect rect) {
   ObjectId id = world.create(name, parent);

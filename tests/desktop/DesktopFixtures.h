@@ -16,6 +16,10 @@ UiRect anchored(float ax0, float ay0, float ax1, float ay1, Vec2 offsetMin = {},
 // Refreshes every root's hierarchy flags, as a scene load does.
 void settle(World& world);
 
+// A short game of the bot's on the Game scene (a few seconds of play), recorded into `folder`: the
+// replay file's path.
+std::string shortBotReplay(const std::string& folder);
+
 // A window with an OpenGL ES 3.0 context made current, or none when there is no display.
 class GlWindow {
  public:

@@ -34,7 +34,7 @@ struct Fingers {
   StandInGameServices services{StandInGameServices::Options{}};
   UiLayout layout;
   StandInScreens screens{ads, services};
-  PointerInput input{host.engine(), layout, screens};
+  PointerInput input{host.engine(), layout, &screens};
 
   void down(int pointer, char button) {
     input.pointerDown((static_cast<float>(button - 'A') + 0.5f) * 360, 960, pointer);

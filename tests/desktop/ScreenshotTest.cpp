@@ -10,9 +10,17 @@
 #include <memory>
 #include <set>
 
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/ReplayCommand.h"
+#include "desktop/DesktopFixtures.h"
 #include "engine/Engine.h"
+#include "engine/replay/ReplayFile.h"
+#include "engine/save/AtomicFile.h"
 #include "engine/save/PrefStore.h"
 #include "game/GameBehaviours.h"
+#include "platform/common/ReplayShelf.h"
 #include "platform/desktop/DesktopApp.h"
 #include "platform/view/CameraView.h"
 #include "platform/view/HudPops.h"
@@ -388,6 +396,136 @@ TEST_F(ScreenshotTest, ARejectedSceneShowsThePlayerAPlainMessage) {
   std::ifstream log(dir_ + "/lumberlanes.log");
   const std::string logged(std::istreambuf_iterator<char>(log), {});
   EXPECT_NE(logged.find("Broken.json: Hub: unknown key \"colour\""), std::string::npos) << logged;
+}
+
+// The replay's badge, drawn in the band it takes at the top of the screen.
+void expectBadge(const Png& png) {
+  ASSERT_TRUE(png.pixels);
+  Looks looks;
+  ASSERT_EQ(Looks::load(Looks::besideScene(test::sourcePath("data/scenes/Game.json")), looks), "");
+  const UiScreen screen = png.screen();
+  const float cx = (screen.safe.x0 + screen.safe.x1) / 2, mid = screen.safe.y1 - looks.replay.band / 2;
+  EXPECT_GT(png.share({cx - 200, mid - 25, cx + 200, mid + 25}, looks.replay.badgeColor, 0.12f), 0.3)
+      << "the badge is drawn at the top";
+}
+
+std::vector<std::string> filesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A replay shown alone in the window, at its own speed and four times it, comes to what the headless
+// replayer makes of the same file, under its badge; the save named beside it is neither read nor written.
+// One whose recorded score was raised plays to the real score and says it does not match (exit 1).
+TEST_F(ScreenshotTest, AReplayShownAloneComesToTheHeadlessResultAtAnySpeed) {
+  const std::string scene = test::sourcePath("data/scenes/Game.json");
+  const std::string file = test::shortBotReplay(dir_ + "/bot");
+  std::ostringstream out, err;
+  ASSERT_EQ(runReplayCommand({file, "--scene", scene}, out, err), 0) << err.str();
+  const nlohmann::json headless = nlohmann::json::parse(out.str());
+  Replay raised;
+  ASSERT_EQ(ReplayShelf::read(file, raised), "");
+  raised.result.score += 10;
+  const std::string tampered = dir_ + "/raised.llr";
+  std::ofstream(tampered, std::ios::binary) << ReplayFile::encode(raised);
+  std::filesystem::create_directories(dir_ + "/save");
+  const std::string prefs = dir_ + "/save/prefs.dat";
+  PrefStore(prefs).setInt("Money", 321);
+  const std::string saved = AtomicFile(prefs).read().bytes;
+  const std::vector<std::string> beside = filesIn(dir_ + "/save");
+  // A press once it has ended leaves the result card at once; one while it plays skips to the end, which
+  // comes to the same result.
+  const struct {
+    std::string file;
+    double speed, end;
+    int status;
+  } runs[] = {{file, 1, 5.5, 0}, {file, 4, 1.5, 0}, {tampered, 8, 1, 1}};
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.file + " at " + std::to_string(run.speed));
+    const std::string badge = shot("badge-" + std::to_string(static_cast<int>(run.speed)) + ".png");
+    DesktopOptions o;
+    o.scene = scene;
+    o.prefs = prefs;
+    o.replay = run.file;
+    o.speed = run.speed;
+    o.width = 412;
+    o.height = 915;
+    o.script = dir_ + "/run.script";
+    std::ofstream(o.script) << "wait 0.3\nscreenshot " << badge << "\nwait " << run.end << "\nkey escape\n";
+    DesktopApp app(o);
+    ASSERT_EQ(app.open(), "");
+    EXPECT_EQ(app.run(), run.status);
+    ASSERT_TRUE(app.watched());
+    EXPECT_EQ(app.watched()->status, run.status == 0 ? ReplayOutcome::kMatches : ReplayOutcome::kDiffers);
+    EXPECT_EQ(app.watched()->result.score, headless["score"]);
+    EXPECT_EQ(app.watched()->result.coins, headless["coins"]);
+    EXPECT_EQ(app.watched()->result.frames, headless["frames"]);
+    expectBadge(Png(badge));
+  }
+  EXPECT_EQ(AtomicFile(prefs).read().bytes, saved);
+  EXPECT_EQ(filesIn(dir_ + "/save"), beside) << "no shelf, log or lock beside the save";
+}
+
+// The menu's best replay: shown in place of the game, which stands still behind it, then back to the menu
+// with the save and the shelf of replays as they were.
+TEST_F(ScreenshotTest, TheMenusBestReplayShowsThenReturnsToTheMenuLeavingTheSaveAlone) {
+  const std::string file = test::shortBotReplay(dir_ + "/bot");
+  std::filesystem::create_directories(dir_ + "/replays");
+  std::filesystem::copy_file(file, dir_ + "/replays/best.llr");
+  PrefStore(dir_ + "/prefs").setInt("Money", 77);
+  auto app = open(test::sourcePath("data/scenes/Game.json"),
+                  "wait 2\nscreenshot " + shot("menu.png") + "\npress BestReplay\nwait 1\nscreenshot " +
+                      shot("watch.png") + "\nkey escape\nwait 0.3\nscreenshot " + shot("card.png") +
+                      "\nkey escape\nwait 0.5\nscreenshot " + shot("back.png") + "\nquit\n",
+                  412, 915);
+  ASSERT_TRUE(app);
+  std::string saved;
+  std::vector<std::string> shelf;
+  for (int i = 0; i < 20000 && !std::filesystem::exists(shot("back.png")); ++i) {
+    app->frame();
+    if (saved.empty() && std::filesystem::exists(shot("menu.png"))) {
+      saved = AtomicFile(dir_ + "/prefs").read().bytes;
+      shelf = filesIn(dir_ + "/replays");
+    }
+  }
+  ASSERT_FALSE(saved.empty());
+  EXPECT_EQ(AtomicFile(dir_ + "/prefs").read().bytes, saved) << "watching saved nothing";
+  EXPECT_EQ(filesIn(dir_ + "/replays"), shelf) << "watching recorded nothing";
+  ASSERT_TRUE(app->watched());
+  EXPECT_EQ(app->watched()->status, ReplayOutcome::kMatches);
+  Replay recorded;
+  ASSERT_EQ(ReplayShelf::read(file, recorded), "");
+  EXPECT_EQ(app->watched()->result, recorded.result);
+  Engine& engine = app->engine();
+  EXPECT_FALSE(engine.find("MainMenuCanvas").none()) << "back on the menu";
+  EXPECT_EQ(engine.prefs().getInt("Money"), 77);
+
+  Png menu(shot("menu.png")), watch(shot("watch.png")), card(shot("card.png"));
+  ASSERT_TRUE(menu.pixels);
+  expectButtonsDrawn(menu, engine.world(), engine.find("MainMenuCanvas"));
+  UiLayout layout;
+  UiScreen offered = menu.screen();
+  offered.replays = offered.bestReplay = true;
+  layout.setScreen(offered);
+  UiBox box;
+  ObjectId best = engine.find("BestReplay");
+  ASSERT_TRUE(layout.boxOf(engine.world(), best, box)) << "the menu offers the best replay";
+  const Node& button = engine.world().node(best);
+  EXPECT_GT(menu.blendShare(box, button.image->color, button.image->color.a * button.image->alpha, 0.08f),
+            0.4);
+  expectBadge(watch);
+  ASSERT_TRUE(card.pixels);
+  const UiBox middle = card.screen().design();
+  const float cx = (middle.x0 + middle.x1) / 2, cy = (middle.y0 + middle.y1) / 2;
+  Looks looks;
+  ASSERT_EQ(Looks::load(Looks::besideScene(test::sourcePath("data/scenes/Game.json")), looks), "");
+  EXPECT_GT(card.share({cx - 350, cy - 300, cx + 350, cy + 300}, looks.replay.cardColor, 0.08f), 0.4)
+      << "the result card";
+  EXPECT_EQ(app->run(), 0);
 }
 
 }  // namespace

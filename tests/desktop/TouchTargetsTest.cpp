@@ -10,6 +10,7 @@
 
 #include "game/GameBehaviours.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "platform/view/Looks.h"
 #include "platform/view/TextLayout.h"
 #include "platform/view/UiLayout.h"
 #include "support/TestSupport.h"
@@ -47,6 +48,9 @@ class TouchTargets : public ::testing::Test {
     runner_->frames(120);  // the fade from black is over
     layout_.setScreen(UiLayout::screenFor(412, 915));
     ASSERT_EQ(font_.load(LL_FONT_ATLAS), "");
+    Looks looks;
+    ASSERT_EQ(Looks::load(Looks::besideScene(desc.scenePath), looks), "");
+    band_ = looks.replay.band;
   }
 
   Engine& engine() { return runner_->engine(); }
@@ -102,7 +106,9 @@ class TouchTargets : public ::testing::Test {
   // On the 412-dp phone held upright and the page's sizes in CSS pixels (phones both ways up, a tablet, a
   // laptop with keys), then on 4:3 and 21:9 desktop windows (no thumbs there: only the overlaps and the
   // safe area count). A window's pixels here are dp or CSS pixels: the page scales by the device's ratio.
-  void expectControlsFit(const std::string& where) {
+  // The window and the page offer the replay buttons; a replay being shown gives up `band` at the top
+  // for its badge, and offers none.
+  void expectControlsFit(const std::string& where, float band = 0) {
     struct Window {
       int w, h;
       float minSide;  // 0: no thumbs
@@ -112,7 +118,10 @@ class TouchTargets : public ::testing::Test {
          {Window{412, 915, kMinDp, false}, Window{390, 844, kMinCss, false}, Window{844, 390, kMinCss, false},
           Window{360, 640, kMinCss, false}, Window{820, 1180, kMinCss, false},
           Window{1280, 800, kMinCss, true}, Window{1440, 1080, 0, true}, Window{2520, 1080, 0, true}}) {
-      layout_.setScreen(UiLayout::screenFor(window.w, window.h, window.keyboard, window.minSide));
+      UiScreen screen = UiLayout::screenFor(window.w, window.h, window.keyboard, window.minSide);
+      screen.replays = screen.bestReplay = band == 0;
+      screen.safe.y1 -= band;
+      layout_.setScreen(screen);
       expectFit(where + " at " + std::to_string(window.w) + "x" + std::to_string(window.h), window.minSide);
     }
   }
@@ -172,12 +181,14 @@ class TouchTargets : public ::testing::Test {
   UiLayout layout_;
   FontAtlas font_;
   TextLayout text_;
+  float band_ = 0;  // what a replay being shown takes at the top of the screen
 };
 
 TEST_F(TouchTargets, MenuShopAndSettings) {
   runner_->prefs().setInt("Money", 12345);  // a five-digit balance, the widest a player soon has
   runner_->frames(2);
   expectControlsFit("menu");
+  expectControlsFit("menu shown as a replay", band_);
   press("ShopButton");
   expectControlsFit("shop");
   press("CharactersButton");
@@ -202,12 +213,14 @@ TEST_F(TouchTargets, PlayWithEveryIndicatorShownThenPauseAndGameOver) {
   for (const char* name : {"x2BonusImage", "x2BonusTimer", "ImmortalityImage", "ImmortalityTimer"})
     show(name);
   expectControlsFit("play");
+  expectControlsFit("play shown as a replay", band_);
   press("PauseButton");
   expectControlsFit("pause");
   press("ResumeButton");
   show("LostCanvas");
   show("x2CoinsForAds");
   expectControlsFit("game over");
+  expectControlsFit("game over shown as a replay", band_);
 }
 
 }  // namespace

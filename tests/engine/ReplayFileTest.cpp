@@ -26,12 +26,12 @@ Replay everyKind() {
               {0, ReplayInput::kTap, true, {40, 2}},
               {50, ReplayInput::kPress, true, {3, 9}},
               {106, ReplayInput::kPress, false, {1, 1}}};  // just before the session ended
-  r.notes = {{1, ReplayNote::kServices, 0, ReplayNote::kLoaded, "", 0},
-             {1, ReplayNote::kAd, 2, ReplayNote::kFailedToLoad, "No fill", 0},
-             {7, ReplayNote::kAd, 2, ReplayNote::kEarnedReward, "coins", 10.5},
-             {7, ReplayNote::kServices, 1, ReplayNote::kFailedToLoad, "", 0},
-             {105, ReplayNote::kServices, 5, ReplayNote::kLoaded, "", 0},
-             {106, ReplayNote::kAd, 2, ReplayNote::kClosed, "", 0}};  // as the game ended
+  r.notes = {{1, ReplayNote::kServices, 0, {AdNotice::kLoaded, "", 0}},
+             {1, ReplayNote::kAd, 2, {AdNotice::kFailedToLoad, "No fill", 0}},
+             {7, ReplayNote::kAd, 2, {AdNotice::kEarnedReward, "coins", 10.5}},
+             {7, ReplayNote::kServices, 1, {AdNotice::kFailedToLoad, "", 0}},
+             {105, ReplayNote::kServices, 5, {AdNotice::kLoaded, "", 0}},
+             {106, ReplayNote::kAd, 2, {AdNotice::kClosed, "", 0}}};  // as the game ended
   r.loadedAnswers = {true, false, false, true, true, false, true, false, true};
   r.result.score = 322;
   r.result.coins = -1;
@@ -69,9 +69,9 @@ void expectSame(const Replay& a, const Replay& b) {
     EXPECT_EQ(a.notes[i].frame, b.notes[i].frame) << i;
     EXPECT_EQ(a.notes[i].client, b.notes[i].client) << i;
     EXPECT_EQ(a.notes[i].index, b.notes[i].index) << i;
-    EXPECT_EQ(a.notes[i].event, b.notes[i].event) << i;
-    EXPECT_EQ(a.notes[i].text, b.notes[i].text) << i;
-    EXPECT_EQ(a.notes[i].amount, b.notes[i].amount) << i;
+    EXPECT_EQ(a.notes[i].notice.kind, b.notes[i].notice.kind) << i;
+    EXPECT_EQ(a.notes[i].notice.text, b.notes[i].notice.text) << i;
+    EXPECT_EQ(a.notes[i].notice.amount, b.notes[i].notice.amount) << i;
   }
   EXPECT_EQ(a.loadedAnswers, b.loadedAnswers);
   EXPECT_EQ(a.result, b.result);

@@ -486,7 +486,8 @@ const std::vector<Broken>& brokenScenes() {
       {"ColourOutOfRange", objects(R"({"name":"Hub","image":{"color":[2,0,0]}})"),
        "T.json: Hub: image.color[0]: a colour channel is between 0 and 1"},
       {"UnknownScreenCondition", objects(R"({"name":"Hub","ui":{"only":["phone"]}})"),
-       "T.json: Hub: ui.only: expects \"portrait\", \"landscape\" or \"keyboard\", got \"phone\""},
+       "T.json: Hub: ui.only: expects \"portrait\", \"landscape\", \"keyboard\", \"replays\" or "
+       "\"bestReplay\", got \"phone\""},
       {"UnknownKeyInLandscapePlacement", objects(R"({"name":"Hub","ui":{"landscape":{"safe":true}}})"),
        "T.json: Hub: ui.landscape: unknown key \"safe\""},
       {"BadHexColour", objects(R"({"name":"Hub","text":{"color":"#12345"}})"),

@@ -7,92 +7,51 @@ namespace ll {
 
 namespace {
 
-// Calls the game's handler from a copy: the handler may replace, and so destroy, the ad it came from.
-template <class Handler, class... Args>
-void forward(const Handler& handler, const Args&... args) {
-  Handler copy = handler;
-  if (copy) copy(args...);
+// An ad of either kind: what its client notifies is recorded, then handed to the game's handlers.
+template <class Ad>
+class RecordedAd final : public Ad, AdListener {
+ public:
+  RecordedAd(std::unique_ptr<Ad> inner, ReplayRecorder& recorder)
+      : inner_(std::move(inner)), recorder_(recorder), index_(recorder.adCreated()) {
+    self_.attach(static_cast<Ad*>(this));
+    listen(*inner_, *this);
+  }
+  // The game's handler may replace, and so destroy, this ad: nothing of it is touched after.
+  void heard(const AdNotice& notice) override {
+    recorder_.delivered(ReplayNote::kAd, index_, notice);
+    self_.deliver(notice);
+  }
+  void load(const AdRequest& request) override { inner_->load(request); }
+  bool isLoaded() const override {
+    const bool loaded = inner_->isLoaded();
+    recorder_.loadedAnswer(loaded);
+    return loaded;
+  }
+  void show() override { inner_->show(); }
+
+ private:
+  std::unique_ptr<Ad> inner_;
+  ReplayRecorder& recorder_;
+  uint32_t index_;
+  AdTarget self_;  // the game's handlers, on this object
+};
+
+template <class Ad>
+std::unique_ptr<Ad> recorded(std::unique_ptr<Ad> ad, ReplayRecorder& recorder) {
+  if (!ad) return nullptr;
+  return std::make_unique<RecordedAd<Ad>>(std::move(ad), recorder);
 }
-
-class RecordedRewarded final : public RewardedAd {
- public:
-  RecordedRewarded(std::unique_ptr<RewardedAd> inner, ReplayRecorder& recorder)
-      : inner_(std::move(inner)), recorder_(recorder), index_(recorder.adCreated()) {
-    inner_->onLoaded = [this] { note(ReplayNote::kLoaded), forward(onLoaded); };
-    inner_->onFailedToLoad = [this](const std::string& m) {
-      note(ReplayNote::kFailedToLoad, m), forward(onFailedToLoad, m);
-    };
-    inner_->onOpening = [this] { note(ReplayNote::kOpening), forward(onOpening); };
-    inner_->onFailedToShow = [this](const std::string& m) {
-      note(ReplayNote::kFailedToShow, m), forward(onFailedToShow, m);
-    };
-    inner_->onUserEarnedReward = [this](const Reward& r) {
-      note(ReplayNote::kEarnedReward, r.type, r.amount), forward(onUserEarnedReward, r);
-    };
-    inner_->onClosed = [this] { note(ReplayNote::kClosed), forward(onClosed); };
-  }
-  void load(const AdRequest& request) override { inner_->load(request); }
-  bool isLoaded() const override {
-    const bool loaded = inner_->isLoaded();
-    recorder_.loadedAnswer(loaded);
-    return loaded;
-  }
-  void show() override { inner_->show(); }
-
- private:
-  void note(ReplayNote::Event event, const std::string& text = {}, double amount = 0) {
-    recorder_.delivered(ReplayNote::kAd, index_, event, text, amount);
-  }
-  std::unique_ptr<RewardedAd> inner_;
-  ReplayRecorder& recorder_;
-  uint32_t index_;
-};
-
-class RecordedInterstitial final : public InterstitialAd {
- public:
-  RecordedInterstitial(std::unique_ptr<InterstitialAd> inner, ReplayRecorder& recorder)
-      : inner_(std::move(inner)), recorder_(recorder), index_(recorder.adCreated()) {
-    inner_->onLoaded = [this] { note(ReplayNote::kLoaded), forward(onLoaded); };
-    inner_->onFailedToLoad = [this](const std::string& m) {
-      note(ReplayNote::kFailedToLoad, m), forward(onFailedToLoad, m);
-    };
-    inner_->onOpened = [this] { note(ReplayNote::kOpening), forward(onOpened); };
-    inner_->onClosed = [this] { note(ReplayNote::kClosed), forward(onClosed); };
-    inner_->onLeavingApplication = [this] {
-      note(ReplayNote::kLeavingApplication), forward(onLeavingApplication);
-    };
-  }
-  void load(const AdRequest& request) override { inner_->load(request); }
-  bool isLoaded() const override {
-    const bool loaded = inner_->isLoaded();
-    recorder_.loadedAnswer(loaded);
-    return loaded;
-  }
-  void show() override { inner_->show(); }
-
- private:
-  void note(ReplayNote::Event event, const std::string& text = {}) {
-    recorder_.delivered(ReplayNote::kAd, index_, event, text);
-  }
-  std::unique_ptr<InterstitialAd> inner_;
-  ReplayRecorder& recorder_;
-  uint32_t index_;
-};
 
 }  // namespace
 
 std::unique_ptr<RewardedAd> RecordingAdClient::createRewarded(const std::string& placement,
                                                               BehaviourId owner) {
-  std::unique_ptr<RewardedAd> ad = inner_.createRewarded(placement, owner);
-  if (!ad) return nullptr;
-  return std::make_unique<RecordedRewarded>(std::move(ad), recorder_);
+  return recorded(inner_.createRewarded(placement, owner), recorder_);
 }
 
 std::unique_ptr<InterstitialAd> RecordingAdClient::createInterstitial(const std::string& placement,
                                                                       BehaviourId owner) {
-  std::unique_ptr<InterstitialAd> ad = inner_.createInterstitial(placement, owner);
-  if (!ad) return nullptr;
-  return std::make_unique<RecordedInterstitial>(std::move(ad), recorder_);
+  return recorded(inner_.createInterstitial(placement, owner), recorder_);
 }
 
 GameServices::Done RecordingServices::wait(Done done) {
@@ -113,7 +72,7 @@ void RecordingServices::answer(size_t slot, bool ok) {
   waiting_[slot].done = nullptr;
   free_.push_back(slot);
   recorder_.delivered(ReplayNote::kServices, waiting.call,
-                      ok ? ReplayNote::kLoaded : ReplayNote::kFailedToLoad);
+                      {ok ? AdNotice::kLoaded : AdNotice::kFailedToLoad});
   if (waiting.done) waiting.done(ok);
 }
 

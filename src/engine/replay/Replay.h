@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/AdNotice.h"
 #include "engine/Random.h"
 #include "engine/save/PrefCodec.h"
 #include "host/Ids.h"
@@ -39,23 +40,10 @@ struct ReplayInput {
 // One notification of the ad client or the services client, as it was delivered to the game.
 struct ReplayNote {
   enum Client : uint8_t { kAd, kServices };
-  // An ad's notifications; a services result is kLoaded for success and kFailedToLoad for failure.
-  enum Event : uint8_t {
-    kLoaded,
-    kFailedToLoad,
-    kOpening,
-    kFailedToShow,
-    kEarnedReward,
-    kClosed,
-    kLeavingApplication,
-    kEventCount
-  };
   uint32_t frame = 0;
   Client client = kAd;
   uint32_t index = 0;  // the ad, in creation order, or the services call, in call order, within the game
-  Event event = kLoaded;
-  std::string text;   // a failure's message, or the reward's type
-  double amount = 0;  // the reward's amount
+  AdNotice notice;     // a services result is kLoaded for success and kFailedToLoad for failure
 };
 
 // What the game reported to the services, in order, kept as a count and a digest of every report's kind,

@@ -1,7 +1,6 @@
 // ReplayClients — the ad and services clients of a replay.
 #include "engine/replay/ReplayClients.h"
 
-#include <type_traits>
 #include <utility>
 
 namespace ll {
@@ -18,53 +17,12 @@ struct ReplayAdClient::Answers {
 // first: the ad only unhooks itself, and a notification finding no ad does nothing.
 struct ReplayAdClient::Slot {
   BehaviourId owner;
-  RewardedAd* rewarded = nullptr;
-  InterstitialAd* interstitial = nullptr;
+  AdTarget ad;
   bool loaded = false;
 
-  template <class Handler, class... Args>
-  static void call(const Handler& handler, const Args&... args) {
-    Handler copy = handler;
-    if (copy) copy(args...);
-  }
   void raise(const ReplayNote& note) {
-    loaded = note.event == ReplayNote::kLoaded;
-    if (rewarded) raiseOn(*rewarded, note);
-    if (interstitial) raiseOn(*interstitial, note);
-  }
-  static void raiseOn(RewardedAd& ad, const ReplayNote& note) {
-    switch (note.event) {
-      case ReplayNote::kLoaded:
-        return call(ad.onLoaded);
-      case ReplayNote::kFailedToLoad:
-        return call(ad.onFailedToLoad, note.text);
-      case ReplayNote::kOpening:
-        return call(ad.onOpening);
-      case ReplayNote::kFailedToShow:
-        return call(ad.onFailedToShow, note.text);
-      case ReplayNote::kEarnedReward:
-        return call(ad.onUserEarnedReward, Reward{note.text, note.amount});
-      case ReplayNote::kClosed:
-        return call(ad.onClosed);
-      default:
-        return;
-    }
-  }
-  static void raiseOn(InterstitialAd& ad, const ReplayNote& note) {
-    switch (note.event) {
-      case ReplayNote::kLoaded:
-        return call(ad.onLoaded);
-      case ReplayNote::kFailedToLoad:
-        return call(ad.onFailedToLoad, note.text);
-      case ReplayNote::kOpening:
-        return call(ad.onOpened);
-      case ReplayNote::kClosed:
-        return call(ad.onClosed);
-      case ReplayNote::kLeavingApplication:
-        return call(ad.onLeavingApplication);
-      default:
-        return;
-    }
+    loaded = note.notice.kind == AdNotice::kLoaded;
+    ad.deliver(note.notice);
   }
 };
 
@@ -86,12 +44,7 @@ class ReplayedAd final : public Ad {
   void show() override {}
 
  private:
-  void attach(ReplayedAd* ad) {
-    if constexpr (std::is_same_v<Ad, RewardedAd>)
-      slot_->rewarded = ad;
-    else
-      slot_->interstitial = ad;
-  }
+  void attach(ReplayedAd* ad) { slot_->ad.attach(static_cast<Ad*>(ad)); }
   std::shared_ptr<ReplayAdClient::Slot> slot_;
   std::shared_ptr<ReplayAdClient::Answers> answers_;
 };
@@ -105,12 +58,12 @@ ReplayAdClient::ReplayAdClient(std::vector<bool> loadedAnswers) : answers_(std::
 ReplayAdClient::~ReplayAdClient() = default;
 
 std::unique_ptr<RewardedAd> ReplayAdClient::createRewarded(const std::string&, BehaviourId owner) {
-  slots_.push_back(std::make_shared<Slot>(Slot{owner}));
+  slots_.push_back(std::make_shared<Slot>(Slot{owner, {}, false}));
   return std::make_unique<ReplayedAd<RewardedAd>>(slots_.back(), answers_);
 }
 
 std::unique_ptr<InterstitialAd> ReplayAdClient::createInterstitial(const std::string&, BehaviourId owner) {
-  slots_.push_back(std::make_shared<Slot>(Slot{owner}));
+  slots_.push_back(std::make_shared<Slot>(Slot{owner, {}, false}));
   return std::make_unique<ReplayedAd<InterstitialAd>>(slots_.back(), answers_);
 }
 
@@ -123,7 +76,7 @@ void ReplayAdClient::post(const ReplayNote& note, NotificationQueue& queue) {
 void ReplayServices::post(const ReplayNote& note, NotificationQueue& queue) {
   if (note.index >= calls_.size() || !calls_[note.index].done) return;
   Call& call = calls_[note.index];
-  queue.post(call.owner, std::exchange(call.done, nullptr), note.event == ReplayNote::kLoaded);
+  queue.post(call.owner, std::exchange(call.done, nullptr), note.notice.kind == AdNotice::kLoaded);
 }
 
 }  // namespace ll

@@ -116,18 +116,18 @@ void writeNotes(Writer& w, const std::vector<ReplayNote>& notes) {
     const bool expected = note.index == expectedIndex(last, note.client);
     frame = note.frame;
     last[note.client] = note.index;
-    if (expected && note.client == ReplayNote::kServices && note.event == ReplayNote::kLoaded &&
-        note.text.empty()) {
+    if (expected && note.client == ReplayNote::kServices && note.notice.kind == AdNotice::kLoaded &&
+        note.notice.text.empty()) {
       w.varint((delta << 1) | kUsual);
       continue;
     }
     const uint64_t flags = (static_cast<uint64_t>(note.client) << 1) |
-                           (static_cast<uint64_t>(note.event) << 2) | (note.text.empty() ? 0 : kHasText) |
-                           (expected ? kExpected : 0);
+                           (static_cast<uint64_t>(note.notice.kind) << 2) |
+                           (note.notice.text.empty() ? 0 : kHasText) | (expected ? kExpected : 0);
     w.varint((delta << kNoteFlags) | flags);
     if (!expected) w.varint(note.index);
-    if (!note.text.empty()) w.text(note.text);
-    if (note.event == ReplayNote::kEarnedReward) w.f64(note.amount);
+    if (!note.notice.text.empty()) w.text(note.notice.text);
+    if (note.notice.kind == AdNotice::kEarnedReward) w.f64(note.notice.amount);
   }
 }
 
@@ -331,7 +331,7 @@ void readNotes(Reader& r, Replay& replay) {
   for (uint32_t n = r.count("the notifications"); n > 0 && !r.failed(); --n) {
     ReplayNote note;
     const uint64_t head = r.varint();
-    uint64_t event = ReplayNote::kLoaded, index = 0;
+    uint64_t event = AdNotice::kLoaded, index = 0;
     if (head & kUsual) {
       frame += head >> 1;
       note.client = ReplayNote::kServices;
@@ -341,17 +341,17 @@ void readNotes(Reader& r, Replay& replay) {
       note.client = static_cast<ReplayNote::Client>((head >> 1) & 1);
       event = (head >> 2) & 7;
       index = head & kExpected ? expectedIndex(last, note.client) : r.varint();
-      if (head & kHasText) note.text = r.text();
-      if (event == ReplayNote::kEarnedReward) note.amount = r.f64();
+      if (head & kHasText) note.notice.text = r.text();
+      if (event == AdNotice::kEarnedReward) note.notice.amount = r.f64();
     }
-    if (frame > replay.result.frames || index >= kMaxIndex || event >= ReplayNote::kEventCount ||
-        !finite(note.amount)) {
+    if (frame > replay.result.frames || index >= kMaxIndex || event >= AdNotice::kKindCount ||
+        !finite(note.notice.amount)) {
       r.fail("a notification is past the game's end or not one the clients send");
       break;
     }
     note.frame = static_cast<uint32_t>(frame);
     note.index = static_cast<uint32_t>(index);
-    note.event = static_cast<ReplayNote::Event>(event);
+    note.notice.kind = static_cast<AdNotice::Kind>(event);
     last[note.client] = note.index;
     replay.notes.push_back(std::move(note));
   }

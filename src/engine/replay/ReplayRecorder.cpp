@@ -88,9 +88,8 @@ void ReplayRecorder::input(ReplayInput::Kind kind, ObjectId target, bool inFrame
   if (recording_) replay_.inputs.push_back({inFrame ? frames_ - 1 : frames_, kind, inFrame, target});
 }
 
-void ReplayRecorder::delivered(ReplayNote::Client client, uint32_t index, ReplayNote::Event event,
-                               const std::string& text, double amount) {
-  if (recording_) replay_.notes.push_back({frameNow(), client, index, event, text, amount});
+void ReplayRecorder::delivered(ReplayNote::Client client, uint32_t index, const AdNotice& notice) {
+  if (recording_) replay_.notes.push_back({frameNow(), client, index, notice});
 }
 
 void ReplayRecorder::reported(ReplayReports::Kind kind, const std::string& id, double value) {
@@ -109,13 +108,23 @@ void ReplayRecorder::end(double playTime) {
   if (!recording_) return;
   recording_ = false;
   if (overflowed_ || frames_ == 0 || !desc_.finished) return;
-  ReplayResult& result = replay_.result;
+  fillResult(replay_.result, playTime);
+  desc_.finished(replay_);
+}
+
+bool ReplayRecorder::soFar(double playTime, Replay& out) const {
+  if (!recording_ || overflowed_ || frames_ == 0) return false;
+  out = replay_;
+  fillResult(out.result, playTime);
+  return true;
+}
+
+void ReplayRecorder::fillResult(ReplayResult& result, double playTime) const {
   result.score = desc_.prefs->getInt(desc_.scoreKey);
   result.coins = desc_.prefs->getInt(desc_.coinsKey);
   result.seconds = playTime - replay_.start.playTime;
   result.frames = frames_;
   result.stored = digestOf(desc_.storedValues());
-  desc_.finished(replay_);
 }
 
 }  // namespace ll

@@ -42,16 +42,20 @@ class ReplayRecorder {
   // ---- the recording clients' side
   uint32_t adCreated() { return ads_++; }
   uint32_t servicesCall() { return calls_++; }
-  void delivered(ReplayNote::Client client, uint32_t index, ReplayNote::Event event,
-                 const std::string& text = {}, double amount = 0);
+  void delivered(ReplayNote::Client client, uint32_t index, const AdNotice& notice);
   void reported(ReplayReports::Kind kind, const std::string& id, double value);
   void loadedAnswer(bool loaded);
+
+  // The game under way as if it ended at `playTime`, into `out`, the recording going on (the game-over
+  // card's replay of the game just played); false when nothing is being recorded that could be kept.
+  bool soFar(double playTime, Replay& out) const;
 
   bool recording() const { return recording_; }
   uint32_t frames() const { return frames_; }
 
  private:
   void end(double playTime);
+  void fillResult(ReplayResult& result, double playTime) const;
   uint32_t frameNow() const { return inFrame_ ? frames_ - 1 : frames_; }
 
   ReplayRecorderDesc desc_;

@@ -9,14 +9,9 @@
 
 #include "engine/Engine.h"
 #include "engine/replay/Replay.h"
+#include "engine/replay/ReplayPlayback.h"
 
 namespace ll {
-
-struct ReplayOutcome {
-  enum Status { kMatches, kDiffers, kRefused } status = kRefused;
-  std::string error;    // kRefused: why it could not be played, in one sentence
-  ReplayResult result;  // what the replay came to
-};
 
 struct ReplayRunDesc {
   std::string scenePath;  // the scene it was recorded on; its files must be the ones recorded

@@ -302,12 +302,17 @@ void ComponentReader::read(const Json& value, UiRect& out) {
   std::vector<std::string> only;
   if (!reader_.get(value, "only", "ui.", only)) return;
   for (const std::string& name : only) {
-    auto flag = name == "portrait"    ? kUiPortrait
-                : name == "landscape" ? kUiLandscape
-                : name == "keyboard"  ? kUiKeyboard
-                                      : UiCondition{};
+    auto flag = name == "portrait"     ? kUiPortrait
+                : name == "landscape"  ? kUiLandscape
+                : name == "keyboard"   ? kUiKeyboard
+                : name == "replays"    ? kUiReplays
+                : name == "bestReplay" ? kUiBestReplay
+                                       : UiCondition{};
     if (!flag)
-      reader_.fail("ui.only: expects \"portrait\", \"landscape\" or \"keyboard\", got \"" + name + "\"");
+      reader_.fail(
+          "ui.only: expects \"portrait\", \"landscape\", \"keyboard\", \"replays\" or \"bestReplay\", got "
+          "\"" +
+          name + "\"");
     out.only |= flag;
   }
 }

@@ -82,7 +82,15 @@ struct UiPlacement {
 };
 
 // What `UiRect::only` asks of the screen; a rectangle shows only where every flag it sets holds.
-enum UiCondition : uint8_t { kUiPortrait = 1, kUiLandscape = 2, kUiKeyboard = 4 };
+// kUiReplays: the screen can show a replay of the game just played (not while it shows one);
+// kUiBestReplay: it can, and a best game is kept to show.
+enum UiCondition : uint8_t {
+  kUiPortrait = 1,
+  kUiLandscape = 2,
+  kUiKeyboard = 4,
+  kUiReplays = 8,
+  kUiBestReplay = 16
+};
 
 struct UiRect : UiPlacement {
   std::optional<UiPlacement> landscape;  // where it sits instead on a screen wider than tall

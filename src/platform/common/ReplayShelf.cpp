@@ -58,6 +58,16 @@ void ReplayShelf::scan() {
   bestScore_ = decoded.replay.result.score;
 }
 
+std::string ReplayShelf::read(const std::string& path, Replay& out) {
+  AtomicFile::Read read = AtomicFile(path).read();
+  if (read.status == AtomicFile::Read::kMissing) return "there is no such file";
+  if (read.status != AtomicFile::Read::kRead) return read.error;
+  ReplayFile::Decoded decoded = ReplayFile::decode(read.bytes);
+  if (decoded.fault != ReplayFile::Decoded::kNone) return decoded.error;
+  out = std::move(decoded.replay);
+  return "";
+}
+
 bool ReplayShelf::write(const std::string& path, const std::string& bytes) {
   std::string error;
   if (AtomicFile(path).replace(bytes, error)) return true;

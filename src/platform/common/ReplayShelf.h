@@ -22,8 +22,12 @@ class ReplayShelf {
 
   const std::string& folder() const { return folder_; }
   std::string bestPath() const { return folder_ + "/best.llr"; }
+  bool hasBest() const { return haveBest_; }  // a best game is kept
   // The newest game's file, or "" when there is none yet.
   std::string latestPath() const;
+  // Reads a replay file into `out`: "" when it can be played, else why not, in plain words (no such
+  // file, unreadable, damaged, another format version).
+  static std::string read(const std::string& path, Replay& out);
   // The folder beside a save.
   static std::string besideSave(const std::string& prefsPath);
 

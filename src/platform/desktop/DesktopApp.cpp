@@ -16,6 +16,7 @@
 #include "platform/common/DefaultScene.h"
 #include "platform/common/EngineAssembly.h"
 #include "platform/common/FrameSteps.h"
+#include "platform/common/ReplayShelf.h"
 #include "platform/desktop/LogFile.h"
 #include "platform/desktop/Screenshot.h"
 #include "platform/desktop/Script.h"
@@ -140,6 +141,12 @@ struct DesktopApp::State {
   void drawRefusal();
   // The game's frame: the engine's step, the audio that follows it, the drawing.
   void playFrame(double dt);
+  std::string openReplay();
+  Looks looksOf(const std::string& scene);
+  std::string openView(const Looks& looks);
+  void endOfReplay();
+  bool replayAlone() const { return !options.replay.empty(); }
+  bool badReplay = false;
   void onKey(int key, int mods);
   void runScript();
   void runCommand(const ScriptCommand& cmd);
@@ -263,15 +270,80 @@ std::string DesktopApp::State::openWindow() {
     State& st = *static_cast<State*>(glfwGetWindowUserPointer(w));
     if (!st.input) return;  // a refused start: nothing plays
     if (iconified) st.input->focusLost();
-    st.audio->setSuspended(iconified != 0);
+    if (st.audio) st.audio->setSuspended(iconified != 0);
   });
 
   probe.mark("window", StartupProbe::Share::Platform);
   return "";
 }
 
+// The view over whichever engine it shows: renderer, text, input, and the script that drives it.
+std::string DesktopApp::State::openView(const Looks& looks) {
+  // The driver compiles the shaders as they are handed over: its time, however much of it, not ours.
+  game->startGpuWork();
+  probe.mark("shader compiles", StartupProbe::Share::Platform);
+  if (std::string error = game->init(
+          kFont, [this](const std::string& line) { log->write(line + " (install fonts-dejavu-core)."); },
+          looks);
+      !error.empty())
+    return error;
+  input = &game->input();
+  probe.mark("renderer and text", StartupProbe::Share::Ours);
+  if (!options.script.empty()) {
+    if (std::string error = Script::load(options.script, script); !error.empty()) return error;
+    hasScript = true;
+  }
+  return "";
+}
+
+Looks DesktopApp::State::looksOf(const std::string& scene) {
+  Looks looks;
+  if (std::string error = Looks::load(Looks::besideScene(scene), looks); !error.empty()) {
+    log->write(error + " (drawn with the default looks)");
+    looks = Looks{};
+  }
+  return looks;
+}
+
+// A replay alone: no save, services file or shelf is opened, and no log file begun (its lines reach the
+// terminal with --verbose); the window shows it silent and closes at its end.
+std::string DesktopApp::State::openReplay() {
+  log = std::make_unique<LogFile>("", options.verbose);
+  const std::string scene = options.scene.empty() ? defaultScenePath() : options.scene;
+  if (scene.empty()) return "The game's scene data/scenes/Game.json was not found; name one with --scene.";
+  auto refuse = [this](const std::string& why) {
+    badReplay = true;
+    return "lumberlanes play: " + options.replay + ": " + why;
+  };
+  Replay replay;
+  if (std::string error = ReplayShelf::read(options.replay, replay); !error.empty()) return refuse(error);
+  const Looks looks = looksOf(scene);
+  auto shown = std::make_unique<ReplayScreen>(std::move(replay), options.speed, looks);
+  if (std::string error = shown->open(scene); !error.empty()) return refuse(error);
+  if (std::string error = openWindow(); !error.empty()) return error;
+  engine = &shown->engine();
+  game = std::make_unique<GameView>(*engine);
+  if (std::string error = openView(looks); !error.empty()) return error;
+  game->recognise(looks.playOf(engine->sceneName()));
+  game->watch(std::move(shown));
+  lastTime = glfwGetTime();
+  return "";
+}
+
+// The replay shown alone is over: the window closes with its verdict.
+void DesktopApp::State::endOfReplay() {
+  if (!replayAlone() || game->watching() || !game->watched()) return;
+  const ReplayOutcome& o = *game->watched();
+  printLine("lumberlanes play: " + options.replay + ": score " + std::to_string(o.result.score) + ", coins " +
+            std::to_string(o.result.coins) + ", " + std::to_string(o.result.frames) + " frames, " +
+            (o.status == ReplayOutcome::kMatches ? "as recorded" : "not as recorded"));
+  if (status == 0 && o.status != ReplayOutcome::kMatches) status = 1;
+  quit = true;
+}
+
 std::string DesktopApp::open() {
   State& s = *s_;
+  if (s.replayAlone()) return s.openReplay();
   if (std::string refusal = s.openHost(); !refusal.empty()) return s.showRefusal(refusal);
   s.engine = &s.assembly->engine();
   const std::string scene = s.options.scene.empty() ? defaultScenePath() : s.options.scene;
@@ -282,29 +354,11 @@ std::string DesktopApp::open() {
       std::async(std::launch::async | std::launch::deferred, [&s, scene] { s.engine->prepareScene(scene); });
   if (std::string error = s.openWindow(); !error.empty()) return error;
   s.audio->setAssets(&s.engine->assets());
-  auto log = [logFile = s.log.get()](const std::string& line) { logFile->write(line); };
-  Looks looks;
-  if (std::string error = Looks::load(Looks::besideScene(scene), looks); !error.empty()) {
-    log(error + " (drawn with the default looks)");
-    looks = Looks{};
-  }
+  const Looks looks = s.looksOf(scene);
   s.game = std::make_unique<GameView>(*s.assembly);
-  // The driver compiles the shaders as they are handed over: its time, however much of it, not ours.
-  s.game->startGpuWork();
-  s.probe.mark("shader compiles", StartupProbe::Share::Platform);
-  if (std::string error = s.game->init(
-          kFont, [log](const std::string& line) { log(line + " (install fonts-dejavu-core)."); }, looks);
-      !error.empty())
-    return error;
-  s.input = &s.game->input();
+  if (std::string error = s.openView(looks); !error.empty()) return error;
   s.game->setFeed(s.feed.get());
   s.game->showToast(s.assembly->saveNotice());
-  s.probe.mark("renderer and text", StartupProbe::Share::Ours);
-
-  if (!s.options.script.empty()) {
-    if (std::string error = Script::load(s.options.script, s.script); !error.empty()) return error;
-    s.hasScript = true;
-  }
   reading.wait();
   SceneLoadResult loaded = s.engine->loadFile(scene);
   if (!loaded.ok) {
@@ -314,6 +368,7 @@ std::string DesktopApp::open() {
   if (std::string error = looks.check(s.engine->world(), loaded.sceneName); !error.empty()) return error;
   s.feed->recognise(looks.playOf(loaded.sceneName));
   s.game->recognise(looks.playOf(loaded.sceneName));
+  s.game->offerReplays(scene);
   s.probe.mark("scene", StartupProbe::Share::Ours);
   s.audio->prepare();
   s.probe.mark("sounds", StartupProbe::Share::Ours);
@@ -396,11 +451,15 @@ void DesktopApp::State::runScript() {
 void DesktopApp::State::playFrame(double dt) {
   auto start = Clock::now();
   game->step(dt);
-  feed->observe(engine->world());
-  // Behind the pause screen, the help card and the game-over screen the game is frozen: the music steps back.
-  audio->setMusicLevel(engine->timeScale() == 0 ? OpenAlAudio::kFrozenMusic : 1);
-  const bool soundOn = assembly->prefs().getString("Sound") != "No";
-  for (const char* cue : cues.frame(feed->events(), game->screens().toast(), soundOn)) audio->cue(cue);
+  if (assembly) {
+    feed->observe(engine->world());
+    // Behind the pause screen, the help card and the game-over screen the game is frozen: the music steps
+    // back.
+    audio->setMusicLevel(engine->timeScale() == 0 ? OpenAlAudio::kFrozenMusic : 1);
+    const bool soundOn = assembly->prefs().getString("Sound") != "No";
+    for (const char* cue : cues.frame(feed->events(), game->screens()->toast(), soundOn)) audio->cue(cue);
+  }
+  endOfReplay();
   times.engine = since(start);
   if (firstFrame) probe.mark("frame", StartupProbe::Share::Ours);
   start = Clock::now();
@@ -470,7 +529,11 @@ const NoticeToast& DesktopApp::toast() const {
   return s_->game->toast();
 }
 bool DesktopApp::refused() const {
-  return s_->assembly && !s_->assembly->refusal().empty();
+  return s_->badReplay || (s_->assembly && !s_->assembly->refusal().empty());
+}
+const std::optional<ReplayOutcome>& DesktopApp::watched() const {
+  static const std::optional<ReplayOutcome> none;
+  return s_->game ? s_->game->watched() : none;
 }
 double DesktopApp::startupSeconds() const {
   return s_->startup;

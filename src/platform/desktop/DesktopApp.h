@@ -3,9 +3,11 @@
 // per display frame with the real frame time (clamped), the scene drawn, then the interface over it.
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/replay/ReplayPlayback.h"
 #include "platform/desktop/DesktopOptions.h"
 
 namespace ll {
@@ -35,7 +37,8 @@ class DesktopApp {
   // Opens the window and loads the scene. Empty on success, else one sentence for the user. A scene that
   // is refused leaves the window open on a notice (see notice()), and run() then ends with status 2.
   std::string open();
-  // open() failed because of the save: another game has it (or may), or it cannot be one.
+  // open() failed because of the save (another game has it, or may; it cannot be one) or of the replay
+  // to show (damaged, of another version or scene).
   bool refused() const;
   bool running() const;
   // One display frame: events, input, the engine's frame, drawing, the script's due commands, swap.
@@ -51,6 +54,8 @@ class DesktopApp {
   const Times& times() const;
   const NoticeScreen& notice() const;  // what stops the game, shown over the window; empty while it plays
   double startupSeconds() const;       // from construction to the end of the first frame
+  // What the last replay shown came to, once it is over (--replay, or a replay button of the game).
+  const std::optional<ReplayOutcome>& watched() const;
 
  private:
   struct State;

@@ -5,6 +5,7 @@
 
 #include "platform/common/OptionParser.h"
 #include "platform/common/ServicesNetwork.h"
+#include "platform/view/ReplayScreen.h"
 
 namespace ll {
 
@@ -21,12 +22,13 @@ bool parseSize(const std::string& text, int& w, int& h) {
 
 std::string DesktopOptions::parse(const std::vector<std::string>& args, DesktopOptions& out) {
   out = DesktopOptions{};
-  bool afterGiven = false;
+  bool afterGiven = false, speedGiven = false;
   OptionParser parser;
   parser.text("--scene", out.scene);
   parser.text("--prefs", out.prefs);
   parser.text("--script", out.script);
   parser.text("--screenshot", out.screenshot);
+  parser.text("--replay", out.replay);
   parser.flag("--fullscreen", out.fullscreen);
   parser.flag("--verbose", out.verbose);
   parser.text("--services", out.services);
@@ -36,7 +38,13 @@ std::string DesktopOptions::parse(const std::vector<std::string>& args, DesktopO
     afterGiven = true;
     return OptionParser::readNumber(v, out.after) && out.after >= 0 && out.after < 1e6;
   });
+  parser.value("--speed", "a number from 0.25 to 8", [&](const std::string& v) {
+    speedGiven = true;
+    return OptionParser::readNumber(v, out.speed) && out.speed >= ReplayScreen::kMinSpeed &&
+           out.speed <= ReplayScreen::kMaxSpeed;
+  });
   if (std::string error = parser.parse(args); !error.empty()) return error;
+  if (speedGiven && out.replay.empty()) return "--speed goes with --replay FILE";
   if (afterGiven && out.screenshot.empty()) return "--after goes with --screenshot FILE";
   if (out.services.empty()) return "";
   if (std::string problem = serverAddressProblem(out.services); !problem.empty()) return problem;

@@ -1,6 +1,6 @@
 // DesktopOptions — the command line of the desktop window:
 // [--scene FILE] [--prefs FILE] [--size WxH] [--fullscreen] [--screenshot FILE --after SECONDS] [--script
-// FILE] [--verbose] [--services URL]
+// FILE] [--verbose] [--replay FILE [--speed X]] [--services URL]
 #pragma once
 #include <string>
 #include <vector>
@@ -16,6 +16,8 @@ struct DesktopOptions {
   double after = 0;
   std::string script;
   bool verbose = false;  // the log's lines on the terminal too, not only in its file
+  std::string replay;    // a recorded game shown in place of the game, on no save
+  double speed = 1;      // the replay's, against the display's clock
   std::string services;  // a services server's address: its boards instead of this device's best
 
   // Empty on success, else what is wrong in one sentence. Arguments start after the subcommand.

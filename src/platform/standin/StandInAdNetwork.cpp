@@ -5,66 +5,11 @@
 #include <initializer_list>
 #include <utility>
 
+#include "engine/AdNotice.h"
 #include "engine/Random.h"
 #include "platform/standin/TimedWorker.h"
 
 namespace ll {
-
-namespace {
-
-enum class Event { Loaded, FailedToLoad, Opening, FailedToShow, EarnedReward, Closed, LeavingApplication };
-
-struct Note {
-  Event event;
-  std::string message;
-  Reward reward;
-};
-
-// The handler is copied before the call because it may replace, and so destroy, its own ad object.
-template <class Handler, class... Args>
-void call(const Handler& handler, const Args&... args) {
-  Handler copy = handler;
-  if (copy) copy(args...);
-}
-
-void raiseOn(RewardedAd& ad, const Note& note) {
-  switch (note.event) {
-    case Event::Loaded:
-      return call(ad.onLoaded);
-    case Event::FailedToLoad:
-      return call(ad.onFailedToLoad, note.message);
-    case Event::Opening:
-      return call(ad.onOpening);
-    case Event::FailedToShow:
-      return call(ad.onFailedToShow, note.message);
-    case Event::EarnedReward:
-      return call(ad.onUserEarnedReward, note.reward);
-    case Event::Closed:
-      return call(ad.onClosed);
-    case Event::LeavingApplication:
-      return;  // a rewarded ad has no such notification
-  }
-}
-
-void raiseOn(InterstitialAd& ad, const Note& note) {
-  switch (note.event) {
-    case Event::Loaded:
-      return call(ad.onLoaded);
-    case Event::FailedToLoad:
-      return call(ad.onFailedToLoad, note.message);
-    case Event::Opening:
-      return call(ad.onOpened);
-    case Event::Closed:
-      return call(ad.onClosed);
-    case Event::LeavingApplication:
-      return call(ad.onLeavingApplication);
-    case Event::FailedToShow:  // an interstitial that cannot open just stays where it was
-    case Event::EarnedReward:
-      return;
-  }
-}
-
-}  // namespace
 
 // What the network knows of one ad. Queued notifications share it with the ad object, so either can
 // go first: the object only unhooks itself, and a notification finding no object does nothing.
@@ -74,19 +19,9 @@ struct StandInAdNetwork::Slot {
   BehaviourId owner;
   std::string state;
   bool childDirected = false, childDirectedSet = false;
-  uint64_t loads = 0;              // outcomes of earlier loads are ignored
-  bool outcomeDue = false;         // the current load's outcome is decided and on its way
-  RewardedAd* rewarded = nullptr;  // the live ad object, game thread only
-  InterstitialAd* interstitial = nullptr;
-
-  void attach(RewardedAd* ad) { rewarded = ad; }
-  void attach(InterstitialAd* ad) { interstitial = ad; }
-  bool exists() const { return rewarded || interstitial; }
-
-  void raise(const Note& note) const {
-    if (rewarded) raiseOn(*rewarded, note);
-    if (interstitial) raiseOn(*interstitial, note);
-  }
+  uint64_t loads = 0;       // outcomes of earlier loads are ignored
+  bool outcomeDue = false;  // the current load's outcome is decided and on its way
+  AdTarget ad;              // the live ad object, game thread only
   // Applies a load's outcome; false when a later load has made it stale.
   bool settle(uint64_t load, bool ok) {
     if (load != loads || state != "loading") return false;
@@ -126,14 +61,14 @@ struct StandInAdNetwork::Core {
     return slot;
   }
 
-  void post(const std::shared_ptr<Slot>& slot, Note note) {
-    if (queue) queue->post(slot->owner, [slot, note = std::move(note)] { slot->raise(note); });
+  void post(const std::shared_ptr<Slot>& slot, AdNotice note) {
+    if (queue) queue->post(slot->owner, [slot, note = std::move(note)] { slot->ad.deliver(note); });
   }
 
   std::function<void()> outcome(const std::shared_ptr<Slot>& slot, bool ok, std::string message) {
-    Note note{ok ? Event::Loaded : Event::FailedToLoad, std::move(message), {}};
+    AdNotice note{ok ? AdNotice::kLoaded : AdNotice::kFailedToLoad, std::move(message)};
     return [slot, load = slot->loads, ok, note = std::move(note)] {
-      if (slot->settle(load, ok)) slot->raise(note);
+      if (slot->settle(load, ok)) slot->ad.deliver(note);
     };
   }
 
@@ -177,20 +112,20 @@ struct StandInAdNetwork::Core {
       refusal = "Another ad is already showing";
     else if (showFailure)
       refusal = *showFailure;
-    if (!refusal.empty()) return post(slot, {Event::FailedToShow, refusal, {}});
+    if (!refusal.empty()) return post(slot, {AdNotice::kFailedToShow, refusal});
     slot->state = "showing";
     showingId = slot->id;
-    post(slot, {Event::Opening, "", {}});
+    post(slot, {AdNotice::kOpening});
   }
 
   // Ends the showing ad with the given notifications, then closed.
-  std::string finish(std::initializer_list<Note> before) {
+  std::string finish(std::initializer_list<AdNotice> before) {
     if (!showingId) return "no ad is showing";
     std::shared_ptr<Slot> slot = find(*showingId);
     showingId.reset();
     slot->state = "closed";
-    for (const Note& note : before) post(slot, note);
-    post(slot, {Event::Closed, "", {}});
+    for (const AdNotice& note : before) post(slot, note);
+    post(slot, {AdNotice::kClosed});
     return "";
   }
 };
@@ -200,9 +135,9 @@ class StandInAdNetwork::Object final : public Ad {
  public:
   Object(std::weak_ptr<Core> core, std::shared_ptr<Slot> slot)
       : core_(std::move(core)), slot_(std::move(slot)) {
-    slot_->attach(this);
+    slot_->ad.attach(this);
   }
-  ~Object() override { slot_->attach(static_cast<Ad*>(nullptr)); }
+  ~Object() override { slot_->ad.attach(static_cast<Ad*>(nullptr)); }
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
 
@@ -249,7 +184,7 @@ std::vector<StandInAdInfo> StandInAdNetwork::ads() const {
   std::vector<StandInAdInfo> list;
   for (const auto& slot : thisProcess())
     list.push_back({slot->id, slot->kind, slot->placement, slot->state, slot->childDirected,
-                    slot->childDirectedSet, slot->exists()});
+                    slot->childDirectedSet, slot->ad.exists()});
   return list;
 }
 
@@ -282,7 +217,8 @@ std::string StandInAdNetwork::resolveLoad(int id, bool ok, const std::string& me
 }
 
 std::string StandInAdNetwork::watch() {
-  return core_->finish({{Event::EarnedReward, "", core_->options.reward}});
+  const Reward& reward = core_->options.reward;
+  return core_->finish({{AdNotice::kEarnedReward, reward.type, reward.amount}});
 }
 
 std::string StandInAdNetwork::close() {
@@ -290,7 +226,7 @@ std::string StandInAdNetwork::close() {
 }
 
 std::string StandInAdNetwork::leave() {
-  return core_->finish({{Event::LeavingApplication, "", {}}});
+  return core_->finish({{AdNotice::kLeavingApplication}});
 }
 
 void StandInAdNetwork::setShowFailure(std::optional<std::string> message) {

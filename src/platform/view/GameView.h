@@ -1,9 +1,11 @@
 // GameView — what a window shows of the running engine and how it answers: the scene and its interface
 // drawn letterboxed, the stand-in ad and leaderboard screens over them, pointer and keys mapped onto
-// them. Shared by the desktop window and the browser page; knows no window library.
+// them; a replay shown in place of the game (the game-over card's and the menu's replay buttons, or a
+// window that only shows one). Shared by the desktop window and the browser page; knows no window library.
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "platform/view/PlayEffects.h"
 #include "platform/view/PointerInput.h"
 #include "platform/view/Renderer.h"
+#include "platform/view/ReplayScreen.h"
 #include "platform/view/StandInScreens.h"
 #include "platform/view/UiLayout.h"
 #include "platform/view/UiRenderer.h"
@@ -26,6 +29,8 @@ class StandInGameServices;
 class GameView {
  public:
   explicit GameView(EngineAssembly& assembly);
+  // A view of an engine with no stand-in clients of its own: a window that only shows a replay.
+  explicit GameView(Engine& engine);
   ~GameView();
   GameView(const GameView&) = delete;
   GameView& operator=(const GameView&) = delete;
@@ -54,17 +59,34 @@ class GameView {
   // The scene's names that the camera, the pops and the effects look for (after init).
   void recognise(const Looks::Play& names);
 
+  // The replays the game's own buttons (named in looks.json) show, on the scene at `scenePath`: the game
+  // under way (the game-over card's) and the best game kept beside the save (the menu's).
+  void offerReplays(std::string scenePath);
+  // Shows an opened replay in place of the game until it is over; the game stands still meanwhile.
+  void watch(std::unique_ptr<ReplayScreen> replay);
+  bool watching() const { return watch_ != nullptr; }
+  const ReplayScreen* replay() const { return watch_.get(); }
+  // What the last replay shown came to, once it is over.
+  const std::optional<ReplayOutcome>& watched() const { return watched_; }
+
   PointerInput& input() { return input_; }
   const HudPops& pops() const { return pops_; }
   const UiLayout& layout() const { return layout_; }
-  const StandInScreens& screens() const { return screens_; }
+  const StandInScreens* screens() const { return screens_.get(); }  // null without stand-in clients
   const Renderer::Stats& renderStats() const { return renderer_->stats(); }
 
  private:
+  GameView(Engine& engine, EngineAssembly* assembly);
+  // A press the view answers itself: any while a replay shows, or a replay button.
+  bool take(ObjectId button);
+  void watchFile(const std::string& path);
+  void watchReplay(Replay replay);
+  void endWatching();
+
   Engine& engine_;
-  StandInGameServices* standIn_;  // null with a server's client
+  EngineAssembly* assembly_;
   UiLayout layout_;
-  StandInScreens screens_;
+  std::unique_ptr<StandInScreens> screens_;
   PointerInput input_;
   HudPops pops_;
   NoticeScreen notice_;
@@ -74,6 +96,12 @@ class GameView {
   float widest_ = 0;                 // the widest aspect whose view reaches further at the sides (Looks::Fit)
   std::vector<std::string> framed_;  // screens shown uncropped (Looks::Play::framed)
   double realDt_ = 0;                // the last step's, for the pops
+  Looks looks_;
+  Looks::Play names_;
+  std::string replayScene_;              // empty: the game's buttons show no replays
+  std::unique_ptr<ReplayScreen> watch_;  // shown now
+  std::unique_ptr<ReplayScreen> kept_;   // a view of a replay alone: its engine, once over
+  std::optional<ReplayOutcome> watched_;
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<PlayEffects> effects_;
   std::unique_ptr<UiRenderer> ui_;

@@ -34,6 +34,8 @@ void eachName(P& play, F&& visit) {
   visit("menuBalance", play.menuBalance, false);
   visit("gameOverCoins", play.gameOverCoins, false);
   visit("framed", play.framed, false);
+  visit("watchReplay", play.watchReplay, false);
+  visit("bestReplay", play.bestReplay, false);
 }
 
 template <class F>
@@ -59,7 +61,7 @@ class LooksReader {
   void read(const Json& root, Looks& out) {
     if (!r_.keys(root, "top level",
                  {"shadow", "rim", "coins", "logBroken", "rockHit", "coinTaken", "heartTaken", "swing",
-                  "shake", "shield", "fit", "play"}))
+                  "shake", "shield", "fit", "replay", "play"}))
       return;
     readPlay(root, out);
     section(root, "shadow", {"size", "center", "radius", "strength", "without"}, [&](const Json& v) {
@@ -104,6 +106,21 @@ class LooksReader {
       r_.getNonNegative(v, "radius", "shield.", out.shield.radius);
       r_.getNonNegative(v, "pulse", "shield.", out.shield.pulse);
     });
+    section(root, "replay",
+            {"badge", "badgeColor", "textColor", "cardColor", "score", "coins", "matches", "differs",
+             "seconds", "band"},
+            [&](const Json& v) {
+              Looks::Replay& r = out.replay;
+              for (auto [key, text] :
+                   {std::pair{"badge", &r.badge}, std::pair{"score", &r.score}, std::pair{"coins", &r.coins},
+                    std::pair{"matches", &r.matches}, std::pair{"differs", &r.differs}})
+                r_.get(v, key, "replay.", *text);
+              r_.get(v, "badgeColor", "replay.", r.badgeColor);
+              r_.get(v, "textColor", "replay.", r.textColor);
+              r_.get(v, "cardColor", "replay.", r.cardColor);
+              positive(v, "seconds", "replay.", r.seconds);
+              r_.getNonNegative(v, "band", "replay.", r.band);
+            });
   }
 
  private:

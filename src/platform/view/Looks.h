@@ -56,6 +56,17 @@ struct Looks {
     // view. 0: every window sees more at the sides.
     float widest = 0;
   } fit;
+  // A replay shown in place of the game: the badge over it and the card with its result at its end.
+  struct Replay {
+    std::string badge = "REPLAY";
+    Color badgeColor{0.86f, 0.16f, 0.12f, 0.92f};
+    Color textColor{1, 1, 1, 1};
+    Color cardColor{0.12f, 0.13f, 0.2f, 0.94f};
+    std::string score = "SCORE", coins = "COINS";
+    std::string matches = "As it was played", differs = "Not as it was recorded";
+    float seconds = 4;  // the result card stays this long before the replay leaves
+    float band = 130;   // reference pixels at the top of the screen, above the game's interface
+  } replay;
   // What the view knows of one scene, all of it names in that scene; empty: the view recognises nothing.
   struct Play {
     std::string camera;                              // the camera drawn from (else the first camera found)
@@ -73,6 +84,9 @@ struct Looks {
     // Screens that frame themselves for a wide window (the shop's wooden sides): while one is shown the
     // view is not cropped to the widest fit, so it lines up with the screen's own interface.
     std::vector<std::string> framed;
+    // Buttons the view answers itself: the game-over card's replay of the game just played, the menu's
+    // best game.
+    std::string watchReplay, bestReplay;
   };
   std::map<std::string, Play> play;  // by scene name
 

@@ -5,7 +5,7 @@
 
 namespace ll {
 
-PointerInput::PointerInput(Engine& engine, UiLayout& layout, StandInScreens& screens)
+PointerInput::PointerInput(Engine& engine, UiLayout& layout, StandInScreens* screens)
     : engine_(engine), layout_(layout), screens_(screens) {}
 
 void PointerInput::setCamera(const CameraView& camera) {
@@ -27,7 +27,7 @@ bool PointerInput::shown(ObjectId button) {
 }
 
 void PointerInput::pressButton(ObjectId button) {
-  if (!shown(button)) return;
+  if (!shown(button) || (take_ && take_(button))) return;
   Engine* engine = &engine_;
   engine_.queueInput([engine, button] { engine->press(button); });
   if (!held(flash_)) setPressed(flash_, false);
@@ -39,7 +39,8 @@ void PointerInput::pressButton(ObjectId button) {
 void PointerInput::pointerDown(float windowX, float windowY, int pointer) {
   pointerUp(pointer);  // a finger that went down again without a lift lets go of the old button
   const Vec2 point = layout_.toReference(windowX, windowY);
-  if (!layout_.screen().box().contains(point) || screens_.press(point)) return;
+  if (!layout_.screen().box().contains(point) || (screens_ && screens_->press(point)) || (take_ && take_({})))
+    return;
   bool overUi = false;
   ObjectId button = layout_.hitTest(engine_.world(), point, &overUi);
   if (!button.none()) {
@@ -73,12 +74,12 @@ void PointerInput::releaseAll() {
 }
 
 void PointerInput::key(KeyAction action) {
-  if (screens_.key(action)) return;
+  if ((screens_ && screens_->key(action)) || (take_ && take_({}))) return;
   pressButton(KeyControls::find(layout_, engine_.world(), action));
 }
 
 void PointerInput::focusNext(bool backwards) {
-  if (screens_.shown()) return;
+  if (screens_ && screens_->shown()) return;
   std::vector<ObjectId> order = KeyControls::focusOrder(layout_, engine_.world());
   if (order.empty()) {
     focus_ = {};
@@ -98,7 +99,7 @@ ObjectId PointerInput::focused() {
 }
 
 void PointerInput::activate() {
-  if (screens_.key(KeyAction::Play)) return;
+  if ((screens_ && screens_->key(KeyAction::Play)) || (take_ && take_({}))) return;
   ObjectId target = focused();
   if (target.none()) target = KeyControls::find(layout_, engine_.world(), KeyAction::Play);
   pressButton(target);
@@ -106,7 +107,7 @@ void PointerInput::activate() {
 
 void PointerInput::focusLost() {
   releaseAll();
-  if (screens_.shown()) return;
+  if (screens_ && screens_->shown()) return;
   pressButton(KeyControls::find(layout_, engine_.world(), KeyAction::PauseOnly));
 }
 

@@ -3,6 +3,7 @@
 // it, keys press the buttons they stand for, Tab moves a keyboard focus over the shown buttons, and a
 // lost focus presses the pause control. Knows no window library: the window feeds it.
 #pragma once
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -18,7 +19,13 @@ class PointerInput {
  public:
   static constexpr double kFlashSeconds = 0.12;  // how long a key's button shows pressed
 
-  PointerInput(Engine& engine, UiLayout& layout, StandInScreens& screens);
+  // `screens`: the stand-in clients' screens over the game, or null where there are none.
+  PointerInput(Engine& engine, UiLayout& layout, StandInScreens* screens);
+
+  // Presses the view answers itself rather than the game: each press (a button, or none for a press on
+  // the scene or a key) is offered to `take` first, and true keeps it from the game.
+  using Taker = std::function<bool(ObjectId button)>;
+  void setTaker(Taker take) { take_ = std::move(take); }
 
   // The scene the pointer taps this frame (the layout knows the screen).
   void setCamera(const CameraView& camera);
@@ -45,7 +52,8 @@ class PointerInput {
 
   Engine& engine_;
   UiLayout& layout_;
-  StandInScreens& screens_;
+  StandInScreens* screens_;
+  Taker take_;
   CameraView camera_;
   std::vector<std::pair<int, ObjectId>> held_;  // by pointer, in the order they went down
   ObjectId flash_, focus_;

@@ -47,7 +47,8 @@ UiBox UiScreen::design() const {
 }
 
 uint8_t UiScreen::conditions() const {
-  return static_cast<uint8_t>((landscape() ? kUiLandscape : kUiPortrait) | (keyboard ? kUiKeyboard : 0));
+  return static_cast<uint8_t>((landscape() ? kUiLandscape : kUiPortrait) | (keyboard ? kUiKeyboard : 0) |
+                              (replays ? kUiReplays : 0) | (bestReplay ? kUiBestReplay : 0));
 }
 
 UiScreen UiLayout::screenFor(int windowWidth, int windowHeight, bool keyboard, float minTargetPixels) {

@@ -28,6 +28,8 @@ struct UiScreen {
   float scale = 1;                    // window pixels per reference pixel
   UiBox safe{0, 0, 1080, 1920};       // clear of notches, rounded corners and system bars
   bool keyboard = false;              // the player has keys (the key legend shows)
+  bool replays = false;               // a replay of the game just played can be shown
+  bool bestReplay = false;            // and a best game's too
   // The smaller side a thumb needs, at reference pixels (0: no minimum). A button drawn smaller on this
   // screen grows about its centre, with its contents, until it has it; a card (a panel of its own size)
   // holding buttons grows as one with them, so they stay on it and apart. A phone held sideways fits

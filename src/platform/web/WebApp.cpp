@@ -178,6 +178,7 @@ std::string WebApp::open(bool server) {
     return error;
   feed_->recognise(looks.playOf(loaded.sceneName));
   game_->recognise(looks.playOf(loaded.sceneName));
+  game_->offerReplays(kScene);  // the game-over card's and the menu's, from the replays kept in storage
   game_->setFeed(feed_.get());
   std::vector<ScreenNarration::Screen> screens;
   if (std::string error = ScreenNarration::load(ScreenNarration::besideScene(kScene), screens);

@@ -66,7 +66,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* llProbe() {
                         {"timeScale", engine.timeScale()},
                         {"music",
                          {{"level", app->audio().musicLevel()}, {"suspended", app->audio().suspended()}}},
-                        {"adOrBoardShown", app->view().screens().shown()},
+                        {"adOrBoardShown", app->view().screens()->shown()},
                         {"frameMs", app->frameMs()},
                         {"heapBytes", emscripten_get_heap_size()}}
              .dump();
