@@ -41,7 +41,7 @@ std::string GameView::init(const std::string& fontPath, const std::function<void
 }
 
 void GameView::recognise(const Looks::Play& names) {
-  camera_ = names.camera;
+  camera_ = NamedObject(names.camera);
   pops_.recognise(names);
   effects_->recognise(names);
 }
@@ -62,8 +62,10 @@ void GameView::draw(const UiScreen& screen, int framebufferWidth, int framebuffe
   layout_.setScreen(screen);
   screens_.setScreen(screen);
   const World& world = engine_.world();
+  ObjectId shown = camera_.find(world);
+  if (!world.alive(shown) || !world.node(shown).camera) shown = CameraView::findCamera(world);
   CameraView camera = CameraView::of(
-      world, CameraView::findCamera(world, camera_),
+      world, shown,
       static_cast<float>(framebufferWidth) / static_cast<float>(std::max(framebufferHeight, 1)));
   input_.setCamera(camera);
   if (feed_) pops_.take(feed_->events(), world, camera, layout_);

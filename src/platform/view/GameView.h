@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/view/HudPops.h"
+#include "platform/view/NamedObject.h"
 #include "platform/view/NoticeScreen.h"
 #include "platform/view/NoticeToast.h"
 #include "platform/view/PlayEffects.h"
@@ -68,7 +69,7 @@ class GameView {
   NoticeScreen notice_;
   NoticeToast toast_;
   const PresentationFeed* feed_ = nullptr;
-  std::string camera_;  // the camera object's name
+  NamedObject camera_;  // the camera drawn from, when the scene names one
   double realDt_ = 0;   // the last step's, for the pops
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<PlayEffects> effects_;
