@@ -55,6 +55,8 @@ std::string Renderer::init(const Looks& looks) {
   skyTop_ = sky_.uniform("uTop");
   skyBottom_ = sky_.uniform("uBottom");
   glGenVertexArrays(1, &skyVao_);
+  // Every pass tests depth so: the shadow map's (same depths either way) and the sky's, at the far plane.
+  glDepthFunc(GL_LEQUAL);
   buildShapes();
   return glGetError() == GL_NO_ERROR ? "" : "the mesh buffers could not be made";
 }
@@ -160,6 +162,21 @@ void Renderer::drawRun(Shape shape, bool blended, size_t count) {
 
 // ---- passes
 
+void Renderer::drawBlended() {
+  size_t blended = 0;
+  for (int shape = 0; shape < InstanceBatches::kShapes; ++shape)
+    blended += batches_.run(static_cast<Shape>(shape), InstanceBatches::kBlended).count;
+  if (blended == 0) return;
+  glUseProgram(program_.id());  // back from the sky's
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  for (int shape = 0; shape < InstanceBatches::kShapes; ++shape)
+    drawRun(static_cast<Shape>(shape), true,
+            batches_.run(static_cast<Shape>(shape), InstanceBatches::kBlended).count);
+  glDepthMask(GL_TRUE);
+}
+
 void Renderer::drawShadows(const SceneAssets& assets) {
   if (shadow_.size() == 0) return;  // shadows turned off in the looks
   shadow_.aim(looks_.shadow, lightDirection(assets.light));
@@ -180,8 +197,6 @@ void Renderer::drawSky(const CameraData& camera) {
     glUniform3f(skyBottom_, bottom.x, bottom.y, bottom.z);
   }
   glBindVertexArray(skyVao_);
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.drawCalls;
 }
@@ -194,8 +209,7 @@ void Renderer::setFrameUniforms(const SceneAssets& assets, const CameraView& cam
   const Vec3 eye = camera.position();
   glUniform3f(u_.eye, eye.x, eye.y, eye.z);
   glUniform1f(u_.glint, std::fmod(clock_ / looks_.coins.glintPeriod, 1.0f));
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, shadow_.texture());
+  glBindTexture(GL_TEXTURE_2D, shadow_.texture());  // texture unit 0, the only one the view uses
   setSteadyUniforms(assets, camera);
 }
 
@@ -242,22 +256,18 @@ void Renderer::draw(const World& world, const SceneAssets& assets, const CameraV
   // GL counts rows from the bottom; the view is given from the top.
   if (view.x != 0 || view.y != 0 || view.width != windowWidth || view.height != windowHeight)
     glViewport(view.x, windowHeight - view.y - view.height, view.width, view.height);
-  drawSky(camera.data());
-
   setFrameUniforms(assets, camera, extras ? extras->screenOffset() : Vec2{});
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
+  // The shadow pass leaves depth tested and written and blending off; without it they are set here.
+  if (shadow_.size() == 0) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
   for (int shape = 0; shape < InstanceBatches::kShapes; ++shape)
     drawRun(static_cast<Shape>(shape), false, batches_.opaque(static_cast<Shape>(shape)).count);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_FALSE);
-  for (int shape = 0; shape < InstanceBatches::kShapes; ++shape)
-    drawRun(static_cast<Shape>(shape), true,
-            batches_.run(static_cast<Shape>(shape), InstanceBatches::kBlended).count);
-  glDepthMask(GL_TRUE);
+  // The sky lies at the far plane, so drawn after the solid meshes it fills only what they left clear.
+  drawSky(camera.data());
+  drawBlended();
   glBindVertexArray(0);
   glBindTexture(GL_TEXTURE_2D, 0);
 }

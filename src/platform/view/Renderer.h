@@ -69,6 +69,7 @@ class Renderer {
   void pointRegion(size_t region) const;
   void drawRun(Shape shape, bool blended, size_t count);
   void drawShadows(const SceneAssets& assets);
+  void drawBlended();
   void setFrameUniforms(const SceneAssets& assets, const CameraView& camera, Vec2 shake);
   void setSteadyUniforms(const SceneAssets& assets, const CameraView& camera);
 

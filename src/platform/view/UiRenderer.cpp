@@ -404,8 +404,7 @@ void UiRenderer::end() {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(program_.id());
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, atlas_);
+  glBindTexture(GL_TEXTURE_2D, atlas_);  // texture unit 0, the only one the view uses
   // Asking for a uniform by name is a call into the driver (and the page) of its own: once is enough.
   if (screenUniform_ < 0) {
     glUniform1i(program_.uniform("uAtlas"), 0);
