@@ -1,4 +1,5 @@
-// A watched name answers as the world's own look-up does, through everything that changes that answer.
+// A watched name answers as the world's own look-up does (and, hidden objects included, as a walk in
+// creation order does), through everything that changes that answer.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -41,6 +42,10 @@ TEST(NamedObjectTest, AnswersAsTheWorldsLookUpThroughEveryChange) {
     c.make();
     test::settle(world);
     EXPECT_EQ(watched.find(world), world.findActive("Counter")) << c.change;
+    ObjectId firstMade;  // hidden ones too
+    for (ObjectId id : world.objectsInOrder())
+      if (firstMade.none() && !world.node(id).isTemplate && world.node(id).name == "Counter") firstMade = id;
+    EXPECT_EQ(watched.findAny(world), firstMade) << c.change << ", hidden ones too";
   }
   World other;
   const ObjectId there = other.create("Counter");

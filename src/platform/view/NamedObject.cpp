@@ -15,6 +15,14 @@ ObjectId NamedObject::find(const World& world) {
   return {};
 }
 
+ObjectId NamedObject::findAny(const World& world) {
+  if (name_.empty()) return {};
+  catchUp(world);
+  for (ObjectId id : bearers_)
+    if (!world.node(id).isTemplate) return id;
+  return {};
+}
+
 // Objects are named once, when made: the list changes only as objects come and go.
 void NamedObject::catchUp(const World& world) {
   // Another world, or another scene in it (its ids go on from new generations): listed from scratch.

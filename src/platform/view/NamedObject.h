@@ -18,6 +18,8 @@ class NamedObject {
   const std::string& name() const { return name_; }
   // The live, active object of that name first in creation order (templates never); none for no name.
   ObjectId find(const World& world);
+  // The same, hidden objects included.
+  ObjectId findAny(const World& world);
 
  private:
   void catchUp(const World& world);
