@@ -24,8 +24,6 @@ struct HeadlessDesc {
   // Replays of the games beside the save (a front end's), and each one to `onReplay` (see AssemblyDesc).
   bool keepReplays = false;
   std::function<void(const Replay&)> onReplay;
-  // Resets the game's process-wide state when a new process is simulated (restart).
-  std::function<void()> resetProcessState;
 };
 
 class HeadlessRunner {
@@ -37,7 +35,8 @@ class HeadlessRunner {
 
   SceneLoadResult load();  // the scene of the description
   void frames(int count);
-  // A new process: the store is flushed and read again, process-wide state reset, the scene reloaded.
+  // A new process: the store is flushed and read again, the values that outlive scenes start from 0,
+  // the scene is reloaded.
   SceneLoadResult restart();
 
   Engine& engine() { return assembly_->engine(); }
