@@ -10,13 +10,15 @@
 
 #include "engine/save/PrefStore.h"
 #include "platform/desktop/LogFile.h"
+#include "platform/view/NoticeScreen.h"
 #include "support/TestSupport.h"
 
 namespace ll::test {
 namespace {
 
-// Without a display the window is the first thing to fail, so this also shows the order on CI.
-TEST(DesktopApp, ASaveInUseIsRefusedBeforeAnyWindowOpens) {
+// The save is settled before anything else: without a display the refusal is open()'s own answer, with
+// one the window shows it; either way the playing game's save and log are untouched.
+TEST(DesktopApp, ASaveInUseIsRefusedFirstOfAll) {
   const std::string prefs = tempDir("play-in-use") + "/prefs.dat";
   PrefStore playing(prefs);
   playing.setInt("Money", 7);
@@ -26,8 +28,11 @@ TEST(DesktopApp, ASaveInUseIsRefusedBeforeAnyWindowOpens) {
   options.prefs = prefs;
   options.scene = sourcePath("data/scenes/Game.json");
   DesktopApp app(options);
-  EXPECT_EQ(app.open(), "Another Lumber Lanes is already playing on the save " + prefs +
-                            "; close it first, or pass --prefs with another file.");
+  const std::string said = app.open();
+  EXPECT_TRUE(app.refused());
+  EXPECT_EQ(said.empty() ? app.notice().text() : said,
+            "Another Lumber Lanes is already playing on the save " + prefs +
+                "; close it first, or pass --prefs with another file.");
   EXPECT_EQ(playing.getInt("Money"), 7);
   std::ifstream kept(log);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "the playing game's lines\n")

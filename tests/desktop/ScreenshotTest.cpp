@@ -11,6 +11,7 @@
 #include <set>
 
 #include "engine/Engine.h"
+#include "engine/save/PrefStore.h"
 #include "game/GameBehaviours.h"
 #include "platform/desktop/DesktopApp.h"
 #include "platform/view/CameraView.h"
@@ -299,6 +300,61 @@ TEST_F(ScreenshotTest, AWideWindowIsCoveredToItsEdges) {
     const float toEdge = std::min(box.x0, screen.width - box.x1);
     EXPECT_LT(toEdge, 200) << name << " sits at an edge of the window";
   }
+}
+
+// A second game on a save in use: the player who started it from an icon has no terminal, so the window
+// opens on the refusal's sentence and stays on it, and the run ends with status 2; the playing game's
+// save and log are left alone.
+TEST_F(ScreenshotTest, ASaveInUseIsRefusedInTheWindow) {
+  const std::string prefs = dir_ + "/prefs";
+  PrefStore playing(prefs);
+  playing.setInt("Money", 7);
+  std::ofstream(dir_ + "/lumberlanes.log") << "the playing game's lines\n";
+  auto app = open(test::sourcePath("data/scenes/Game.json"),
+                  "wait 0.3\npress PlayButton\nscreenshot " + shot("refused.png") + "\nquit\n");
+  ASSERT_TRUE(app);
+  EXPECT_TRUE(app->refused());
+  EXPECT_EQ(app->notice().title(), "The game cannot start");
+  EXPECT_NE(app->notice().text().find("Another Lumber Lanes is already playing"), std::string::npos);
+  EXPECT_EQ(app->run(), 2);
+  Png png(shot("refused.png"));
+  ASSERT_TRUE(png.pixels);
+  const UiBox middle = png.screen().design();
+  const float cx = (middle.x0 + middle.x1) / 2, cy = (middle.y0 + middle.y1) / 2;
+  EXPECT_GT(png.share({cx - 400, cy - 250, cx + 400, cy + 250}, {0.96f, 0.94f, 0.9f, 1}, 0.05f), 0.5)
+      << "the notice's panel";
+  EXPECT_EQ(playing.getInt("Money"), 7);
+  std::ifstream log(dir_ + "/lumberlanes.log");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(log), {}), "the playing game's lines\n");
+}
+
+// A 21:9 window (at a quarter of 2520x1080's pixels: only the aspect counts): play keeps the sides of the
+// looks' widest fit, so the lanes take a fair share of the width and the fence's ends (the world's edge)
+// stay out of view; the shop, which frames itself, is not cropped.
+TEST_F(ScreenshotTest, AVeryWideWindowFramesThePlayFieldAndLeavesTheShopWhole) {
+  auto app =
+      open(test::sourcePath("data/scenes/Game.json"),
+           "wait 1\npress ShopButton\nwait 0.5\npress CharactersButton\nwait 0.5\nscreenshot " +
+               shot("shop.png") + "\npress BackButton\nwait 0.5\npress ExitButton\nwait 1\nkey enter\n" +
+               "wait 2.5\nkey enter\nwait 1\nscreenshot " + shot("play.png") + "\nquit\n",
+           1260, 540);
+  ASSERT_TRUE(app);
+  auto halfHeight = [&] {
+    Vec3 origin, middle, top;
+    app->input().camera().ray(0.5f, 0.5f, origin, middle);
+    app->input().camera().ray(0.5f, 1, origin, top);
+    return std::acos(dot(middle, top)) / kDegToRad;
+  };
+  for (int i = 0; i < 5000 && !std::filesystem::exists(shot("shop.png")); ++i) app->frame();
+  EXPECT_NEAR(halfHeight(), 35, 0.01) << "the shop sees the scene camera's whole height";
+  for (int i = 0; i < 5000 && !std::filesystem::exists(shot("play.png")); ++i) app->frame();
+  EXPECT_LT(halfHeight(), 30) << "play is cropped above and below";
+  const Mat4& seen = app->input().camera().viewProjection();
+  auto ndcX = [&](Vec3 p) { return seen.transformPoint(p).x; };
+  for (float end : {-41.0f, 39.0f})
+    EXPECT_GT(std::abs(ndcX({end, 42, -42})), 1) << "the fence's end at x " << end << " is out of view";
+  const float lanes = ndcX({13.62f, 32, 41.18f}) - ndcX({-16.25f, 32, 41.18f});
+  EXPECT_GT(std::abs(lanes) / 2, 0.125f) << "the lanes' far ends span an eighth of the width";
 }
 
 // The scene renamed what the looks still name: the window does not start blind, it says which key.

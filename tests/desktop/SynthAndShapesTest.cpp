@@ -152,6 +152,30 @@ TEST(CameraView, SeesAlongPlusZWithXToTheRightAndRaysThroughWhatItProjects) {
   EXPECT_NEAR(length(off), 0, 1e-3) << "the ray through the projected point meets it";
 }
 
+// The sides a window sees grow with its width up to the widest fit, and stay there beyond it: a wider
+// window then sees less above and below instead. Upright, narrower than 9:16, the sides stay too.
+TEST(CameraView, AWindowWiderThanTheFitKeepsItsSidesAndCropsAboveAndBelow) {
+  World world;
+  ObjectId cam = world.create("Main Camera");
+  world.node(cam).camera = CameraData{};
+  world.node(cam).camera->fov = 70;
+  world.refreshActivation(cam);
+  const float t = std::tan(35 * kDegToRad), wide = 16.0f / 9;
+  struct Case {
+    float aspect, widest, sides, height;  // tangents of the half angles seen
+  };
+  for (const Case& c : {Case{9.0f / 16, wide, t * 9 / 16, t},
+                        Case{0.45f, wide, t * 9 / 16, t * 0.5625f / 0.45f}, Case{wide, wide, t * wide, t},
+                        Case{2.333f, wide, t * wide, t * wide / 2.333f}, Case{2.333f, 0, t * 2.333f, t}}) {
+    const CameraView view = CameraView::of(world, cam, c.aspect, c.widest);
+    Vec3 origin, right, top;
+    view.ray(1, 0.5f, origin, right);
+    view.ray(0.5f, 1, origin, top);
+    EXPECT_NEAR(right.x / right.z, c.sides, 1e-3) << c.aspect << " with " << c.widest;
+    EXPECT_NEAR(top.y / top.z, c.height, 1e-3) << c.aspect << " with " << c.widest;
+  }
+}
+
 TEST(FontAtlas, BakesLatinAndCyrillicAndDecodesUtf8Safely) {
   FontAtlas font;
   ASSERT_EQ(FontBaker::bakeFile("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",

@@ -2,7 +2,9 @@
 // buyers, power lost mid-save, two games on one save, damaged saves, mutated scenes) and prints a table
 // of what held.
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -210,19 +212,80 @@ Row killedBuyers(const std::string& work, int kills) {
 // prefix of them before), a rename only once its folder is synced, and a folder made only once its
 // parent is. The hook follows one save step by step; at each step every state the model allows is
 // built in a folder of its own and opened as a restarted game would. A step counts as synced only
-// when a real sync call followed its announcement: the hook names steps, the calls below do them.
+// when a real sync call reached the very file or folder it named, after it was named: the hook names
+// steps, the calls below do them.
 
-std::atomic<int> realSyncs{0};
+// A file or folder as the disk knows it, whatever its name at the moment (a temporary renamed over the
+// save is still the file whose data was synced).
+struct FileId {
+  dev_t device = 0;
+  ino_t inode = 0;
+  bool operator==(const FileId& o) const { return device == o.device && inode == o.inode; }
+};
+
+FileId idOf(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 ? FileId{info.st_dev, info.st_ino} : FileId{};
+}
+
+// Every real sync of this program, by what it reached. It can also send the syncs of files or of
+// folders astray, to a decoy file: the check must then fail, which the tool shows on every run.
+class SyncLog {
+ public:
+  enum class Astray { kNone, kFilesData, kFolders };
+
+  int sync(int fd, int (*real)(int)) {
+    struct stat info {};
+    const bool known = ::fstat(fd, &info) == 0;
+    const Astray astray = astray_.load();
+    const int decoy = decoy_.load();
+    if (known && decoy >= 0 &&
+        ((astray == Astray::kFilesData && S_ISREG(info.st_mode)) ||
+         (astray == Astray::kFolders && S_ISDIR(info.st_mode)))) {
+      fd = decoy;
+      ::fstat(fd, &info);
+    }
+    const int result = real(fd);
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (known && result == 0) synced_.push_back({info.st_dev, info.st_ino});
+    return result;
+  }
+  // Syncs from now on go astray this way (the decoy is a file of the run's own), or none.
+  void sendAstray(Astray astray, int decoy) {
+    decoy_.store(decoy);
+    astray_.store(astray);
+  }
+  size_t mark() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return synced_.size();
+  }
+  // A sync reached `id` after `since`.
+  bool reached(const FileId& id, size_t since) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::find(synced_.begin() + static_cast<std::ptrdiff_t>(std::min(since, synced_.size())),
+                     synced_.end(), id) != synced_.end();
+  }
+
+ private:
+  std::mutex mutex_;  // saves may run on a writer thread
+  std::vector<FileId> synced_;
+  std::atomic<Astray> astray_{Astray::kNone};
+  std::atomic<int> decoy_{-1};
+};
+
+SyncLog& syncLog() {
+  static SyncLog* log = new SyncLog;  // never destroyed: a sync may come as the program ends
+  return *log;
+}
 
 }  // namespace
 }  // namespace ll
 
 // Every sync call of this program passes here first (the saves are linked in), so the tool sees
-// whether the disk was really asked to sync, not only whether the hook was told it would be.
+// which file or folder the disk was really asked to sync, not only whether the hook was told it would be.
 extern "C" int fsync(int fd) {
   static const auto real = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fsync"));
-  ll::realSyncs.fetch_add(1);
-  return real(fd);
+  return ll::syncLog().sync(fd, real);
 }
 
 namespace ll {
@@ -242,26 +305,28 @@ class PowerLossModel {
 
   // Before each step, notes what the steps before it have done.
   AtomicFile::Hook hook() {
-    return [this](AtomicFile::Step step, const std::string&) {
+    return [this](AtomicFile::Step step, const std::string& target) {
       std::lock_guard<std::mutex> lock(mutex_);
       if (step == AtomicFile::Step::kSyncFile) {
         written_ = true;
-        syncsAtFile_ = realSyncs.load();
+        file_ = {idOf(target), syncLog().mark()};
       }
-      if (step == AtomicFile::Step::kRename) synced_ = written_ && realSyncs.load() > syncsAtFile_;
+      if (step == AtomicFile::Step::kRename) synced_ = written_ && syncLog().reached(file_.id, file_.since);
       if (step == AtomicFile::Step::kSyncFolder) {
-        renameKept_ = folderSynced();  // the first folder sync, the file's own, has finished
         renamed_ = true;
-        syncsAtFolder_ = realSyncs.load();
+        folders_.push_back({idOf(target), syncLog().mark()});
       }
-      cuts_.push_back({written_, synced_, renamed_, renameKept_, !madeFolders_});
+      cuts_.push_back({written_, synced_, renamed_, ownFolderSynced(), !madeFolders_});
       return 0;
     };
   }
 
-  // Once the save has returned: every state a power loss at any step may leave.
+  // Once the save has returned: every state a power loss at any step may leave. The folders it made
+  // are kept only if every folder sync it announced reached its folder.
   std::vector<DiskState> states(const std::string& after) {
-    cuts_.push_back({written_, synced_, renamed_, folderSynced(), true});
+    const bool foldersKept = std::all_of(folders_.begin(), folders_.end(),
+                                         [](const Sync& f) { return syncLog().reached(f.id, f.since); });
+    cuts_.push_back({written_, synced_, renamed_, ownFolderSynced(), !madeFolders_ || foldersKept});
     std::vector<DiskState> out;
     const std::vector<std::string> parts = {"", after.substr(0, after.size() / 2), after};
     for (const Cut& c : cuts_) {
@@ -286,14 +351,22 @@ class PowerLossModel {
     bool written, synced, renamed, renameKept, foldersKept;
   };
 
+  struct Sync {
+    FileId id;     // what the step named
+    size_t since;  // the real syncs made before it was named
+  };
+
   std::mutex mutex_;  // a writer thread may run the save
   std::optional<std::string> before_;
   bool madeFolders_;
-  // Renamed, and the folder sync announced last was made.
-  bool folderSynced() const { return renamed_ && realSyncs.load() > syncsAtFolder_; }
+  // Renamed, and a real sync reached the file's own folder (the first one a save syncs) after that.
+  bool ownFolderSynced() {
+    return renamed_ && !folders_.empty() && syncLog().reached(folders_[0].id, folders_[0].since);
+  }
 
-  bool written_ = false, synced_ = false, renamed_ = false, renameKept_ = false;
-  int syncsAtFile_ = 0, syncsAtFolder_ = 0;  // real syncs counted when the step was announced
+  bool written_ = false, synced_ = false, renamed_ = false;
+  Sync file_;
+  std::vector<Sync> folders_;  // in the order the save announced them
   std::vector<Cut> cuts_;
 };
 
@@ -364,10 +437,33 @@ void replayOneSave(const std::string& work, const SaveKind& kind, bool first, Ro
 }
 
 Row powerLoss(const std::string& work) {
-  Row row("power lost at each step of one save (prefs, services; real syncs)");
+  Row row("power lost at each step of one save (prefs, services; syncs by file)");
   for (const SaveKind& kind : kSaveKinds) {
     for (bool first : {false, true}) replayOneSave(work, kind, first, row);
   }
+  return row;
+}
+
+// The check itself: with the syncs of the files' data, or of their folders, sent to a decoy file, the
+// row above must fail for each kind of save. A trial fails when such a save passes.
+Row misdirectedSyncs(const std::string& work) {
+  Row row("the power-loss row fails when syncs reach the wrong descriptor");
+  const std::string decoy = freshDir(work, "decoy") + "/decoy";
+  const int fd = ::open(decoy.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0644);
+  for (SyncLog::Astray astray : {SyncLog::Astray::kFilesData, SyncLog::Astray::kFolders}) {
+    for (const SaveKind& kind : kSaveKinds) {
+      Row inner("");
+      syncLog().sendAstray(astray, fd);
+      for (bool first : {false, true}) replayOneSave(work, kind, first, inner);
+      syncLog().sendAstray(SyncLog::Astray::kNone, -1);
+      ++row.trials;
+      if (inner.failures == 0) {
+        row.fail(kind.name + ": " + (astray == SyncLog::Astray::kFolders ? "folder" : "data") +
+                 " syncs on a decoy passed");
+      }
+    }
+  }
+  ::close(fd);
   return row;
 }
 
@@ -674,6 +770,7 @@ int main(int argc, char** argv) {
       [&] { return killedWriters(options.work, options.kills); },
       [&] { return killedBuyers(options.work, options.kills / 4); },
       [&] { return powerLoss(options.work); },
+      [&] { return misdirectedSyncs(options.work); },
       [&] { return twoProcessRace(options.work, options.races); },
       [&] { return damagedSaves(options.work, kSaveKinds[0], options.damagedEach); },
       [&] { return damagedSaves(options.work, kSaveKinds[1], options.damagedEach); },

@@ -174,7 +174,7 @@ test("on a phone the menu is drawn, a tap on play starts a game and lane taps mo
   noProblems(page);
 });
 
-test("hiding the page during play brings up the pause screen", async (t) => {
+test("hiding the page during play brings up the pause screen, silent while hidden and the music low", async (t) => {
   const page = await open(await serve(probeFolder), phone);
   t.after(() => page.browserContext().close());
   await tapUntil(page, "PlayButton", "a game in play", (s) => s.buttons.some((b) => /Pause/.test(b.name)));
@@ -182,10 +182,19 @@ test("hiding the page during play brings up the pause screen", async (t) => {
   const other = await page.browserContext().newPage();
   await other.bringToFront();
   assert.equal(await page.evaluate(() => document.visibilityState), "hidden");
+  assert.equal((await probe(page)).music.suspended, true, "nothing is heard while the page is hidden");
   await page.bringToFront();
-  await until(page, "the pause screen", (s) => s.timeScale === 0 && s.buttons.some((b) => /Resume|Continue/.test(b.name)));
+  const paused = await until(page, "the pause screen", (s) => s.timeScale === 0 && s.buttons.some((b) => /Resume|Continue/.test(b.name)));
+  assert.equal(paused.music.suspended, false, "heard again once shown");
+  assert.ok(Math.abs(paused.music.level - 0.3) < 1e-6, "the music low behind the pause screen: " + paused.music.level);
   await look(page, "phone-paused.png");
   assert.equal((await heard(page)).at(-1), "Paused.", "the live region says so");
+  const resume = paused.buttons.find((b) => /Resume|Continue/.test(b.name)).name;
+  await tapUntil(page, resume, "the pause screen gone", (s) => !s.buttons.some((b) => b.name === resume));
+  if ((await probe(page)).buttons.some((b) => b.name === "GotItButton")) {
+    await tapUntil(page, "GotItButton", "the help card gone", (s) => s.timeScale > 0);
+  }
+  await until(page, "play with the music back up", (s) => s.timeScale > 0 && s.music.level === 1);
   noProblems(page);
 });
 

@@ -12,15 +12,44 @@
 
 namespace ll {
 
-EngineAssembly::EngineAssembly(AssemblyDesc desc) : chosenPath_(!desc.prefsPath.empty()) {
-  const std::string prefsPath = desc.prefsPath.empty() ? PrefStore::defaultPath() : desc.prefsPath;
+void EngineAssembly::HeldLog::write(const std::string& line) {
+  std::lock_guard<std::mutex> lock(mutex);
+  if (to)
+    to(line);
+  else
+    held.push_back(line);
+}
+
+void EngineAssembly::HeldLog::connect(std::function<void(const std::string&)> log) {
+  std::lock_guard<std::mutex> lock(mutex);
+  to = std::move(log);
+  if (to)
+    for (const std::string& line : held) to(line);
+  held.clear();
+}
+
+EngineAssembly::EngineAssembly(AssemblyDesc desc) : EngineAssembly(desc.prefsPath, desc.timer) {
+  build(std::move(desc));
+}
+
+EngineAssembly::EngineAssembly(const std::string& prefsPath, LoopTimer timer)
+    : prefsPath_(prefsPath.empty() ? PrefStore::defaultPath() : prefsPath),
+      timer_(std::move(timer)),
+      chosenPath_(!prefsPath.empty()),
+      log_(std::make_unique<HeldLog>()) {
   // The store comes first: its lock is the whole save's, the services file's included, so the process
   // that will be refused never holds any part of it.
   PrefStoreDesc prefs;
-  prefs.path = prefsPath;
-  prefs.log = desc.log;
-  prefs.timer = desc.timer;
+  prefs.path = prefsPath_;
+  prefs.log = [held = log_.get()](const std::string& line) { held->write(line); };
+  prefs.timer = timer_;
   prefs_ = std::make_unique<PrefStore>(std::move(prefs));
+}
+
+void EngineAssembly::build(AssemblyDesc desc) {
+  const std::string& prefsPath = prefsPath_;
+  desc.timer = timer_;
+  log_->connect(desc.log);
   desc.ads.threaded = desc.threaded;
   desc.ads.timer = desc.timer;
   ads_ = std::make_unique<StandInAdNetwork>(desc.ads);
@@ -91,6 +120,7 @@ std::string EngineAssembly::saveNotice() const {
 }
 
 EngineAssembly::~EngineAssembly() {
+  if (!engine_) return;  // never built: only the store, which goes by itself
   // The clients' timers post into the engine's queue: they stop before it goes. The engine's scene
   // still holds ads and reads the store as it is torn down, so those go after it.
   ads_->disconnect();

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "engine/replay/Replay.h"
 #include "platform/standin/StandInAdNetwork.h"
@@ -40,12 +42,19 @@ struct AssemblyDesc {
 
 class EngineAssembly {
  public:
-  explicit EngineAssembly(AssemblyDesc desc);
+  explicit EngineAssembly(AssemblyDesc desc);  // both steps below at once
+  // The first step alone: the save, its lock taken before anything else. A front end that may be
+  // refused learns it from refusal() before it builds its log and audio; what the store says meanwhile
+  // waits for build()'s log. `prefsPath` empty: the user's data folder.
+  explicit EngineAssembly(const std::string& prefsPath, LoopTimer timer = {});
+  // The second step: the clients, the recorder and the engine. `desc`'s path and timer are the first
+  // step's; its log also hears what the store said before.
+  void build(AssemblyDesc desc);
   ~EngineAssembly();
   EngineAssembly(const EngineAssembly&) = delete;
   EngineAssembly& operator=(const EngineAssembly&) = delete;
 
-  Engine& engine() { return *engine_; }
+  Engine& engine() { return *engine_; }  // after build()
   PrefStore& prefs() { return *prefs_; }
   StandInAdNetwork& ads() { return *ads_; }
   StandInGameServices& services() { return *services_; }
@@ -64,7 +73,19 @@ class EngineAssembly {
   static std::string servicesPath(const std::string& prefsPath) { return prefsPath + ".services"; }
 
  private:
-  bool chosenPath_ = false;  // the description named the save
+  // The store's lines until build() says where they go: the store may speak from its writer's thread.
+  struct HeldLog {
+    std::mutex mutex;
+    std::function<void(const std::string&)> to;
+    std::vector<std::string> held;
+    void write(const std::string& line);
+    void connect(std::function<void(const std::string&)> log);
+  };
+
+  std::string prefsPath_;
+  LoopTimer timer_;
+  bool chosenPath_ = false;       // the description named the save
+  std::unique_ptr<HeldLog> log_;  // outlives the store, which logs through it
   std::unique_ptr<PrefStore> prefs_;
   std::unique_ptr<StandInAdNetwork> ads_;
   std::unique_ptr<StandInGameServices> services_;

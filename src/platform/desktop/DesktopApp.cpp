@@ -30,8 +30,6 @@ namespace ll {
 
 namespace {
 
-constexpr float kFrozenMusic = 0.3f;
-
 constexpr const char* kFont = LL_FONT_ATLAS;  // baked by the build from the DejaVu font
 constexpr double kMaxFrame = 0.1;  // a longer stall (a dragged window) is not played as one big frame
 
@@ -115,14 +113,17 @@ struct DesktopApp::State {
   bool glfwUp = false;
   GLFWwindow* window = nullptr;
 
-  std::unique_ptr<LogFile> log;  // before everything that writes to it
+  std::unique_ptr<EngineAssembly> assembly;  // its save's lock first of all
+  std::unique_ptr<LogFile> log;              // before everything that writes to it
   std::unique_ptr<OpenAlAudio> audio;
   std::unique_ptr<PresentationFeed> feed;  // hears the plays on their way to the audio
   ScreenCues cues;
-  std::unique_ptr<EngineAssembly> assembly;
   Engine* engine = nullptr;
   std::unique_ptr<GameView> game;
   PointerInput* input = nullptr;
+  // A start refused for the save: the window shows why on its own, with no game behind it.
+  std::unique_ptr<UiRenderer> refusedUi;
+  NoticeScreen refusedNotice;
   Script script;
   bool hasScript = false;
 
@@ -135,6 +136,10 @@ struct DesktopApp::State {
 
   std::string openHost();
   std::string openWindow();
+  std::string showRefusal(const std::string& refusal);
+  void drawRefusal();
+  // The game's frame: the engine's step, the audio that follows it, the drawing.
+  void playFrame(double dt);
   void onKey(int key, int mods);
   void runScript();
   void runCommand(const ScriptCommand& cmd);
@@ -164,6 +169,7 @@ DesktopApp::~DesktopApp() {
   // The view (GL objects, input feeding the engine) goes while its context and assembly live; the window
   // last.
   s_->game.reset();
+  s_->refusedUi.reset();
   s_->assembly.reset();
   s_->feed.reset();
   s_->audio.reset();
@@ -171,9 +177,12 @@ DesktopApp::~DesktopApp() {
   if (s_->glfwUp) glfwTerminate();
 }
 
-// The save's lock is taken here, before any window opens: a second game on the same save refuses
-// without flashing a window first.
+// The save's lock is taken first of all, before the window, the log and the audio: a second game on
+// the same save learns it is refused having built nothing, and leaves the playing game's log alone.
 std::string DesktopApp::State::openHost() {
+  assembly = std::make_unique<EngineAssembly>(options.prefs);
+  probe.mark("save", StartupProbe::Share::Ours);
+  if (std::string refusal = assembly->refusal(); !refusal.empty()) return refusal;
   const std::string prefsPath = options.prefs.empty() ? PrefStore::defaultPath() : options.prefs;
   log = std::make_unique<LogFile>(LogFile::besideSave(prefsPath), options.verbose);
   LogFile* logFile = log.get();
@@ -182,17 +191,41 @@ std::string DesktopApp::State::openHost() {
   probe.mark("audio", StartupProbe::Share::Platform);
   feed = std::make_unique<PresentationFeed>(audio.get());
   AssemblyDesc desc;
-  desc.prefsPath = options.prefs;
   desc.audio = feed.get();
   desc.log = write;
   desc.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   desc.threaded = true;
-  assembly = std::make_unique<EngineAssembly>(std::move(desc));
+  assembly->build(std::move(desc));
   probe.mark("assembly", StartupProbe::Share::Ours);
-  // A refused launch leaves the log alone: it is the playing game's.
-  std::string refusal = assembly->refusal();
-  if (refusal.empty()) log->begin();
-  return refusal;
+  log->begin();
+  return "";
+}
+
+// The player who started the game from a menu or an icon sees no terminal: the window opens on the
+// refusal's sentence alone and stays until closed, and the run ends with status 2. Without a display
+// the sentence goes to the terminal as before.
+std::string DesktopApp::State::showRefusal(const std::string& refusal) {
+  if (!openWindow().empty()) return refusal;
+  printLine(refusal);
+  refusedNotice = NoticeScreen::refused(refusal);
+  if (!options.script.empty()) {
+    if (std::string error = Script::load(options.script, script); !error.empty()) return error;
+    hasScript = true;
+  }
+  refusedUi = std::make_unique<UiRenderer>();
+  if (std::string error = refusedUi->init(kFont); !error.empty()) printLine("Text is not drawn: " + error);
+  status = 2;
+  return "";
+}
+
+void DesktopApp::State::drawRefusal() {
+  glfwGetFramebufferSize(window, &fbWidth, &fbHeight);
+  glViewport(0, 0, fbWidth, fbHeight);
+  glClearColor(0.05f, 0.08f, 0.16f, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  refusedUi->begin(UiLayout::screenFor(fbWidth, fbHeight, true), fbWidth, fbHeight);
+  refusedNotice.draw(*refusedUi);
+  refusedUi->end();
 }
 
 std::string DesktopApp::State::openWindow() {
@@ -205,11 +238,12 @@ std::string DesktopApp::State::openWindow() {
   glfwSwapInterval(1);
   glfwSetWindowUserPointer(window, this);
   glfwSetKeyCallback(window, [](GLFWwindow* w, int key, int, int action, int mods) {
-    if (action == GLFW_PRESS) static_cast<State*>(glfwGetWindowUserPointer(w))->onKey(key, mods);
+    State& st = *static_cast<State*>(glfwGetWindowUserPointer(w));
+    if (action == GLFW_PRESS && st.input) st.onKey(key, mods);
   });
   glfwSetMouseButtonCallback(window, [](GLFWwindow* w, int button, int action, int) {
-    if (button != GLFW_MOUSE_BUTTON_LEFT) return;
     State& st = *static_cast<State*>(glfwGetWindowUserPointer(w));
+    if (button != GLFW_MOUSE_BUTTON_LEFT || !st.input) return;
     double x = 0, y = 0;
     glfwGetCursorPos(w, &x, &y);
     // Cursor positions are in window units; the view is in framebuffer pixels (they differ on HiDPI).
@@ -221,10 +255,12 @@ std::string DesktopApp::State::openWindow() {
     if (action == GLFW_RELEASE) st.input->pointerUp();
   });
   glfwSetWindowFocusCallback(window, [](GLFWwindow* w, int focused) {
-    if (!focused) static_cast<State*>(glfwGetWindowUserPointer(w))->input->focusLost();
+    State& st = *static_cast<State*>(glfwGetWindowUserPointer(w));
+    if (!focused && st.input) st.input->focusLost();
   });
   glfwSetWindowIconifyCallback(window, [](GLFWwindow* w, int iconified) {
     State& st = *static_cast<State*>(glfwGetWindowUserPointer(w));
+    if (!st.input) return;  // a refused start: nothing plays
     if (iconified) st.input->focusLost();
     st.audio->setSuspended(iconified != 0);
   });
@@ -235,7 +271,7 @@ std::string DesktopApp::State::openWindow() {
 
 std::string DesktopApp::open() {
   State& s = *s_;
-  if (std::string refusal = s.openHost(); !refusal.empty()) return refusal;
+  if (std::string refusal = s.openHost(); !refusal.empty()) return s.showRefusal(refusal);
   s.engine = &s.assembly->engine();
   const std::string scene = s.options.scene.empty() ? defaultScenePath() : s.options.scene;
   if (scene.empty()) return "The game's scene data/scenes/Game.json was not found; name one with --scene.";
@@ -311,6 +347,10 @@ ObjectId DesktopApp::State::findButton(const std::string& pathOrName) const {
 
 void DesktopApp::State::runCommand(const ScriptCommand& cmd) {
   const std::string where = options.script + ":" + std::to_string(cmd.line) + ": ";
+  // A refused start shows nothing that takes input.
+  if (!game && (cmd.kind == ScriptCommand::Press || cmd.kind == ScriptCommand::Key ||
+                cmd.kind == ScriptCommand::Click))
+    return;
   switch (cmd.kind) {
     case ScriptCommand::Press: {
       ObjectId button = findButton(cmd.text);
@@ -352,6 +392,25 @@ void DesktopApp::State::runScript() {
 
 // ---- frames
 
+void DesktopApp::State::playFrame(double dt) {
+  auto start = Clock::now();
+  game->step(dt);
+  feed->observe(engine->world());
+  // Behind the pause screen, the help card and the game-over screen the game is frozen: the music steps back.
+  audio->setMusicLevel(engine->timeScale() == 0 ? OpenAlAudio::kFrozenMusic : 1);
+  const bool soundOn = assembly->prefs().getString("Sound") != "No";
+  for (const char* cue : cues.frame(feed->events(), game->screens().toast(), soundOn)) audio->cue(cue);
+  times.engine = since(start);
+  if (firstFrame) probe.mark("frame", StartupProbe::Share::Ours);
+  start = Clock::now();
+  glfwGetFramebufferSize(window, &fbWidth, &fbHeight);
+  game->draw(UiLayout::screenFor(fbWidth, fbHeight, true), fbWidth, fbHeight);
+  times.render = since(start);
+  times.drawCalls = game->renderStats().drawCalls;
+  // On first use of each shader the driver compiles it (nine parts in ten of this frame's drawing).
+  if (firstFrame) probe.mark("first draw", StartupProbe::Share::Platform);
+}
+
 void DesktopApp::frame() {
   State& s = *s_;
   glfwPollEvents();
@@ -360,23 +419,10 @@ void DesktopApp::frame() {
   s.lastTime = now;
   s.clock += dt;
 
-  auto start = Clock::now();
-  s.game->step(dt);
-  s.feed->observe(s.engine->world());
-  // Behind the pause screen, the help card and the game-over screen the game is frozen: the music steps back.
-  s.audio->setMusicLevel(s.engine->timeScale() == 0 ? kFrozenMusic : 1);
-  const bool soundOn = s.assembly->prefs().getString("Sound") != "No";
-  for (const char* cue : s.cues.frame(s.feed->events(), s.game->screens().toast(), soundOn))
-    s.audio->cue(cue);
-  s.times.engine = since(start);
-  if (s.firstFrame) s.probe.mark("frame", StartupProbe::Share::Ours);
-  start = Clock::now();
-  glfwGetFramebufferSize(s.window, &s.fbWidth, &s.fbHeight);
-  s.game->draw(UiLayout::screenFor(s.fbWidth, s.fbHeight, true), s.fbWidth, s.fbHeight);
-  s.times.render = since(start);
-  s.times.drawCalls = s.game->renderStats().drawCalls;
-  // On first use of each shader the driver compiles it (nine parts in ten of this frame's drawing).
-  if (s.firstFrame) s.probe.mark("first draw", StartupProbe::Share::Platform);
+  if (s.game)
+    s.playFrame(dt);
+  else
+    s.drawRefusal();
 
   s.script.advance(dt);
   s.runScript();
@@ -417,7 +463,7 @@ const DesktopApp::Times& DesktopApp::times() const {
   return s_->times;
 }
 const NoticeScreen& DesktopApp::notice() const {
-  return s_->game->notice();
+  return s_->game ? s_->game->notice() : s_->refusedNotice;
 }
 const NoticeToast& DesktopApp::toast() const {
   return s_->game->toast();

@@ -16,12 +16,19 @@ ObjectId firstCamera(const World& world, ObjectId id) {
     if (ObjectId found = firstCamera(world, child); !found.none()) return found;
   return {};
 }
-// The scene is framed for a 9:16 screen: a wider window keeps its height and sees more at the sides; a
+// The scene is framed for a 9:16 screen: a wider window keeps its height and sees more at the sides, up
+// to the widest aspect; beyond it the sides stay where they are and less is seen above and below. A
 // narrower one keeps the lanes' width and sees more above and below.
-float fieldFor(float designFov, float aspect) {
+float fieldFor(float designFov, float aspect, float widest) {
   constexpr float kDesignAspect = 9.0f / 16.0f;
-  if (aspect >= kDesignAspect) return designFov;
-  const float halfTan = std::tan(designFov * kDegToRad * 0.5f) * kDesignAspect / aspect;
+  float keptWidth = 0;  // the aspect whose sides the view keeps
+  if (aspect < kDesignAspect)
+    keptWidth = kDesignAspect;
+  else if (widest > kDesignAspect && aspect > widest)
+    keptWidth = widest;
+  else
+    return designFov;
+  const float halfTan = std::tan(designFov * kDegToRad * 0.5f) * keptWidth / aspect;
   return 2 * std::atan(halfTan) / kDegToRad;
 }
 }  // namespace
@@ -34,7 +41,7 @@ ObjectId CameraView::findCamera(const World& world, const std::string& name) {
   return {};
 }
 
-CameraView CameraView::of(const World& world, ObjectId camera, float aspect) {
+CameraView CameraView::of(const World& world, ObjectId camera, float aspect, float widest) {
   CameraView view;
   view.aspect_ = aspect > 0 ? aspect : view.aspect_;
   if (world.alive(camera) && world.node(camera).camera) {
@@ -45,7 +52,7 @@ CameraView CameraView::of(const World& world, ObjectId camera, float aspect) {
   const CameraData& d = view.data_;
   float nearPlane = d.nearPlane > 0 ? d.nearPlane : 0.1f;
   float farPlane = d.farPlane > nearPlane ? d.farPlane : nearPlane + 1000;
-  view.fov_ = fieldFor(d.fov > 1 && d.fov < 179 ? d.fov : 60, view.aspect_);
+  view.fov_ = fieldFor(d.fov > 1 && d.fov < 179 ? d.fov : 60, view.aspect_, widest);
   view.viewProjection_ = Mat4::perspective(view.fov_, view.aspect_, nearPlane, farPlane) *
                          Mat4::rigidInverse(view.position_, view.rotation_);
   return view;

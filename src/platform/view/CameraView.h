@@ -15,8 +15,8 @@ class CameraView {
   // something.
   static ObjectId findCamera(const World& world, const std::string& name = {});
   // `aspect` is the window's width over its height; the camera's field of view is its height on a 9:16
-  // screen.
-  static CameraView of(const World& world, ObjectId camera, float aspect);
+  // screen. A window wider than `widest` (0: none is) sees what that aspect sees at the sides.
+  static CameraView of(const World& world, ObjectId camera, float aspect, float widest = 0);
 
   const Mat4& viewProjection() const { return viewProjection_; }
   Vec3 position() const { return position_; }

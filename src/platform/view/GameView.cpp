@@ -36,12 +36,15 @@ std::string GameView::init(const std::string& fontPath, const std::function<void
   if (!renderer_) startGpuWork();
   if (std::string error = renderer_->init(looks); !error.empty()) return "The renderer failed: " + error;
   effects_ = std::make_unique<PlayEffects>(looks);
+  widest_ = looks.fit.widest;
   if (std::string error = ui_->init(fontPath); !error.empty() && log) log("Text is not drawn: " + error);
   return "";
 }
 
 void GameView::recognise(const Looks::Play& names) {
   camera_ = NamedObject(names.camera);
+  framed_.clear();
+  for (const std::string& name : names.framed) framed_.emplace_back(name);
   pops_.recognise(names);
   effects_->recognise(names);
 }
@@ -62,11 +65,14 @@ void GameView::draw(const UiScreen& screen, int framebufferWidth, int framebuffe
   layout_.setScreen(screen);
   screens_.setScreen(screen);
   const World& world = engine_.world();
+  // A screen that frames itself shows in the design area's own view: the fit would crop it out of line.
+  const bool framed =
+      std::any_of(framed_.begin(), framed_.end(), [&](NamedObject& n) { return !n.find(world).none(); });
   ObjectId shown = camera_.find(world);
   if (!world.alive(shown) || !world.node(shown).camera) shown = CameraView::findCamera(world);
   CameraView camera = CameraView::of(
-      world, shown,
-      static_cast<float>(framebufferWidth) / static_cast<float>(std::max(framebufferHeight, 1)));
+      world, shown, static_cast<float>(framebufferWidth) / static_cast<float>(std::max(framebufferHeight, 1)),
+      framed ? 0 : widest_);
   input_.setCamera(camera);
   if (feed_) pops_.take(feed_->events(), world, camera, layout_);
   pops_.update(realDt_, engine_.world());

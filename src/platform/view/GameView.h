@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/view/HudPops.h"
 #include "platform/view/NamedObject.h"
@@ -69,8 +70,10 @@ class GameView {
   NoticeScreen notice_;
   NoticeToast toast_;
   const PresentationFeed* feed_ = nullptr;
-  NamedObject camera_;  // the camera drawn from, when the scene names one
-  double realDt_ = 0;   // the last step's, for the pops
+  NamedObject camera_;               // the camera drawn from, when the scene names one
+  float widest_ = 0;                 // the widest aspect whose view reaches further at the sides (Looks::Fit)
+  std::vector<NamedObject> framed_;  // screens shown uncropped (Looks::Play::framed)
+  double realDt_ = 0;                // the last step's, for the pops
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<PlayEffects> effects_;
   std::unique_ptr<UiRenderer> ui_;

@@ -33,6 +33,7 @@ void eachName(P& play, F&& visit) {
   visit("shopBalance", play.shopBalance, false);
   visit("menuBalance", play.menuBalance, false);
   visit("gameOverCoins", play.gameOverCoins, false);
+  visit("framed", play.framed, false);
 }
 
 template <class F>
@@ -58,7 +59,7 @@ class LooksReader {
   void read(const Json& root, Looks& out) {
     if (!r_.keys(root, "top level",
                  {"shadow", "rim", "coins", "logBroken", "rockHit", "coinTaken", "heartTaken", "swing",
-                  "shake", "shield", "play"}))
+                  "shake", "shield", "fit", "play"}))
       return;
     readPlay(root, out);
     section(root, "shadow", {"size", "center", "radius", "strength", "without"}, [&](const Json& v) {
@@ -96,6 +97,8 @@ class LooksReader {
       r_.getNonNegative(v, "amplitude", "shake.", out.shake.amplitude);
       positive(v, "seconds", "shake.", out.shake.seconds);
     });
+    section(root, "fit", {"widest"},
+            [&](const Json& v) { r_.getNonNegative(v, "widest", "fit.", out.fit.widest); });
     section(root, "shield", {"color", "radius", "pulse"}, [&](const Json& v) {
       r_.get(v, "color", "shield.", out.shield.color);
       r_.getNonNegative(v, "radius", "shield.", out.shield.radius);

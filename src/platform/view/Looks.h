@@ -50,6 +50,12 @@ struct Looks {
     Color color{0.5f, 0.85f, 1, 0.28f};
     float radius = 5, pulse = 0.08f;
   } shield;
+  struct Fit {
+    // The widest window whose view reaches further at the sides; a wider one crops above and below
+    // instead, so the play field keeps a sensible share of the width and the world's edges stay out of
+    // view. 0: every window sees more at the sides.
+    float widest = 0;
+  } fit;
   // What the view knows of one scene, all of it names in that scene; empty: the view recognises nothing.
   struct Play {
     std::string camera;                              // the camera drawn from (else the first camera found)
@@ -64,6 +70,9 @@ struct Looks {
     // Balances whose fall is a purchase (the in-game panel's, the shop's), and figures whose rise is coins
     // a video paid (the menu's balance, the game-over coins).
     std::string bonusBalance, shopBalance, menuBalance, gameOverCoins;
+    // Screens that frame themselves for a wide window (the shop's wooden sides): while one is shown the
+    // view is not cropped to the widest fit, so it lines up with the screen's own interface.
+    std::vector<std::string> framed;
   };
   std::map<std::string, Play> play;  // by scene name
 

@@ -12,6 +12,8 @@ class NoticeScreen {
   // What the player reads when the game's scene files were refused; `remedy` is what this front end's
   // player can do about it.
   static NoticeScreen sceneRejected(const std::string& remedy);
+  // What the player reads when the save cannot be played on: `why` is the refusal's own sentence.
+  static NoticeScreen refused(const std::string& why) { return {"The game cannot start", why}; }
 
   NoticeScreen() = default;
   NoticeScreen(std::string title, std::string text) : title_(std::move(title)), text_(std::move(text)) {}

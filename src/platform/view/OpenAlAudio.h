@@ -26,6 +26,8 @@ class OpenAlAudio final : public AudioSink {
   // The same for one sound, by name: a host can spread the work over frames.
   void prepare(const std::string& sound) { bufferFor(sound); }
 
+  // The music's share of its volume while the game is frozen (pause, help card, game over).
+  static constexpr float kFrozenMusic = 0.3f;
   // The music (the looping sources) at this share of its volume: lower behind a frozen game.
   void setMusicLevel(float level);
   // While the window or page is put away nothing is heard; what was playing carries on when it is back.

@@ -22,6 +22,7 @@ class PointerInput {
 
   // The scene the pointer taps this frame (the layout knows the screen).
   void setCamera(const CameraView& camera);
+  const CameraView& camera() const { return camera_; }  // what taps are cast through: the last frame's view
   // Each finger (or the mouse, pointer 0) holds the button it went down on until it lets go.
   void pointerDown(float windowX, float windowY, int pointer = 0);
   void pointerUp(int pointer = 0);

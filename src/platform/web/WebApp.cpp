@@ -176,7 +176,10 @@ std::string WebApp::open() {
       !error.empty())
     printLine(error + " (the screens go unannounced)");
   narration_ = std::make_unique<ScreenNarration>(std::move(screens));
-  input_ = std::make_unique<WebInput>(game_->input(), pixelRatio_, [this] { putAway(); });
+  // Hidden, the page is silent (the loader suspends its audio too); shown again, what played carries on.
+  input_ = std::make_unique<WebInput>(
+      game_->input(), pixelRatio_, [this] { putAway(); },
+      [this](bool hidden) { audio_->setSuspended(hidden); });
   mark("ll:view");
   return "";
 }
@@ -215,6 +218,9 @@ void WebApp::frame(double nowMs) {
   if (firstFrame_) mark("ll:frame");
   game_->step(dt);
   feed_->observe(assembly_->engine().world());
+  // Behind the pause screen, the help card and the game-over screen the game is frozen: the music steps
+  // back, as in the window.
+  audio_->setMusicLevel(assembly_->engine().timeScale() == 0 ? OpenAlAudio::kFrozenMusic : 1);
   game_->draw(screen_, width_, height_);
   if (firstFrame_) {
     mark("ll:drawn");

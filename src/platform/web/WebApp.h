@@ -31,6 +31,7 @@ class WebApp {
   static WebApp* running();
   EngineAssembly& assembly() { return *assembly_; }
   GameView& view() { return *game_; }
+  const WebAudio& audio() const { return *audio_; }
   double pixelRatio() const { return pixelRatio_; }
   // Milliseconds of the last frame spent in our code: the page's layout when it changed, the engine's
   // frame and the drawing submitted.

@@ -20,6 +20,12 @@ class WebAudio final : public AudioSink {
   // Once per frame after the first: opens the audio, then prepares the next sound.
   void update(const Engine& engine);
 
+  // As OpenAlAudio's, remembered until the audio opens.
+  void setMusicLevel(float level);
+  void setSuspended(bool suspended);
+  float musicLevel() const { return musicLevel_; }
+  bool suspended() const { return suspended_; }
+
   void play(ObjectId source, const std::string& objectName, const AudioData& audio) override;
   void stop(ObjectId source, const std::string& objectName) override;
   void sceneUnloaded() override;
@@ -30,6 +36,8 @@ class WebAudio final : public AudioSink {
   OpenAlAudio::Log log_;
   std::unique_ptr<OpenAlAudio> audio_;
   std::vector<std::string> unprepared_;  // the scene's sounds not synthesised yet, the last one next
+  float musicLevel_ = 1;
+  bool suspended_ = false;
 };
 
 }  // namespace ll

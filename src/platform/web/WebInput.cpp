@@ -24,8 +24,9 @@ constexpr KeyName kKeys[] = {
 
 }  // namespace
 
-WebInput::WebInput(PointerInput& input, const double& pixelRatio, std::function<void()> putAway)
-    : input_(input), pixelRatio_(pixelRatio), putAway_(std::move(putAway)) {
+WebInput::WebInput(PointerInput& input, const double& pixelRatio, std::function<void()> putAway,
+                   std::function<void(bool hidden)> hidden)
+    : input_(input), pixelRatio_(pixelRatio), putAway_(std::move(putAway)), hidden_(std::move(hidden)) {
   // Handled touches are not passed on: that is what stops the browser's compatibility mouse events
   // (a second press), scrolling, zooming and the long-press menu.
   emscripten_set_touchstart_callback(kCanvas, this, EM_FALSE, onTouch);
@@ -94,7 +95,9 @@ EM_BOOL WebInput::onKey(int, const EmscriptenKeyboardEvent* event, void* self) {
 }
 
 EM_BOOL WebInput::onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* self) {
-  if (event->hidden) static_cast<WebInput*>(self)->putAway_();
+  WebInput& in = *static_cast<WebInput*>(self);
+  in.hidden_(event->hidden != 0);
+  if (event->hidden) in.putAway_();
   return EM_FALSE;
 }
 

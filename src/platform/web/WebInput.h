@@ -13,8 +13,9 @@ namespace ll {
 class WebInput {
  public:
   // `pixelRatio` (framebuffer pixels per CSS pixel) is read at each event; `putAway` runs when the
-  // page is hidden or loses the focus.
-  WebInput(PointerInput& input, const double& pixelRatio, std::function<void()> putAway);
+  // page is hidden or loses the focus; `hidden` hears each change of the page's visibility.
+  WebInput(PointerInput& input, const double& pixelRatio, std::function<void()> putAway,
+           std::function<void(bool hidden)> hidden);
   ~WebInput();
   WebInput(const WebInput&) = delete;
   WebInput& operator=(const WebInput&) = delete;
@@ -30,6 +31,7 @@ class WebInput {
   PointerInput& input_;
   const double& pixelRatio_;
   std::function<void()> putAway_;
+  std::function<void(bool)> hidden_;
 };
 
 }  // namespace ll

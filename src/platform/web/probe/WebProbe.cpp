@@ -11,6 +11,7 @@
 #include "platform/common/EngineAssembly.h"
 #include "platform/view/GameView.h"
 #include "platform/web/WebApp.h"
+#include "platform/web/WebAudio.h"
 
 namespace ll {
 
@@ -63,6 +64,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* llProbe() {
                         {"characters", ll::characters(engine)},
                         {"money", app->assembly().prefs().getInt("Money")},
                         {"timeScale", engine.timeScale()},
+                        {"music",
+                         {{"level", app->audio().musicLevel()}, {"suspended", app->audio().suspended()}}},
                         {"adOrBoardShown", app->view().screens().shown()},
                         {"frameMs", app->frameMs()},
                         {"heapBytes", emscripten_get_heap_size()}}
