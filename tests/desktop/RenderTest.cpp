@@ -5,7 +5,9 @@
 #include <stb_image.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -126,15 +128,16 @@ class RenderTest : public ::testing::Test {
   // Draws the showcase and reads the PNG back.
   Image shoot(Showcase& scene, const std::string& name) { return shoot(scene, name, renderer_); }
   Image shoot(Showcase& scene, const std::string& name, Renderer& renderer,
-              const Renderer::Extras* extras = nullptr) {
+              const Renderer::Extras* extras = nullptr, UiRenderer* ui = nullptr) {
+    UiRenderer& drawer = ui ? *ui : ui_;
     const int w = window_->width(), h = window_->height();
     layout_.setScreen(UiLayout::screenFor(w, h));
     camera_ = CameraView::of(scene.world, CameraView::findCamera(scene.world),
                              static_cast<float>(w) / static_cast<float>(h));
     renderer.draw(scene.world, scene.assets, camera_, w, h, {0, 0, w, h}, extras);
-    ui_.begin(layout_.screen(), w, h);
-    ui_.drawCanvases(layout_, scene.world);
-    ui_.end();
+    drawer.begin(layout_.screen(), w, h);
+    drawer.drawCanvases(layout_, scene.world);
+    drawer.end();
     std::filesystem::create_directories(LL_BINARY_DIR "/shots");
     const std::string path = std::string(LL_BINARY_DIR "/shots/") + name;
     EXPECT_EQ(Screenshot::save(path, window_->width(), window_->height()), "");
@@ -273,6 +276,61 @@ TEST_F(RenderTest, MoreObjectsOfKnownShapesCostNoMoreDrawCalls) {
   EXPECT_EQ(renderer_.stats().instances, before.instances + 200);
   EXPECT_EQ(renderer_.stats().drawCalls, before.drawCalls);
   EXPECT_LE(before.drawCalls, 30);
+}
+
+// The renderers keep what did not change from frame to frame (the instances of what did not move, the
+// labels' glyphs), and that never shows a stale frame: after each change the frame is the one renderers
+// new to the scene draw of it.
+TEST_F(RenderTest, AFrameAfterAChangeIsTheOneFreshRenderersDraw) {
+  Showcase scene;
+  World& world = scene.world;
+  const ObjectId cart = world.create("Cart");
+  world.setLocalPosition(cart, {-3, 0, 2});
+  world.setParent(scene.mesh("Load", Shape::Box, "gold", {0, 1, 0}, {1.5f, 1.5f, 1.5f}), cart);
+  const ObjectId doomed = scene.mesh("Doomed", Shape::Sphere, "stone", {3, 1, 1}, {1.5f, 1.5f, 1.5f});
+  test::settle(world);
+  Image before = shoot(scene, "kept-start.png");
+  const struct {
+    const char* change;
+    std::function<void()> make;
+  } cases[] = {
+      {"a mesh moved",
+       [&] {
+         world.setLocalPosition(scene.redBox, {1.5f, 1.2f, 1});
+       }},
+      {"a parent turned and moved",
+       [&] {
+         world.setLocalRotation(cart, Quat::euler({0, 40, 0}));
+         world.setLocalPosition(cart, {-2, 0, 1});
+       }},
+      {"an object gone, another in its slot",
+       [&] {
+         world.destroy(doomed);
+         const ObjectId newcomer = scene.mesh("Newcomer", Shape::Cone, "red", {3, 1, 1}, {1.5f, 2, 1.5f});
+         EXPECT_EQ(newcomer.index, doomed.index);
+       }},
+      {"a mesh hidden", [&] { world.setActive(scene.redBox, false); }},
+      {"a label's text", [&] { world.node(scene.score).text->text = "98765"; }},
+      {"a label's colour",
+       [&] {
+         world.node(scene.score).text->color = {1, 0.8f, 0.2f, 1};
+       }},
+  };
+  for (const auto& c : cases) {
+    c.make();
+    test::settle(world);
+    Image kept = shoot(scene, "kept.png");
+    Renderer fresh;
+    UiRenderer freshUi;
+    ASSERT_EQ(fresh.init(), "");
+    ASSERT_EQ(freshUi.init(kFont), "");
+    Image anew = shoot(scene, "anew.png", fresh, nullptr, &freshUi);
+    ASSERT_TRUE(kept.pixels && anew.pixels && before.pixels);
+    const size_t bytes = static_cast<size_t>(kept.width) * static_cast<size_t>(kept.height) * 3;
+    EXPECT_NE(std::memcmp(kept.pixels.get(), before.pixels.get(), bytes), 0) << c.change << " shows";
+    EXPECT_EQ(std::memcmp(kept.pixels.get(), anew.pixels.get(), bytes), 0) << c.change;
+    before = std::move(kept);
+  }
 }
 
 // A strike's arc and a burst of chips show on screen where they happen, drawn with the scene.

@@ -52,8 +52,9 @@ std::string GameView::init(const std::string& fontPath, const std::function<void
 
 void GameView::recognise(const Looks::Play& names) {
   names_ = names;
-  camera_ = names.camera;
-  framed_ = names.framed;
+  camera_ = NamedObject(names.camera);
+  framed_.clear();
+  for (const std::string& name : names.framed) framed_.emplace_back(name);
   pops_.recognise(names);
   effects_->recognise(names);
 }
@@ -142,11 +143,12 @@ void GameView::draw(const UiScreen& screen, int framebufferWidth, int framebuffe
   World& world = watch_ ? watch_->engine().world() : engine_.world();
   const PresentationFeed* feed = watch_ ? &watch_->feed() : feed_;
   // A screen that frames itself shows in the design area's own view: the fit would crop it out of line.
-  const bool framed = std::any_of(framed_.begin(), framed_.end(),
-                                  [&](const std::string& n) { return !world.findActive(n).none(); });
+  const bool framed =
+      std::any_of(framed_.begin(), framed_.end(), [&](NamedObject& n) { return !n.find(world).none(); });
+  ObjectId shown = camera_.find(world);
+  if (!world.alive(shown) || !world.node(shown).camera) shown = CameraView::findCamera(world);
   CameraView camera = CameraView::of(
-      world, CameraView::findCamera(world, camera_),
-      static_cast<float>(framebufferWidth) / static_cast<float>(std::max(framebufferHeight, 1)),
+      world, shown, static_cast<float>(framebufferWidth) / static_cast<float>(std::max(framebufferHeight, 1)),
       framed ? 0 : widest_);
   input_.setCamera(camera);
   if (feed) pops_.take(feed->events(), world, camera, layout);

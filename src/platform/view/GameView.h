@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/view/HudPops.h"
+#include "platform/view/NamedObject.h"
 #include "platform/view/NoticeScreen.h"
 #include "platform/view/NoticeToast.h"
 #include "platform/view/PlayEffects.h"
@@ -92,9 +93,9 @@ class GameView {
   NoticeScreen notice_;
   NoticeToast toast_;
   const PresentationFeed* feed_ = nullptr;
-  std::string camera_;               // the camera object's name
+  NamedObject camera_;               // the camera drawn from, when the scene names one
   float widest_ = 0;                 // the widest aspect whose view reaches further at the sides (Looks::Fit)
-  std::vector<std::string> framed_;  // screens shown uncropped (Looks::Play::framed)
+  std::vector<NamedObject> framed_;  // screens shown uncropped (Looks::Play::framed)
   double realDt_ = 0;                // the last step's, for the pops
   Looks looks_;
   Looks::Play names_;

@@ -26,17 +26,21 @@ int patternId(const std::string& pattern) {
 MeshInstance MeshInstance::of(const Mat4& model, const MeshData& mesh, const Material& material, Color color,
                               int flags) {
   MeshInstance out{};
-  for (int row = 0; row < 3; ++row)
-    for (int col = 0; col < 4; ++col) out.rows[row][col] = model.at(row, col);
   out.sizeScroll[0] = mesh.size.x, out.sizeScroll[1] = mesh.size.y, out.sizeScroll[2] = mesh.size.z;
   out.sizeScroll[3] = mesh.scroll;
   out.color[0] = color.r, out.color[1] = color.g, out.color[2] = color.b, out.color[3] = color.a;
-  if (material.unlit) flags |= kUnlit;
   out.params[0] = static_cast<float>(patternId(material.pattern));
   out.params[1] = std::max(0.0f, material.shininess);
-  out.params[2] = static_cast<float>(flags);
+  out.params[2] = material.unlit ? static_cast<float>(kUnlit) : 0.0f;
   out.params[3] = static_cast<float>(longestAxis(mesh.size));
+  out.place(model, flags);
   return out;
+}
+
+void MeshInstance::place(const Mat4& model, int flags) {
+  for (int row = 0; row < 3; ++row)
+    for (int col = 0; col < 4; ++col) rows[row][col] = model.at(row, col);
+  params[2] = static_cast<float>((static_cast<int>(params[2]) & kUnlit) | flags);
 }
 
 InstanceBatches::InstanceBatches() {

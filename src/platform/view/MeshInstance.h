@@ -19,6 +19,8 @@ struct MeshInstance {
 
   static MeshInstance of(const Mat4& model, const MeshData& mesh, const Material& material, Color color,
                          int flags);
+  // Moves it to `model`, with these rim and glint flags (its material's own flag stays).
+  void place(const Mat4& model, int flags);
 };
 
 class InstanceBatches {

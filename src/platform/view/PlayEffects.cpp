@@ -17,6 +17,11 @@ constexpr float kSwingFrom = 160, kSwingTo = 20, kSwingStep = 10;  // degrees ro
 
 PlayEffects::PlayEffects(const Looks& looks) : looks_(looks) {}
 
+void PlayEffects::recognise(const Looks::Play& names) {
+  characters_ = NamedObject(names.characters);
+  immortality_ = NamedObject(names.immortality);
+}
+
 void PlayEffects::take(const std::vector<PresentationEvent>& events, const World& world) {
   for (const PresentationEvent& e : events) {
     if (e.kind == Kind::LogBroken) burst(looks_.logBroken, e.position);
@@ -29,10 +34,9 @@ void PlayEffects::take(const std::vector<PresentationEvent>& events, const World
       swingAt_ = e.position;
     }
   }
-  const ObjectId character = PresentationFeed::shownCharacter(world, names_.characters);
+  const ObjectId character = PresentationFeed::shownCharacter(world, characters_);
   if (!character.none()) character_ = world.worldPosition(character);
-  shielded_ =
-      !character.none() && !names_.immortality.empty() && !world.findActive(names_.immortality).none();
+  shielded_ = !character.none() && !immortality_.find(world).none();
 }
 
 void PlayEffects::burst(const Looks::Burst& look, Vec3 at) {

@@ -7,6 +7,7 @@
 
 #include "engine/World.h"
 #include "platform/view/Looks.h"
+#include "platform/view/NamedObject.h"
 #include "platform/view/PresentationFeed.h"
 #include "platform/view/Renderer.h"
 
@@ -18,7 +19,7 @@ class PlayEffects : public Renderer::Extras {
 
   explicit PlayEffects(const Looks& looks);
   // The scene's names (data/looks.json): its characters and its immortality image.
-  void recognise(const Looks::Play& names) { names_ = names; }
+  void recognise(const Looks::Play& names);
 
   // Starts what the frame's events call for and reads the character's state from the world.
   void take(const std::vector<PresentationEvent>& events, const World& world);
@@ -49,7 +50,7 @@ class PlayEffects : public Renderer::Extras {
            bool glow) const;
 
   Looks looks_;
-  Looks::Play names_;
+  NamedObject characters_, immortality_;
   std::array<Particle, kMaxParticles> pool_{};
   size_t live_ = 0;
   uint32_t seed_ = 1;  // the bursts' own scatter, never the game's random numbers

@@ -18,14 +18,13 @@ bool oneOf(const std::string& text, const std::vector<std::string>& names) {
 }
 
 // Where strikes, lost lives and unplaced pickups are answered.
-Vec3 characterPosition(const World& world, const std::string& characters) {
+Vec3 characterPosition(const World& world, NamedObject& characters) {
   ObjectId character = PresentationFeed::shownCharacter(world, characters);
   return character.none() ? Vec3{} : world.worldPosition(character);
 }
 
-bool readWhole(const World& world, const std::string& label, int& out) {
-  if (label.empty()) return false;
-  ObjectId id = world.findActive(label);
+bool readWhole(const World& world, NamedObject& label, int& out) {
+  const ObjectId id = label.find(world);
   if (id.none() || !world.node(id).text) return false;
   const std::string& text = world.node(id).text->text;
   return std::from_chars(text.data(), text.data() + text.size(), out).ec == std::errc{};
@@ -33,8 +32,8 @@ bool readWhole(const World& world, const std::string& label, int& out) {
 
 }  // namespace
 
-ObjectId PresentationFeed::shownCharacter(const World& world, const std::string& characters) {
-  ObjectId parent = characters.empty() ? ObjectId{} : world.findActive(characters);
+ObjectId PresentationFeed::shownCharacter(const World& world, NamedObject& characters) {
+  const ObjectId parent = characters.find(world);
   if (parent.none()) return {};
   for (ObjectId child : world.node(parent).children)
     if (world.node(child).activeInHierarchy) return child;
@@ -46,6 +45,18 @@ PresentationFeed::PresentationFeed(AudioSink* next) : next_(next) {
   events_.reserve(32);
   tracked_.reserve(64);
   vanished_.reserve(64);
+}
+
+void PresentationFeed::recognise(const Looks::Play& names) {
+  names_ = names;
+  characters_ = NamedObject(names.characters);
+  heartsParent_ = NamedObject(names.hearts);
+  scoreLabel_ = NamedObject(names.scoreLabel);
+  coinsLabel_ = NamedObject(names.coinsLabel);
+  bonusBalanceLabel_ = NamedObject(names.bonusBalance);
+  shopBalanceLabel_ = NamedObject(names.shopBalance);
+  menuBalanceLabel_ = NamedObject(names.menuBalance);
+  gameOverCoinsLabel_ = NamedObject(names.gameOverCoins);
 }
 
 void PresentationFeed::play(ObjectId source, const std::string& objectName, const AudioData& audio) {
@@ -79,13 +90,13 @@ void PresentationFeed::emit(Kind kind, Vec3 at, int amount) {
 
 void PresentationFeed::observe(const World& world) {
   events_.clear();
-  const Vec3 character = characterPosition(world, names_.characters);
+  const Vec3 character = characterPosition(world, characters_);
   for (; strikes_ > 0; --strikes_) emit(Kind::Strike, character);
   watchRoots(world);
   // Only a counter that went up says a coin was taken: coins that reach the character go silently.
   Vec3 coinAt = character;
   vanishedNear(Pickup::Coin, character, coinAt);
-  readCounter(world, names_.coinsLabel, coins_, Kind::CoinTaken, coinAt);
+  readCounter(world, coinsLabel_, coins_, Kind::CoinTaken, coinAt);
   for (; heartSounds_ > 0; --heartSounds_) {
     Vec3 heartAt = character;
     vanishedNear(Pickup::Heart, character, heartAt);
@@ -94,22 +105,22 @@ void PresentationFeed::observe(const World& world) {
   Vec3 scoredAt = character;
   for (const PresentationEvent& e : events_)
     if (e.kind == Kind::LogBroken) scoredAt = e.position;
-  readCounter(world, names_.scoreLabel, score_, Kind::ScoreGained, scoredAt);
+  readCounter(world, scoreLabel_, score_, Kind::ScoreGained, scoredAt);
   readHearts(world, character);
   readBalances(world, character);
 }
 
 // Spending shows as a balance going down, a paid video as coins going up where no play earns them.
 void PresentationFeed::readBalances(const World& world, Vec3 at) {
-  if (int d = change(world, names_.bonusBalance, bonusBalance_); d < 0) emit(Kind::BonusBought, at, -d);
-  if (int d = change(world, names_.shopBalance, shopBalance_); d < 0) emit(Kind::ItemBought, at, -d);
-  if (int d = change(world, names_.menuBalance, menuBalance_); d > 0) emit(Kind::RewardPaid, at, d);
-  if (int d = change(world, names_.gameOverCoins, lostCoins_); d > 0) emit(Kind::RewardPaid, at, d);
+  if (int d = change(world, bonusBalanceLabel_, bonusBalance_); d < 0) emit(Kind::BonusBought, at, -d);
+  if (int d = change(world, shopBalanceLabel_, shopBalance_); d < 0) emit(Kind::ItemBought, at, -d);
+  if (int d = change(world, menuBalanceLabel_, menuBalance_); d > 0) emit(Kind::RewardPaid, at, d);
+  if (int d = change(world, gameOverCoinsLabel_, lostCoins_); d > 0) emit(Kind::RewardPaid, at, d);
 }
 
-int PresentationFeed::change(const World& world, const std::string& name, int& last) {
+int PresentationFeed::change(const World& world, NamedObject& label, int& last) {
   int now = 0;
-  if (!readWhole(world, name, now)) {
+  if (!readWhole(world, label, now)) {
     last = -1;
     return 0;
   }
@@ -156,15 +167,14 @@ void PresentationFeed::vanishedNear(Pickup kind, Vec3 near, Vec3& out) const {
   }
 }
 
-void PresentationFeed::readCounter(const World& world, const std::string& name, int& last, Kind kind,
-                                   Vec3 at) {
-  if (int d = change(world, name, last); d > 0) emit(kind, at, d);
+void PresentationFeed::readCounter(const World& world, NamedObject& label, int& last, Kind kind, Vec3 at) {
+  if (int d = change(world, label, last); d > 0) emit(kind, at, d);
 }
 
 // A heart that goes out while the hearts stay shown is a lost life; the hearts hiding with their canvas
 // is a change of screen.
 void PresentationFeed::readHearts(const World& world, Vec3 at) {
-  ObjectId hearts = names_.hearts.empty() ? ObjectId{} : world.findActive(names_.hearts);
+  const ObjectId hearts = heartsParent_.find(world);
   if (hearts.none()) {
     hearts_ = -1;
     return;

@@ -8,6 +8,7 @@
 #include "engine/AudioSink.h"
 #include "engine/World.h"
 #include "platform/view/Looks.h"
+#include "platform/view/NamedObject.h"
 
 namespace ll {
 
@@ -36,7 +37,7 @@ class PresentationFeed : public AudioSink {
  public:
   explicit PresentationFeed(AudioSink* next = nullptr);
   // The scene's names to watch (data/looks.json); until given, nothing is recognised.
-  void recognise(const Looks::Play& names) { names_ = names; }
+  void recognise(const Looks::Play& names);
 
   void play(ObjectId source, const std::string& objectName, const AudioData& audio) override;
   void stop(ObjectId source, const std::string& objectName) override;
@@ -48,7 +49,7 @@ class PresentationFeed : public AudioSink {
   const std::vector<PresentationEvent>& events() const { return events_; }
   // The character being played (or shown on the menu): the shown child of `characters`; none when no
   // character is shown.
-  static ObjectId shownCharacter(const World& world, const std::string& characters);
+  static ObjectId shownCharacter(const World& world, NamedObject& characters);
 
  private:
   enum class Pickup { Coin, Heart };
@@ -62,10 +63,9 @@ class PresentationFeed : public AudioSink {
   void reset();
   void emit(PresentationEvent::Kind kind, Vec3 at, int amount = 1);
   void watchRoots(const World& world);
-  void readCounter(const World& world, const std::string& name, int& last, PresentationEvent::Kind kind,
-                   Vec3 at);
+  void readCounter(const World& world, NamedObject& label, int& last, PresentationEvent::Kind kind, Vec3 at);
   // How much a shown whole-number label changed since the last frame it was shown in; 0 when it was not.
-  static int change(const World& world, const std::string& name, int& last);
+  static int change(const World& world, NamedObject& label, int& last);
   void readBalances(const World& world, Vec3 at);
   void readHearts(const World& world, Vec3 at);
   // The last position of the vanished pickup of that kind nearest to `near`, into out.
@@ -73,6 +73,9 @@ class PresentationFeed : public AudioSink {
 
   AudioSink* next_;
   Looks::Play names_;
+  // The objects it reads each frame, by their names in names_.
+  NamedObject characters_, heartsParent_, scoreLabel_, coinsLabel_, bonusBalanceLabel_, shopBalanceLabel_,
+      menuBalanceLabel_, gameOverCoinsLabel_;
   std::vector<PresentationEvent> events_;
   std::vector<Tracked> tracked_;
   std::vector<Tracked> vanished_;

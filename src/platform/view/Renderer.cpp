@@ -13,14 +13,9 @@ namespace {
 
 constexpr Vec3 kHaze{90, 260, 0};  // haze starts and is full at these distances from the eye
 constexpr GLuint kFirstInstanceAttribute = 2, kInstanceAttributes = 6;
-constexpr float kTau = 6.2831853f;
 
 Vec3 lighter(const Color& c, float towardsWhite) {
   return {c.r + (1 - c.r) * towardsWhite, c.g + (1 - c.g) * towardsWhite, c.b + (1 - c.b) * towardsWhite};
-}
-
-bool listed(const std::vector<std::string>& names, const std::string& name) {
-  return !name.empty() && std::find(names.begin(), names.end(), name) != names.end();
 }
 
 Vec3 lightDirection(const LightData& light) {
@@ -60,8 +55,9 @@ std::string Renderer::init(const Looks& looks) {
   skyTop_ = sky_.uniform("uTop");
   skyBottom_ = sky_.uniform("uBottom");
   glGenVertexArrays(1, &skyVao_);
+  // Every pass tests depth so: the shadow map's (same depths either way) and the sky's, at the far plane.
+  glDepthFunc(GL_LEQUAL);
   buildShapes();
-  fallback_.color = {0.8f, 0.8f, 0.8f, 1};
   return glGetError() == GL_NO_ERROR ? "" : "the mesh buffers could not be made";
 }
 
@@ -127,40 +123,6 @@ void Renderer::pointRegion(size_t region) const {
   }
 }
 
-// ---- the frame's instances
-
-// A coin is turned to face the eye, swaying either side, instead of the edge-on angle it has in play.
-Mat4 Renderer::placement(const Node& n, int flags, Vec3 eye) const {
-  if (!(flags & MeshInstance::kGlint) || !listed(looks_.coins.tags, n.tag))
-    return Mat4::trs(n.position(), n.rotation(), n.scale());
-  const Vec3 to = eye - n.position();
-  const float sway =
-      looks_.coins.sway * std::sin(kTau * clock_ / looks_.coins.period + n.position().x * 0.3f);
-  const float yaw = std::atan2(to.x, to.z) / kDegToRad + sway;
-  return Mat4::trs(n.position(), Quat::euler({0, yaw, 0}), n.scale());
-}
-
-void Renderer::collect(const World& world, const SceneAssets& assets, ObjectId id, const Mat4& parent,
-                       int flags, Vec3 eye) {
-  const Node& n = world.node(id);
-  if (!n.activeInHierarchy || n.isTemplate) return;
-  if (listed(looks_.rim.tags, n.tag)) flags |= MeshInstance::kRim;
-  if (listed(looks_.coins.tags, n.tag)) flags |= MeshInstance::kGlint;
-  const Mat4 model = parent * placement(n, flags, eye);
-  if (n.mesh && n.mesh->size.x != 0 && n.mesh->size.y != 0 && n.mesh->size.z != 0) {
-    const MeshData& mesh = *n.mesh;
-    auto found = assets.materials.find(mesh.material);
-    const Material& material = found != assets.materials.end() ? found->second : fallback_;
-    const Mat4 full = model * Mat4::trs(mesh.center, Quat::euler(mesh.rotation), mesh.size);
-    const InstanceBatches::Pass pass = material.color.a < 0.999f ? InstanceBatches::kBlended
-                                       : listed(looks_.shadow.without, mesh.material)
-                                           ? InstanceBatches::kOpaque
-                                           : InstanceBatches::kCaster;
-    batches_.add(mesh.shape, pass, MeshInstance::of(full, mesh, material, material.color, flags));
-  }
-  for (ObjectId child : n.children) collect(world, assets, child, model, flags, eye);
-}
-
 void Renderer::upload() {
   const std::vector<MeshInstance>& packed = batches_.pack();
   stats_.instances = static_cast<int>(packed.size());
@@ -200,6 +162,21 @@ void Renderer::drawRun(Shape shape, bool blended, size_t count) {
 
 // ---- passes
 
+void Renderer::drawBlended() {
+  size_t blended = 0;
+  for (int shape = 0; shape < InstanceBatches::kShapes; ++shape)
+    blended += batches_.run(static_cast<Shape>(shape), InstanceBatches::kBlended).count;
+  if (blended == 0) return;
+  glUseProgram(program_.id());  // back from the sky's
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  for (int shape = 0; shape < InstanceBatches::kShapes; ++shape)
+    drawRun(static_cast<Shape>(shape), true,
+            batches_.run(static_cast<Shape>(shape), InstanceBatches::kBlended).count);
+  glDepthMask(GL_TRUE);
+}
+
 void Renderer::drawShadows(const SceneAssets& assets) {
   if (shadow_.size() == 0) return;  // shadows turned off in the looks
   shadow_.aim(looks_.shadow, lightDirection(assets.light));
@@ -209,18 +186,17 @@ void Renderer::drawShadows(const SceneAssets& assets) {
   for (int shape = 0; shape < InstanceBatches::kShapes; ++shape)
     drawRun(static_cast<Shape>(shape), false,
             batches_.run(static_cast<Shape>(shape), InstanceBatches::kCaster).count);
-  glBindVertexArray(0);
   shadow_.end();
 }
 
 void Renderer::drawSky(const CameraData& camera) {
   glUseProgram(sky_.id());
-  Vec3 top = lighter(camera.clear, 0.0f), bottom = lighter(camera.clear, 0.45f);
-  glUniform3f(skyTop_, top.x, top.y, top.z);
-  glUniform3f(skyBottom_, bottom.x, bottom.y, bottom.z);
+  const Vec3 top = lighter(camera.clear, 0.0f), bottom = lighter(camera.clear, 0.45f);
+  if (skyColors_.update({top.x, top.y, top.z, bottom.x, bottom.y, bottom.z})) {
+    glUniform3f(skyTop_, top.x, top.y, top.z);
+    glUniform3f(skyBottom_, bottom.x, bottom.y, bottom.z);
+  }
   glBindVertexArray(skyVao_);
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats_.drawCalls;
 }
@@ -230,58 +206,68 @@ void Renderer::setFrameUniforms(const SceneAssets& assets, const CameraView& cam
   // A shift after projection moves the picture, not the camera: nothing in the world changes.
   const Mat4 viewProj = Mat4::trs({shake.x, shake.y, 0}, Quat{}, {1, 1, 1}) * camera.viewProjection();
   glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, viewProj.data());
-  glUniformMatrix4fv(u_.shadowMatrix, 1, GL_FALSE, shadow_.textureMatrix().data());
-  const Vec3 d = lightDirection(assets.light);
-  glUniform3f(u_.lightDir, d.x, d.y, d.z);
-  glUniform3f(u_.lightColor, assets.light.color.r, assets.light.color.g, assets.light.color.b);
-  glUniform1f(u_.ambient, std::clamp(assets.light.ambient, 0.0f, 1.0f));
   const Vec3 eye = camera.position();
   glUniform3f(u_.eye, eye.x, eye.y, eye.z);
+  glUniform1f(u_.glint, std::fmod(clock_ / looks_.coins.glintPeriod, 1.0f));
+  glBindTexture(GL_TEXTURE_2D, shadow_.texture());  // texture unit 0, the only one the view uses
+  setSteadyUniforms(assets, camera);
+}
+
+// The light, the haze and the shadows' look stay from frame to frame: a call into the driver each (and
+// in the page, into the browser) only when one of them changed.
+void Renderer::setSteadyUniforms(const SceneAssets& assets, const CameraView& camera) {
+  const Vec3 d = lightDirection(assets.light);
+  const Color& light = assets.light.color;
+  const float ambient = std::clamp(assets.light.ambient, 0.0f, 1.0f);
   const Vec3 fog = lighter(camera.data().clear, 0.3f);
+  const float texel = 1.0f / static_cast<float>(std::max(shadow_.size(), 1));
+  const float strength = shadow_.size() ? std::clamp(looks_.shadow.strength, 0.0f, 1.0f) : 0.0f;
+  const Color& rim = looks_.rim.color;
+  std::array<float, 32> now{d.x,   d.y,   d.z,   light.r,  light.g, light.b, ambient, fog.x,
+                            fog.y, fog.z, texel, strength, rim.r,   rim.g,   rim.b,   looks_.rim.strength};
+  std::copy_n(shadow_.textureMatrix().data(), 16, now.begin() + 16);
+  if (!steady_.update(now)) return;
+  glUniform3f(u_.lightDir, d.x, d.y, d.z);
+  glUniform3f(u_.lightColor, light.r, light.g, light.b);
+  glUniform1f(u_.ambient, ambient);
   glUniform3f(u_.fog, fog.x, fog.y, fog.z);
   glUniform2f(u_.fogRange, kHaze.x, kHaze.y);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, shadow_.texture());
   glUniform1i(u_.shadowMap, 0);
-  glUniform1f(u_.shadowTexel, 1.0f / static_cast<float>(std::max(shadow_.size(), 1)));
-  glUniform1f(u_.shadowStrength, shadow_.size() ? std::clamp(looks_.shadow.strength, 0.0f, 1.0f) : 0.0f);
-  const Color& rim = looks_.rim.color;
+  glUniform1f(u_.shadowTexel, texel);
+  glUniform1f(u_.shadowStrength, strength);
   glUniform4f(u_.rim, rim.r, rim.g, rim.b, looks_.rim.strength);
-  glUniform1f(u_.glint, std::fmod(clock_ / looks_.coins.glintPeriod, 1.0f));
+  glUniformMatrix4fv(u_.shadowMatrix, 1, GL_FALSE, shadow_.textureMatrix().data());
 }
 
 void Renderer::draw(const World& world, const SceneAssets& assets, const CameraView& camera, int windowWidth,
                     int windowHeight, const Viewport& view, const Extras* extras) {
   stats_ = {};
   batches_.clear();
-  for (ObjectId root : world.roots()) collect(world, assets, root, Mat4{}, 0, camera.position());
+  scene_.collect(world, assets, looks_, camera.position(), clock_, batches_);
   if (extras) extras->addInstances(batches_, camera);
   upload();
   drawShadows(assets);
 
   const Color& clear = camera.data().clear;
-  glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, windowWidth, windowHeight);
-  glClearColor(clear.r * 0.35f, clear.g * 0.35f, clear.b * 0.4f, 1);  // outside the view, if any
+  if (clearColor_.update({clear.r * 0.35f, clear.g * 0.35f, clear.b * 0.4f, 1}))
+    glClearColor(clear.r * 0.35f, clear.g * 0.35f, clear.b * 0.4f, 1);  // outside the view, if any
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   // GL counts rows from the bottom; the view is given from the top.
-  glViewport(view.x, windowHeight - view.y - view.height, view.width, view.height);
-  drawSky(camera.data());
-
+  if (view.x != 0 || view.y != 0 || view.width != windowWidth || view.height != windowHeight)
+    glViewport(view.x, windowHeight - view.y - view.height, view.width, view.height);
   setFrameUniforms(assets, camera, extras ? extras->screenOffset() : Vec2{});
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
+  // The shadow pass leaves depth tested and written and blending off; without it they are set here.
+  if (shadow_.size() == 0) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
   for (int shape = 0; shape < InstanceBatches::kShapes; ++shape)
     drawRun(static_cast<Shape>(shape), false, batches_.opaque(static_cast<Shape>(shape)).count);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glDepthMask(GL_FALSE);
-  for (int shape = 0; shape < InstanceBatches::kShapes; ++shape)
-    drawRun(static_cast<Shape>(shape), true,
-            batches_.run(static_cast<Shape>(shape), InstanceBatches::kBlended).count);
-  glDepthMask(GL_TRUE);
+  // The sky lies at the far plane, so drawn after the solid meshes it fills only what they left clear.
+  drawSky(camera.data());
+  drawBlended();
   glBindVertexArray(0);
   glBindTexture(GL_TEXTURE_2D, 0);
 }

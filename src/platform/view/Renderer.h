@@ -15,6 +15,7 @@
 #include "platform/view/GlProgram.h"
 #include "platform/view/Looks.h"
 #include "platform/view/MeshInstance.h"
+#include "platform/view/SceneInstances.h"
 #include "platform/view/ShadowMap.h"
 #include "platform/view/UiLayout.h"
 
@@ -60,9 +61,6 @@ class Renderer {
   };
 
   void buildShapes();
-  void collect(const World& world, const SceneAssets& assets, ObjectId id, const Mat4& parent, int flags,
-               Vec3 eye);
-  Mat4 placement(const Node& n, int flags, Vec3 eye) const;
   void drawSky(const CameraData& camera);
   void upload();
   // Where a shape's solid (casters, then the other opaque) or blended instances go in the buffer.
@@ -71,7 +69,22 @@ class Renderer {
   void pointRegion(size_t region) const;
   void drawRun(Shape shape, bool blended, size_t count);
   void drawShadows(const SceneAssets& assets);
+  void drawBlended();
   void setFrameUniforms(const SceneAssets& assets, const CameraView& camera, Vec2 shake);
+  void setSteadyUniforms(const SceneAssets& assets, const CameraView& camera);
+
+  // The values some calls last gave the driver, so the same values are not given again.
+  template <size_t N>
+  struct Given {
+    std::array<float, N> values{};
+    bool given = false;
+    bool update(const std::array<float, N>& now) {
+      if (given && now == values) return false;
+      values = now;
+      given = true;
+      return true;
+    }
+  };
 
   GlProgram program_, depth_, sky_;
   ShadowMap shadow_;
@@ -90,12 +103,15 @@ class Renderer {
     size_t offset = 0;  // in bytes, into the shared index buffer
   };
   Range shapes_[InstanceBatches::kShapes];
+  SceneInstances scene_;
   InstanceBatches batches_;
-  Material fallback_;
   float clock_ = 0;
   Stats stats_;
   Uniforms u_{};
   GLint depthLightViewProj_ = -1, skyTop_ = -1, skyBottom_ = -1;
+  Given<32> steady_;  // the mesh program's light, haze and shadow look
+  Given<6> skyColors_;
+  Given<4> clearColor_;
 };
 
 }  // namespace ll

@@ -47,21 +47,19 @@ std::string ScreenNarration::besideScene(const std::string& scenePath) {
   return (std::filesystem::path(scenePath).parent_path().parent_path() / "narration.json").string();
 }
 
+ScreenNarration::ScreenNarration(std::vector<Screen> screens) : screens_(std::move(screens)) {
+  for (const Screen& s : screens_) objects_.emplace_back(s.object);
+}
+
 std::string ScreenNarration::update(const World& world) {
-  if (world.version() != version_) find(world);
   size_t shown = screens_.size();
-  for (size_t i = 0; i < ids_.size() && shown == screens_.size(); ++i)
-    if (world.alive(ids_[i]) && world.node(ids_[i]).activeInHierarchy) shown = i;
+  for (size_t i = 0; i < objects_.size() && shown == screens_.size(); ++i) {
+    const ObjectId id = objects_[i].findAny(world);
+    if (!id.none() && world.node(id).activeInHierarchy) shown = i;
+  }
   if (shown == told_) return "";
   told_ = shown;
   return shown < screens_.size() ? words(world, screens_[shown].say) : "";
-}
-
-void ScreenNarration::find(const World& world) {
-  version_ = world.version();
-  const std::vector<ObjectId> order = world.objectsInOrder();
-  ids_.clear();
-  for (const Screen& s : screens_) ids_.push_back(named(world, order, s.object));
 }
 
 std::string ScreenNarration::words(const World& world, const std::string& say) const {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/World.h"
+#include "platform/view/NamedObject.h"
 
 namespace ll {
 
@@ -21,19 +22,17 @@ class ScreenNarration {
   // The narration of a scene file: data/narration.json beside its data/scenes folder.
   static std::string besideScene(const std::string& scenePath);
 
-  explicit ScreenNarration(std::vector<Screen> screens) : screens_(std::move(screens)) {}
+  explicit ScreenNarration(std::vector<Screen> screens);
 
   // The words for the screen now shown when it is not the one last told (else empty). A frame with no
   // change costs a look at each listed object.
   std::string update(const World& world);
 
  private:
-  void find(const World& world);
   std::string words(const World& world, const std::string& say) const;
 
   std::vector<Screen> screens_;
-  std::vector<ObjectId> ids_;  // the listed objects in this world
-  uint64_t version_ = ~0ull;
+  std::vector<NamedObject> objects_;  // each screen's object
   size_t told_ = ~size_t{0};
 };
 

@@ -38,6 +38,9 @@ std::string ShadowMap::init(int size) {
   const GLenum none = GL_NONE;
   glDrawBuffers(1, &none);
   glReadBuffer(GL_NONE);
+  // Only this pass culls and offsets depth: their settings are made once, and the pass turns them on.
+  glCullFace(GL_FRONT);
+  glPolygonOffset(1.5f, 2.0f);
   const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glBindTexture(GL_TEXTURE_2D, 0);
@@ -69,17 +72,15 @@ void ShadowMap::begin() const {
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
-  // Back faces into the map: a surface never shadows itself, so no acne and little bias.
+  // Back faces into the map (culling the front ones, see init): a surface never shadows itself, so no
+  // acne and little bias.
   glEnable(GL_CULL_FACE);
-  glCullFace(GL_FRONT);
   glEnable(GL_POLYGON_OFFSET_FILL);
-  glPolygonOffset(1.5f, 2.0f);
 }
 
 void ShadowMap::end() const {
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDisable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

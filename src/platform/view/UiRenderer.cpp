@@ -349,6 +349,18 @@ void UiRenderer::text(const UiBox& box, std::string_view str, float size, Color 
   }
 }
 
+bool UiRenderer::DrawnText::holds(uint32_t id, std::string_view str, const UiBox& b, float s, Color c,
+                                  TextAlign a) const {
+  return gen == id && text == str && box.x0 == b.x0 && box.y0 == b.y0 && box.x1 == b.x1 && box.y1 == b.y1 &&
+         size == s && color.r == c.r && color.g == c.g && color.b == c.b && color.a == c.a && align == a;
+}
+
+UiRenderer::DrawnText& UiRenderer::drawnText(ObjectId id) {
+  if (id.index >= drawnTexts_.size())
+    drawnTexts_.resize(std::max<size_t>(id.index + 1, drawnTexts_.size() * 2));
+  return drawnTexts_[id.index];
+}
+
 void UiRenderer::drawText(const UiItem& item, float sink) {
   const TextData& t = *item.node->text;
   TextAlign align =
@@ -358,7 +370,22 @@ void UiRenderer::drawText(const UiItem& item, float sink) {
   box.y1 -= sink;
   Color c = t.color;
   c.a *= std::clamp(t.alpha, 0.0f, 1.0f);
-  text(box, t.text, t.size * item.scale, c, align);
+  const float size = t.size * item.scale;
+  DrawnText& drawn = drawnText(item.id);
+  if (drawn.holds(item.id.gen, t.text, box, size, c, align)) {
+    if (vertices_.size() + drawn.vertices.size() <= kMaxQuads * 4)
+      vertices_.insert(vertices_.end(), drawn.vertices.begin(), drawn.vertices.end());
+    return;
+  }
+  const size_t first = vertices_.size();
+  text(box, t.text, size, c, align);
+  drawn.gen = item.id.gen;
+  drawn.text = t.text;
+  drawn.box = box;
+  drawn.size = size;
+  drawn.color = c;
+  drawn.align = align;
+  drawn.vertices.assign(vertices_.begin() + static_cast<std::ptrdiff_t>(first), vertices_.end());
 }
 
 void UiRenderer::drawCanvases(UiLayout& layout, const World& world) {
@@ -377,8 +404,7 @@ void UiRenderer::end() {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(program_.id());
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, atlas_);
+  glBindTexture(GL_TEXTURE_2D, atlas_);  // texture unit 0, the only one the view uses
   // Asking for a uniform by name is a call into the driver (and the page) of its own: once is enough.
   if (screenUniform_ < 0) {
     glUniform1i(program_.uniform("uAtlas"), 0);

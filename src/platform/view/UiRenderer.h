@@ -81,11 +81,27 @@ class UiRenderer {
   void drawText(const UiItem& item, float sink);
   void glyphs(std::string_view line, float x, float baseline, float scale, Color color, float softness);
 
+  // A label's quads as last drawn: laying text out and finding its glyphs is most of a label's cost,
+  // and most labels are the same from frame to frame.
+  struct DrawnText {
+    uint32_t gen = 0;  // of the label's object; 0: none
+    std::string text;
+    UiBox box;
+    float size = 0;
+    Color color;
+    TextAlign align = TextAlign::Center;
+    std::vector<Vertex> vertices;
+    bool holds(uint32_t gen, std::string_view text, const UiBox& box, float size, Color color,
+               TextAlign align) const;
+  };
+  DrawnText& drawnText(ObjectId id);
+
   GlProgram program_;
   GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, atlas_ = 0;
   GLint screenUniform_ = -1;  // found at the first frame drawn
   FontAtlas font_;
   std::vector<Vertex> vertices_;
+  std::vector<DrawnText> drawnTexts_;  // by the label's slot index
   TextLayout layout_;
   UiScreen screen_;
   int windowWidth_ = 0, windowHeight_ = 0;
