@@ -70,6 +70,21 @@ bool keyAction(int key, KeyAction& out) {
   }
 }
 
+std::string utf8(unsigned int c) {
+  std::string out;
+  const auto more = [&](int shift) { out += static_cast<char>(0x80 | ((c >> shift) & 0x3f)); };
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xc0 | (c >> 6)), more(0);
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xe0 | (c >> 12)), more(6), more(0);
+  } else if (c < 0x110000) {
+    out += static_cast<char>(0xf0 | (c >> 18)), more(12), more(6), more(0);
+  }
+  return out;
+}
+
 int scriptKey(const std::string& name) {
   static const std::pair<const char*, int> kNames[] = {{"left", GLFW_KEY_LEFT},   {"down", GLFW_KEY_DOWN},
                                                        {"right", GLFW_KEY_RIGHT}, {"a", GLFW_KEY_A},
@@ -205,7 +220,12 @@ std::string DesktopApp::State::openWindow() {
   glfwSwapInterval(1);
   glfwSetWindowUserPointer(window, this);
   glfwSetKeyCallback(window, [](GLFWwindow* w, int key, int, int action, int mods) {
-    if (action == GLFW_PRESS) static_cast<State*>(glfwGetWindowUserPointer(w))->onKey(key, mods);
+    if (action == GLFW_PRESS || (action == GLFW_REPEAT && key == GLFW_KEY_BACKSPACE))
+      static_cast<State*>(glfwGetWindowUserPointer(w))->onKey(key, mods);
+  });
+  // Typed characters reach a text field on a shown screen (the player's name on the leaderboard).
+  glfwSetCharCallback(window, [](GLFWwindow* w, unsigned int codepoint) {
+    static_cast<State*>(glfwGetWindowUserPointer(w))->input->type(utf8(codepoint));
   });
   glfwSetMouseButtonCallback(window, [](GLFWwindow* w, int button, int action, int) {
     if (button != GLFW_MOUSE_BUTTON_LEFT) return;
@@ -292,7 +312,9 @@ bool DesktopApp::running() const {
 
 void DesktopApp::State::onKey(int key, int mods) {
   KeyAction action;
-  if (key == GLFW_KEY_TAB)
+  if (input->typing() && (key == GLFW_KEY_SPACE || key == GLFW_KEY_BACKSPACE)) {
+    if (key == GLFW_KEY_BACKSPACE) input->erase();  // a space is typed through the character callback
+  } else if (key == GLFW_KEY_TAB)
     input->focusNext((mods & GLFW_MOD_SHIFT) != 0);
   else if (key == GLFW_KEY_ENTER || key == GLFW_KEY_KP_ENTER || key == GLFW_KEY_SPACE)
     input->activate();

@@ -40,6 +40,11 @@ std::string GameView::init(const std::string& fontPath, const std::function<void
   return "";
 }
 
+void GameView::showBoards(BoardSource& source, LeaderboardLooks looks) {
+  board_ = std::make_unique<LeaderboardScreen>(source, std::move(looks));
+  input_.setBoard(board_.get());
+}
+
 void GameView::recognise(const Looks::Play& names) {
   camera_ = names.camera;
   pops_.recognise(names);
@@ -50,6 +55,7 @@ void GameView::step(double realDt) {
   realDt_ = realDt;
   input_.update(realDt);
   screens_.update(realDt);
+  if (board_) board_->update(realDt);
   toast_.update(realDt);
   engine_.frame(realDt);
   // Nobody reads the services client's report record in a window; left to pile up, every report would
@@ -61,6 +67,7 @@ void GameView::step(double realDt) {
 void GameView::draw(const UiScreen& screen, int framebufferWidth, int framebufferHeight) {
   layout_.setScreen(screen);
   screens_.setScreen(screen);
+  if (board_) board_->setScreen(screen);
   const World& world = engine_.world();
   CameraView camera = CameraView::of(
       world, CameraView::findCamera(world, camera_),
@@ -82,6 +89,7 @@ void GameView::draw(const UiScreen& screen, int framebufferWidth, int framebuffe
   }
   pops_.draw(*ui_);
   screens_.draw(*ui_);
+  if (board_) board_->draw(*ui_);
   toast_.draw(*ui_, screen);
   notice_.draw(*ui_);
   ui_->end();

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/view/HudPops.h"
+#include "platform/view/LeaderboardScreen.h"
 #include "platform/view/NoticeScreen.h"
 #include "platform/view/NoticeToast.h"
 #include "platform/view/PlayEffects.h"
@@ -49,6 +50,9 @@ class GameView {
   // A sentence over the game for a few seconds, from the next frame on (what became of the save).
   void showToast(std::string text) { toast_.show(std::move(text)); }
   const NoticeToast& toast() const { return toast_; }
+  // The shared boards' screen in place of the stand-in's local leaderboard, for a client that has them.
+  void showBoards(BoardSource& source, LeaderboardLooks looks);
+  LeaderboardScreen* board() { return board_.get(); }
   // The scene's names that the camera, the pops and the effects look for (after init).
   void recognise(const Looks::Play& names);
 
@@ -63,6 +67,7 @@ class GameView {
   StandInGameServices& services_;
   UiLayout layout_;
   StandInScreens screens_;
+  std::unique_ptr<LeaderboardScreen> board_;
   PointerInput input_;
   HudPops pops_;
   NoticeScreen notice_;

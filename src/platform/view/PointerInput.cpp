@@ -39,7 +39,8 @@ void PointerInput::pressButton(ObjectId button) {
 void PointerInput::pointerDown(float windowX, float windowY, int pointer) {
   pointerUp(pointer);  // a finger that went down again without a lift lets go of the old button
   const Vec2 point = layout_.toReference(windowX, windowY);
-  if (!layout_.screen().box().contains(point) || screens_.press(point)) return;
+  if (!layout_.screen().box().contains(point) || (board_ && board_->press(point)) || screens_.press(point))
+    return;
   bool overUi = false;
   ObjectId button = layout_.hitTest(engine_.world(), point, &overUi);
   if (!button.none()) {
@@ -73,12 +74,12 @@ void PointerInput::releaseAll() {
 }
 
 void PointerInput::key(KeyAction action) {
-  if (screens_.key(action)) return;
+  if ((board_ && board_->key(action)) || screens_.key(action)) return;
   pressButton(KeyControls::find(layout_, engine_.world(), action));
 }
 
 void PointerInput::focusNext(bool backwards) {
-  if (screens_.shown()) return;
+  if (screenShown()) return;
   std::vector<ObjectId> order = KeyControls::focusOrder(layout_, engine_.world());
   if (order.empty()) {
     focus_ = {};
@@ -98,7 +99,7 @@ ObjectId PointerInput::focused() {
 }
 
 void PointerInput::activate() {
-  if (screens_.key(KeyAction::Play)) return;
+  if ((board_ && board_->key(KeyAction::Play)) || screens_.key(KeyAction::Play)) return;
   ObjectId target = focused();
   if (target.none()) target = KeyControls::find(layout_, engine_.world(), KeyAction::Play);
   pressButton(target);
@@ -106,8 +107,16 @@ void PointerInput::activate() {
 
 void PointerInput::focusLost() {
   releaseAll();
-  if (screens_.shown()) return;
+  if (screenShown()) return;
   pressButton(KeyControls::find(layout_, engine_.world(), KeyAction::PauseOnly));
+}
+
+void PointerInput::type(const std::string& text) {
+  if (board_) board_->type(text);
+}
+
+void PointerInput::erase() {
+  if (board_) board_->erase();
 }
 
 void PointerInput::update(double realDt) {

@@ -1,0 +1,362 @@
+// LeaderboardScreen — the shared boards as the window and the page show them.
+#include "platform/view/LeaderboardScreen.h"
+
+#include <algorithm>
+
+namespace ll {
+
+namespace {
+
+constexpr size_t kMaxName = 20;  // characters, as the server keeps them
+
+// The code point that starts at text[i], and how many bytes it takes (1 for a stray byte).
+char32_t decode(const std::string& text, size_t i, size_t& length) {
+  const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char b = byte(i);
+  length = b < 0x80 ? 1 : b >> 5 == 6 ? 2 : b >> 4 == 14 ? 3 : b >> 3 == 30 ? 4 : 1;
+  if (i + length > text.size()) length = 1;
+  if (length == 1) return b;
+  char32_t c = b & (0x3f >> (length - 1));
+  for (size_t k = 1; k < length; ++k) c = c << 6 | (byte(i + k) & 0x3f);
+  return c;
+}
+
+bool control(char32_t c) {
+  return c < 0x20 || (c >= 0x7f && c < 0xa0) || (c >= 0x200b && c <= 0x200f) || (c >= 0x2028 && c <= 0x202e);
+}
+
+// Where the last character of a UTF-8 text starts.
+size_t lastCharacter(const std::string& text) {
+  size_t i = text.size();
+  while (i > 0 && (static_cast<unsigned char>(text[i - 1]) & 0xc0) == 0x80) --i;
+  return i > 0 ? i - 1 : 0;
+}
+
+// Printable characters only, at most kMaxName of them; spaces inside kept, once each.
+std::string printable(const std::string& text, size_t room) {
+  std::string kept;
+  for (size_t i = 0, length = 1, count = 0; i < text.size() && count < room; i += length) {
+    const char32_t c = decode(text, i, length);
+    if (control(c) || (length == 1 && c >= 0x80)) continue;  // a stray byte is no character
+    kept.append(text, i, length);
+    ++count;
+  }
+  return kept;
+}
+
+size_t characters(const std::string& text) {
+  return static_cast<size_t>(
+      std::count_if(text.begin(), text.end(), [](char b) { return (b & 0xc0) != 0x80; }));
+}
+
+}  // namespace
+
+std::string LeaderboardScreen::cleanName(const std::string& typed) {
+  std::string words;
+  for (size_t i = 0, length = 1; i < typed.size(); i += length) {
+    decode(typed, i, length);
+    const bool space = typed[i] == ' ';
+    if (!space || (!words.empty() && words.back() != ' ')) words.append(typed, i, length);
+  }
+  std::string kept = printable(words, std::string::npos);
+  while (!kept.empty() && kept.back() == ' ') kept.pop_back();
+  while (characters(kept) > kMaxName) kept.erase(lastCharacter(kept));
+  while (!kept.empty() && kept.back() == ' ') kept.pop_back();
+  return kept;
+}
+
+LeaderboardScreen::LeaderboardScreen(BoardSource& source, LeaderboardLooks looks)
+    : source_(source), looks_(std::move(looks)), shownSeen_(source.shownCount()) {}
+
+void LeaderboardScreen::setScreen(const UiScreen& screen) {
+  const bool moved = screen.width != screen_.width || screen.height != screen_.height ||
+                     screen.minTarget != screen_.minTarget || screen.safe.x0 != screen_.safe.x0 ||
+                     screen.safe.y0 != screen_.safe.y0 || screen.safe.x1 != screen_.safe.x1 ||
+                     screen.safe.y1 != screen_.safe.y1;
+  screen_ = screen;
+  if (shown_ && moved) build();
+}
+
+void LeaderboardScreen::open() {
+  shown_ = true;
+  typing_ = asking_ = false;
+  sinceRefresh_ = 0;
+  source_.refresh(window_);
+}
+
+void LeaderboardScreen::choose(BoardWindow window) {
+  if (window == window_) return;
+  window_ = window;
+  sinceRefresh_ = 0;
+  source_.refresh(window_);
+}
+
+void LeaderboardScreen::update(double realDt) {
+  if (int seen = source_.shownCount(); seen != shownSeen_) {
+    shownSeen_ = seen;
+    open();
+  }
+  if (!shown_) return;
+  sinceRefresh_ += realDt;
+  if (looks_.refreshSeconds > 0 && sinceRefresh_ >= looks_.refreshSeconds) {
+    sinceRefresh_ = 0;
+    source_.refresh(window_);
+  }
+  build();
+}
+
+void LeaderboardScreen::draw(UiRenderer& ui) const {
+  if (!shown_) return;
+  for (const Shape& s : shapes_) ui.shape(s.box, s.color, s.code, s.radius);
+  for (const Label& l : labels_) ui.text(l.box, l.text, l.size, l.color, l.align);
+}
+
+bool LeaderboardScreen::press(Vec2 point) {
+  if (!shown_) return false;
+  if (asking_) return true;
+  auto hit = std::find_if(controls_.begin(), controls_.end(),
+                          [&](const Control& c) { return c.box.contains(point); });
+  const std::string name = hit == controls_.end() ? "" : hit->name;
+  if (name != "Name") typing_ = false;
+  if (name == "Close") {
+    shown_ = false;
+  } else if (name == "Day" || name == "Week" || name == "All") {
+    choose(name == "Day" ? BoardWindow::kDay : name == "Week" ? BoardWindow::kWeek : BoardWindow::kAll);
+  } else if (name == "Name") {
+    if (askName_) {
+      asking_ = true;
+      askName_(source_.name());
+    } else if (!typing_) {
+      typing_ = true;
+      typed_ = source_.name();
+    }
+  }
+  build();
+  return true;
+}
+
+bool LeaderboardScreen::key(KeyAction action) {
+  if (!shown_) return false;
+  if (asking_) return true;  // the front end's own field has the keys
+  if (typing_) {
+    if (action == KeyAction::Play) finishName(typed_);
+    if (action == KeyAction::Play || action == KeyAction::Back) typing_ = false;
+  } else if (action == KeyAction::Back || action == KeyAction::Play) {
+    shown_ = false;
+  } else if (action == KeyAction::Lane1 || action == KeyAction::Lane3) {
+    const int step = action == KeyAction::Lane1 ? 2 : 1;  // left or right, round the three tabs
+    choose(static_cast<BoardWindow>((static_cast<int>(window_) + step) % 3));
+  }
+  build();
+  return true;
+}
+
+bool LeaderboardScreen::type(const std::string& text) {
+  if (!shown_ || !typing_) return false;
+  const size_t have = characters(typed_);
+  typed_ += printable(text, have < kMaxName ? kMaxName - have : 0);
+  build();
+  return true;
+}
+
+bool LeaderboardScreen::erase() {
+  if (!shown_ || !typing_) return false;
+  if (!typed_.empty()) typed_.erase(lastCharacter(typed_));
+  build();
+  return true;
+}
+
+void LeaderboardScreen::finishName(const std::string& name) {
+  asking_ = false;
+  const std::string clean = cleanName(name);
+  if (!clean.empty() && clean != source_.name()) source_.setName(clean);
+  if (shown_) build();
+}
+
+std::vector<std::string> LeaderboardScreen::said(const std::string& role) const {
+  std::vector<std::string> out;
+  for (const Label& l : labels_)
+    if (l.role == role) out.push_back(l.text);
+  return out;
+}
+
+float LeaderboardScreen::controlHeight(float wanted) const {
+  return std::max(wanted, screen_.minTarget);
+}
+
+UiBox LeaderboardScreen::take(Column& c, float height, float gap) const {
+  const UiBox box{c.x0, c.y - height, c.x1, c.y};
+  c.y -= height + gap;
+  return box;
+}
+
+void LeaderboardScreen::label(UiBox box, std::string text, float size, Color color, TextAlign align,
+                              const char* role) {
+  labels_.push_back({box, std::move(text), size, color, align, role});
+}
+
+// Everything is placed anew each frame it shows: the board, the screen and the name may all have moved.
+void LeaderboardScreen::build() {
+  shapes_.clear();
+  labels_.clear();
+  controls_.clear();
+  const LeaderboardLooks::Placement& place = screen_.landscape() ? looks_.landscape : looks_.portrait;
+  const UiBox design = screen_.design();
+  const float cx = (design.x0 + design.x1) / 2, cy = (design.y0 + design.y1) / 2;
+  const UiBox panel{cx + place.panel.x0, cy + place.panel.y0, cx + place.panel.x1, cy + place.panel.y1};
+  shape(screen_.box(), looks_.colors.backdrop, UiRenderer::kRect);
+  shape(panel, looks_.colors.panel, UiRenderer::kRounded, 60);
+  const float pad = looks_.padding, gap = looks_.rows.gap;
+  const float top = panel.y1 - pad - controlHeight(looks_.heights.title) - gap;
+  buildTitle(panel, panel.y1 - pad);
+  const BoardSnapshot board = source_.board(window_);
+  if (place.split) {
+    const float mid = (panel.x0 + panel.x1) / 2;
+    Column left{panel.x0 + pad, mid - pad / 2, top}, right{mid + pad / 2, panel.x1 - pad, top};
+    buildTabs(left);
+    buildTop(left, board);
+    buildName(right);
+    buildAround(right, board);
+    buildStatus(right);
+  } else {
+    Column c{panel.x0 + pad, panel.x1 - pad, top};
+    buildTabs(c);
+    buildName(c);
+    buildTop(c, board);
+    buildAround(c, board);
+    buildStatus(c);
+  }
+}
+
+void LeaderboardScreen::buildTitle(UiBox panel, float top) {
+  const float h = controlHeight(looks_.heights.title), pad = looks_.padding;
+  const UiBox close{panel.x1 - pad - h, top - h, panel.x1 - pad, top};
+  const float inset = h * 0.25f;
+  shape(close, {0, 0, 0, 0.45f}, UiRenderer::kCircle);
+  shape({close.x0 + inset, close.y0 + inset, close.x1 - inset, close.y1 - inset}, {1, 1, 1, 1},
+        UiRenderer::kClose);
+  controls_.push_back({"Close", close});
+  const float icon = std::min(h, 110.0f);
+  shape({panel.x0 + pad, top - (h + icon) / 2, panel.x0 + pad + icon, top - (h - icon) / 2},
+        looks_.colors.medal, UiRenderer::kTrophy);
+  label({panel.x0 + pad + icon + 20, top - h, close.x0 - 20, top}, looks_.texts.title, looks_.sizes.title,
+        looks_.colors.ink, TextAlign::Left, "title");
+}
+
+void LeaderboardScreen::buildTabs(Column& c) {
+  const UiBox row = take(c, controlHeight(looks_.heights.tab), looks_.rows.gap);
+  const struct {
+    BoardWindow window;
+    const char* name;
+    const std::string& text;
+  } tabs[] = {{BoardWindow::kDay, "Day", looks_.texts.day},
+              {BoardWindow::kWeek, "Week", looks_.texts.week},
+              {BoardWindow::kAll, "All", looks_.texts.all}};
+  const float gap = looks_.rows.gap * 2, w = (row.width() - 2 * gap) / 3;
+  for (size_t i = 0; i < 3; ++i) {
+    const float x0 = row.x0 + static_cast<float>(i) * (w + gap);
+    const UiBox box{x0, row.y0, x0 + w, row.y1};
+    const bool on = tabs[i].window == window_;
+    shape(box, on ? looks_.colors.tabOn : looks_.colors.tab, UiRenderer::kRounded, 40);
+    label({box.x0 + 16, box.y0, box.x1 - 16, box.y1}, tabs[i].text, looks_.sizes.tab,
+          on ? looks_.colors.tabInkOn : looks_.colors.tabInk, TextAlign::Center, "tab");
+    controls_.push_back({tabs[i].name, box});
+  }
+}
+
+void LeaderboardScreen::buildName(Column& c) {
+  const LeaderboardLooks& l = looks_;
+  const float h = controlHeight(l.heights.field);
+  UiBox field;
+  if (screen_.landscape() && (l.landscape.split)) {
+    label(take(c, l.heights.status, l.rows.gap), l.texts.nameLabel, l.sizes.status, l.colors.faint,
+          TextAlign::Left, "hint");
+    field = take(c, h, l.rows.gap * 2);
+  } else {
+    const UiBox row = take(c, h, l.rows.gap);
+    const float split = row.x0 + row.width() * 0.32f;
+    label({row.x0, row.y0, split - 20, row.y1}, l.texts.nameLabel, l.sizes.status, l.colors.faint,
+          TextAlign::Left, "hint");
+    field = {split, row.y0, row.x1, row.y1};
+  }
+  shape(field, typing_ ? l.colors.rowMe : l.colors.field, UiRenderer::kRounded, 30);
+  shape(field, l.colors.ink, UiRenderer::kOutline, 30);
+  controls_.push_back({"Name", field});
+  const std::string name = typing_ ? typed_ + "|" : source_.name();
+  const bool unset = name.empty();
+  label({field.x0 + 30, field.y0, field.x1 - 30, field.y1}, unset ? l.texts.nameUnset : name, l.sizes.name,
+        unset ? l.colors.faint : l.colors.ink, TextAlign::Left, "name");
+  if (typing_)
+    label(take(c, l.heights.status, l.rows.gap), l.texts.nameTyping, l.sizes.status, l.colors.faint,
+          TextAlign::Left, "hint");
+}
+
+void LeaderboardScreen::row(Column& c, const BoardEntry& e) {
+  const LeaderboardLooks& l = looks_;
+  const UiBox box = take(c, l.rows.height, l.rows.gap);
+  shape(box, e.me ? l.colors.rowMe : l.colors.row, UiRenderer::kRounded, 24);
+  const float rankW = std::min(170.0f, box.width() * 0.2f), scoreW = box.width() * 0.3f;
+  const std::string name = !e.name.empty() ? e.name : e.me ? l.texts.you : l.texts.unnamed;
+  label({box.x0 + 20, box.y0, box.x0 + rankW, box.y1}, std::to_string(e.rank) + ".", l.sizes.row,
+        l.colors.ink, TextAlign::Left, "rank");
+  label({box.x0 + rankW + 10, box.y0, box.x1 - scoreW - 10, box.y1}, name, l.sizes.row, l.colors.ink,
+        TextAlign::Left, "row");
+  label({box.x1 - scoreW, box.y0, box.x1 - 24, box.y1}, std::to_string(e.score), l.sizes.row, l.colors.ink,
+        TextAlign::Right, "score");
+}
+
+void LeaderboardScreen::buildTop(Column& c, const BoardSnapshot& board) {
+  const LeaderboardLooks& l = looks_;
+  if (!board.seen || board.top.empty()) {
+    const UiBox box = take(c, l.rows.height * 2 + l.rows.gap, l.rows.gap);
+    shape(box, l.colors.row, UiRenderer::kRounded, 30);
+    const float mid = (box.y0 + box.y1) / 2;
+    const std::string& first = board.seen          ? l.texts.empty
+                               : source_.offline() ? l.texts.unreached
+                                                   : l.texts.loading;
+    label({box.x0 + 20, mid, box.x1 - 20, box.y1 - 10}, first, l.sizes.row, l.colors.ink, TextAlign::Center,
+          "empty");
+    if (board.seen)
+      label({box.x0 + 20, box.y0 + 10, box.x1 - 20, mid}, l.texts.emptyHint, l.sizes.status, l.colors.faint,
+            TextAlign::Center, "hint");
+    return;
+  }
+  const size_t shown = std::min(board.top.size(), static_cast<size_t>(l.rows.top));
+  for (size_t i = 0; i < shown; ++i) row(c, board.top[i]);
+}
+
+// The player's place when the top does not hold it: one rank either side of theirs.
+void LeaderboardScreen::buildAround(Column& c, const BoardSnapshot& board) {
+  const int64_t lastTop =
+      board.top.empty()
+          ? 0
+          : board.top[std::min(board.top.size(), static_cast<size_t>(looks_.rows.top)) - 1].rank;
+  if (!board.seen || !board.ranked || board.rank <= lastTop) return;
+  std::vector<BoardEntry> near;
+  auto me = std::find_if(board.around.begin(), board.around.end(), [](const BoardEntry& e) { return e.me; });
+  if (me == board.around.end()) {
+    near.push_back({board.rank, source_.name(), board.score, true});
+  } else {
+    for (auto it = me == board.around.begin() ? me : me - 1; it != board.around.end() && it <= me + 1; ++it)
+      if (it->rank > lastTop) near.push_back(*it);
+  }
+  if (near.front().rank > lastTop + 1)
+    label(take(c, looks_.rows.height, looks_.rows.gap), looks_.texts.more, looks_.sizes.row,
+          looks_.colors.faint, TextAlign::Center, "more");
+  for (const BoardEntry& e : near) row(c, e);
+}
+
+void LeaderboardScreen::buildStatus(Column& c) {
+  const LeaderboardLooks& l = looks_;
+  const std::vector<int64_t> pending = source_.pending();
+  if (source_.offline())
+    label(take(c, l.heights.status, l.rows.gap), l.texts.offline, l.sizes.status, l.colors.offline,
+          TextAlign::Left, "status");
+  if (pending.empty()) return;
+  std::string scores;
+  for (int64_t s : pending) scores += " " + std::to_string(s);
+  label(take(c, l.heights.status, l.rows.gap), l.texts.checking + scores, l.sizes.status, l.colors.checking,
+        TextAlign::Left, "checking");
+}
+
+}  // namespace ll

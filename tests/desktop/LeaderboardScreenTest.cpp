@@ -1,0 +1,220 @@
+// The shared leaderboard screen over a board source the test controls: what it says when the board is
+// empty, full, or far from the player, while a score is being checked and while the server is away; its
+// tabs, its close control and the player's name typed in place or asked for.
+#include "platform/view/LeaderboardScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+#include "support/TestSupport.h"
+
+namespace ll {
+namespace {
+
+struct FakeBoards : BoardSource {
+  int shown = 0;
+  std::map<BoardWindow, BoardSnapshot> boards;
+  std::vector<BoardWindow> asked;
+  std::vector<int64_t> checking;
+  bool away = false;
+  std::string me;
+  std::vector<std::string> names;  // as set, in order
+
+  int shownCount() const override { return shown; }
+  void refresh(BoardWindow window) override { asked.push_back(window); }
+  BoardSnapshot board(BoardWindow window) const override {
+    auto it = boards.find(window);
+    return it == boards.end() ? BoardSnapshot{} : it->second;
+  }
+  std::vector<int64_t> pending() const override { return checking; }
+  bool offline() const override { return away; }
+  std::string name() const override { return me; }
+  void setName(const std::string& name) override {
+    names.push_back(name);
+    me = name;
+  }
+};
+
+// A board of `players` players scoring 1000, 990, ... with the player at `myRank` (0: not on it).
+BoardSnapshot boardOf(int players, int myRank) {
+  BoardSnapshot b;
+  b.seen = true;
+  auto entry = [&](int rank) {
+    return BoardEntry{rank, rank == myRank ? "Me" : "P" + std::to_string(rank), 1000 - 10 * (rank - 1),
+                      rank == myRank};
+  };
+  for (int r = 1; r <= std::min(players, 10); ++r) b.top.push_back(entry(r));
+  if (myRank > 0) {
+    b.ranked = true;
+    b.rank = myRank;
+    b.score = 1000 - 10 * (myRank - 1);
+    for (int r = std::max(1, myRank - 2); r <= std::min(players, myRank + 2); ++r)
+      b.around.push_back(entry(r));
+  }
+  return b;
+}
+
+class LeaderboardScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(LeaderboardLooks::load(test::sourcePath("data/leaderboard.json"), looks_), "");
+    screen_ = std::make_unique<LeaderboardScreen>(source_, looks_);
+    screen_->setScreen(UiLayout::screenFor(412, 915));
+  }
+  void open() {
+    ++source_.shown;
+    screen_->update(0.016);
+    ASSERT_TRUE(screen_->shown());
+  }
+  void frame() { screen_->update(0.016); }
+  Vec2 centreOf(const std::string& control) const {
+    for (const auto& c : screen_->controls())
+      if (c.name == control) return {(c.box.x0 + c.box.x1) / 2, (c.box.y0 + c.box.y1) / 2};
+    ADD_FAILURE() << "no control " << control;
+    return {};
+  }
+  std::vector<std::string> ranks() const { return screen_->said("rank"); }
+
+  FakeBoards source_;
+  LeaderboardLooks looks_;
+  std::unique_ptr<LeaderboardScreen> screen_;
+};
+
+TEST_F(LeaderboardScreenTest, OpensWhenTheGameAsksAndAsksForTheShownWindow) {
+  frame();
+  EXPECT_FALSE(screen_->shown()) << "a count from before the screen existed opens nothing";
+  open();
+  EXPECT_EQ(source_.asked, std::vector<BoardWindow>{BoardWindow::kAll});
+  EXPECT_EQ(screen_->said("empty"), std::vector<std::string>{looks_.texts.loading}) << "nothing seen yet";
+  screen_->press(centreOf("Day"));
+  EXPECT_EQ(screen_->window(), BoardWindow::kDay);
+  screen_->key(KeyAction::Lane3);  // right: the next tab
+  EXPECT_EQ(screen_->window(), BoardWindow::kWeek);
+  EXPECT_EQ(source_.asked,
+            (std::vector<BoardWindow>{BoardWindow::kAll, BoardWindow::kDay, BoardWindow::kWeek}));
+  EXPECT_TRUE(screen_->press({1, 1})) << "a press off its controls stays with the screen";
+  EXPECT_TRUE(screen_->shown());
+  screen_->press(centreOf("Close"));
+  EXPECT_FALSE(screen_->shown());
+  EXPECT_FALSE(screen_->key(KeyAction::Back)) << "closed: keys go to the game again";
+}
+
+TEST_F(LeaderboardScreenTest, AnEmptyBoardSaysSo) {
+  source_.boards[BoardWindow::kAll] = boardOf(0, 0);
+  open();
+  EXPECT_EQ(screen_->said("empty"), std::vector<std::string>{looks_.texts.empty});
+  EXPECT_TRUE(ranks().empty());
+  EXPECT_TRUE(screen_->said("status").empty()) << "online: no offline mark";
+}
+
+// Each case: players on the board, the player's rank, and the ranks shown in order.
+TEST_F(LeaderboardScreenTest, TheTopTenAndThePlayersPlace) {
+  const struct {
+    int players, mine;
+    std::vector<std::string> shown;
+    bool gap;
+  } cases[] = {
+      {3, 0, {"1.", "2.", "3."}, false},                                              // a short board
+      {40, 4, {"1.", "2.", "3.", "4.", "5.", "6.", "7.", "8.", "9.", "10."}, false},  // in the top
+      {40, 11, {"1.", "2.", "3.", "4.", "5.", "6.", "7.", "8.", "9.", "10.", "11.", "12."}, false},
+      {40, 25, {"1.", "2.", "3.", "4.", "5.", "6.", "7.", "8.", "9.", "10.", "24.", "25.", "26."}, true},
+      {25, 25, {"1.", "2.", "3.", "4.", "5.", "6.", "7.", "8.", "9.", "10.", "24.", "25."}, true},  // last
+  };
+  for (const auto& c : cases) {
+    source_.boards[BoardWindow::kAll] = boardOf(c.players, c.mine);
+    open();
+    const std::string where = std::to_string(c.players) + " players, mine " + std::to_string(c.mine);
+    EXPECT_EQ(ranks(), c.shown) << where;
+    EXPECT_EQ(screen_->said("more").size(), c.gap ? 1u : 0u) << where;
+    const auto rows = screen_->said("row");
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), "Me"), c.mine ? 1 : 0) << where << ": the player once";
+  }
+}
+
+TEST_F(LeaderboardScreenTest, AScoreBeingCheckedAndTheServerAwayAreShownOverTheLastBoard) {
+  source_.boards[BoardWindow::kAll] = boardOf(5, 2);
+  source_.checking = {1250};
+  open();
+  EXPECT_EQ(screen_->said("checking"), std::vector<std::string>{looks_.texts.checking + " 1250"});
+  source_.away = true;
+  source_.checking.clear();
+  frame();
+  EXPECT_EQ(screen_->said("status"), std::vector<std::string>{looks_.texts.offline});
+  EXPECT_EQ(ranks().size(), 5u) << "the last board seen stays";
+  EXPECT_TRUE(screen_->said("checking").empty());
+  screen_->press(centreOf("Day"));  // never seen, and no server
+  EXPECT_EQ(screen_->said("empty"), std::vector<std::string>{looks_.texts.unreached});
+}
+
+TEST_F(LeaderboardScreenTest, TheNameIsTypedInPlaceWithKeys) {
+  source_.me = "Ann";
+  open();
+  EXPECT_EQ(screen_->said("name"), std::vector<std::string>{"Ann"});
+  EXPECT_FALSE(screen_->type("x")) << "not typing yet";
+  screen_->press(centreOf("Name"));
+  ASSERT_TRUE(screen_->typing());
+  EXPECT_TRUE(screen_->erase());
+  EXPECT_TRUE(screen_->type("a\x07 Bé"));  // a bell is no character
+  screen_->key(KeyAction::Lane1);          // an A typed is not a lane change
+  EXPECT_EQ(screen_->window(), BoardWindow::kAll);
+  EXPECT_EQ(screen_->said("name"), std::vector<std::string>{"Ana Bé|"});
+  screen_->key(KeyAction::Play);
+  EXPECT_FALSE(screen_->typing());
+  EXPECT_EQ(source_.names, std::vector<std::string>{"Ana Bé"});
+  EXPECT_TRUE(screen_->shown()) << "Enter kept the name, not closed the screen";
+
+  screen_->press(centreOf("Name"));
+  screen_->type("zzz");
+  screen_->key(KeyAction::Back);
+  EXPECT_FALSE(screen_->typing());
+  EXPECT_TRUE(screen_->shown());
+  EXPECT_EQ(source_.names.size(), 1u) << "Escape forgets what was typed";
+}
+
+TEST_F(LeaderboardScreenTest, ATouchScreenAsksForTheNameAndKeepsOnlyAGoodOne) {
+  std::vector<std::string> asked;
+  screen_->setAskName([&](const std::string& current) { asked.push_back(current); });
+  source_.me = "";
+  open();
+  EXPECT_EQ(screen_->said("name"), std::vector<std::string>{looks_.texts.nameUnset});
+  screen_->press(centreOf("Name"));
+  EXPECT_EQ(asked, std::vector<std::string>{""});
+  EXPECT_FALSE(screen_->typing());
+  EXPECT_TRUE(screen_->key(KeyAction::Play));
+  EXPECT_TRUE(screen_->shown()) << "Enter in the front end's field does not close the screen";
+  screen_->finishName("   ");
+  EXPECT_TRUE(source_.names.empty()) << "cancelled or blank: nothing set";
+  screen_->press(centreOf("Name"));
+  screen_->finishName("  <b>Bobby  Tables</b>'; --  and more ");
+  ASSERT_EQ(source_.names.size(), 1u);
+  EXPECT_EQ(source_.names[0], "<b>Bobby Tables</b>'") << "trimmed to 20, kept as text";
+}
+
+TEST(LeaderboardName, IsCleanedAsTheServerWouldKeepIt) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"  Ann  ", "Ann"},
+      {"a\tb\nc", "abc"},
+      {"\xe2\x80\x8bZero\xe2\x80\xaewidth", "Zerowidth"},   // invisible and direction marks
+      {"Ünïcödé ünïcödé ünïcödé", "Ünïcödé ünïcödé ünïc"},  // 20 characters, not bytes
+      {"bad\xff byte", "bad byte"},
+      {"12345678901234567890 ", "12345678901234567890"},
+  };
+  for (const auto& [typed, kept] : cases) EXPECT_EQ(LeaderboardScreen::cleanName(typed), kept) << typed;
+}
+
+TEST(LeaderboardLooksFile, AFaultNamesItsKey) {
+  const std::string dir = test::tempDir("leaderboard-looks");
+  const std::string path = dir + "/leaderboard.json";
+  std::ofstream(path) << R"({"texts": {"title": 3, "tilte": "x"}, "rows": {"height": -1},
+                            "portrait": {"panel": [1, 2, 0, 4]}})";
+  LeaderboardLooks looks;
+  const std::string error = LeaderboardLooks::load(path, looks);
+  for (const char* key : {"texts.title", "tilte", "rows.height", "portrait.panel"})
+    EXPECT_NE(error.find(key), std::string::npos) << key << " in: " << error;
+  EXPECT_EQ(LeaderboardLooks::load(dir + "/none.json", looks), "") << "no file: the defaults";
+}
+
+}  // namespace
+}  // namespace ll
