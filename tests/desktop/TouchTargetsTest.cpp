@@ -10,8 +10,10 @@
 
 #include "game/GameBehaviours.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "platform/view/LeaderboardScreen.h"
 #include "platform/view/TextLayout.h"
 #include "platform/view/UiLayout.h"
+#include "support/FakeBoards.h"
 #include "support/TestSupport.h"
 
 namespace ll {
@@ -103,6 +105,10 @@ class TouchTargets : public ::testing::Test {
   // laptop with keys), then on 4:3 and 21:9 desktop windows (no thumbs there: only the overlaps and the
   // safe area count). A window's pixels here are dp or CSS pixels: the page scales by the device's ratio.
   void expectControlsFit(const std::string& where) {
+    eachWindow([&](const std::string& at, float minSide) { expectFit(where + at, minSide); });
+  }
+  template <class Check>
+  void eachWindow(Check&& check) {
     struct Window {
       int w, h;
       float minSide;  // 0: no thumbs
@@ -113,7 +119,7 @@ class TouchTargets : public ::testing::Test {
           Window{360, 640, kMinCss, false}, Window{820, 1180, kMinCss, false},
           Window{1280, 800, kMinCss, true}, Window{1440, 1080, 0, true}, Window{2520, 1080, 0, true}}) {
       layout_.setScreen(UiLayout::screenFor(window.w, window.h, window.keyboard, window.minSide));
-      expectFit(where + " at " + std::to_string(window.w) + "x" + std::to_string(window.h), window.minSide);
+      check(" at " + std::to_string(window.w) + "x" + std::to_string(window.h), window.minSide);
     }
   }
 
@@ -121,6 +127,11 @@ class TouchTargets : public ::testing::Test {
     std::vector<Shown> buttons, pills, texts;
     collect(buttons, pills, texts);
     expectTextsClear(where, texts, pills);
+    expectButtonsFit(where, minSide, buttons, pills);
+  }
+
+  void expectButtonsFit(const std::string& where, float minSide, const std::vector<Shown>& buttons,
+                        const std::vector<Shown>& pills) {
     EXPECT_FALSE(buttons.empty()) << where;
     const float pixelsPerReference = layout_.screen().scale;
     for (size_t i = 0; i < buttons.size(); ++i) {
@@ -168,6 +179,25 @@ class TouchTargets : public ::testing::Test {
     }
   }
 
+  // The shared leaderboard screen drawn over the game: its controls as buttons, its rows and panel as the
+  // images its texts lie on.
+  void expectBoardFits(const std::string& where, float minSide, LeaderboardScreen& board) {
+    board.setScreen(layout_.screen());
+    board.update(0);
+    std::vector<Shown> buttons, pills, texts;
+    ObjectId next{1, 1};
+    for (const LeaderboardScreen::Control& c : board.controls()) buttons.push_back({next, c.name, c.box});
+    for (const LeaderboardScreen::Label& l : board.labels()) {
+      text_.layout(font_, l.box, l.text, l.size, l.align);
+      texts.push_back({next, l.role + " \"" + l.text + "\"", text_.extent(font_)});
+      const UiBox panel = board.shapes()[1].box;
+      EXPECT_TRUE(inside(text_.extent(font_), panel)) << where << ": " << texts.back().name << " leaves the panel";
+      EXPECT_TRUE(inside(text_.extent(font_), l.box)) << where << ": " << texts.back().name << " leaves its place";
+    }
+    expectTextsClear(where, texts, pills);
+    expectButtonsFit(where, minSide, buttons, pills);
+  }
+
   std::unique_ptr<HeadlessRunner> runner_;
   UiLayout layout_;
   FontAtlas font_;
@@ -208,6 +238,34 @@ TEST_F(TouchTargets, PlayWithEveryIndicatorShownThenPauseAndGameOver) {
   show("LostCanvas");
   show("x2CoinsForAds");
   expectControlsFit("game over");
+}
+
+// The fullest the shared leaderboard gets: the top ten, the player far below with neighbours, long names,
+// a name being typed, scores being checked and the server away.
+TEST_F(TouchTargets, TheSharedLeaderboardAtItsFullest) {
+  test::FakeBoards source;
+  source.boards[BoardWindow::kAll] = test::boardOf(500, 250);
+  for (BoardEntry& e : source.boards[BoardWindow::kAll].top) e.name = "WWWWWWWWWWWWWWWWWWWW";
+  source.checking = {123456, 2147483647};
+  source.away = true;
+  source.me = "Me";
+  LeaderboardLooks looks;
+  ASSERT_EQ(LeaderboardLooks::load(test::sourcePath("data/leaderboard.json"), looks), "");
+  for (bool typing : {false, true}) {
+    LeaderboardScreen board(source, looks);
+    ++source.shown;
+    board.setScreen(UiLayout::screenFor(412, 915));
+    board.update(0);
+    if (typing) {
+      const LeaderboardScreen::Control& name = board.controls().back();
+      board.press({(name.box.x0 + name.box.x1) / 2, (name.box.y0 + name.box.y1) / 2});
+      ASSERT_TRUE(board.typing());
+      board.type("WWWWWWWWWWWWWWWWWWWW");
+    }
+    eachWindow([&](const std::string& at, float minSide) {
+      expectBoardFits(std::string(typing ? "typing" : "the board") + at, minSide, board);
+    });
+  }
 }
 
 }  // namespace

@@ -341,22 +341,26 @@ void LeaderboardScreen::buildAround(Column& c, const BoardSnapshot& board) {
       if (it->rank > lastTop) near.push_back(*it);
   }
   if (near.front().rank > lastTop + 1)
-    label(take(c, looks_.rows.height, looks_.rows.gap), looks_.texts.more, looks_.sizes.row,
+    label(take(c, looks_.rows.height / 2, looks_.rows.gap), looks_.texts.more, looks_.sizes.row,
           looks_.colors.faint, TextAlign::Center, "more");
   for (const BoardEntry& e : near) row(c, e);
 }
 
+// One line under the board: the offline mark on its left, the best score still being checked on its right
+// (a record game sends each new best, so several can wait at once).
 void LeaderboardScreen::buildStatus(Column& c) {
   const LeaderboardLooks& l = looks_;
   const std::vector<int64_t> pending = source_.pending();
+  if (!source_.offline() && pending.empty()) return;
+  const UiBox line = take(c, l.heights.status, l.rows.gap);
+  const float mid = (line.x0 + line.x1) / 2;
   if (source_.offline())
-    label(take(c, l.heights.status, l.rows.gap), l.texts.offline, l.sizes.status, l.colors.offline,
-          TextAlign::Left, "status");
-  if (pending.empty()) return;
-  std::string scores;
-  for (int64_t s : pending) scores += " " + std::to_string(s);
-  label(take(c, l.heights.status, l.rows.gap), l.texts.checking + scores, l.sizes.status, l.colors.checking,
-        TextAlign::Left, "checking");
+    label({line.x0, line.y0, mid - 10, line.y1}, l.texts.offline, l.sizes.status, l.colors.offline, TextAlign::Left,
+          "status");
+  if (!pending.empty())
+    label({mid + 10, line.y0, line.x1, line.y1},
+          l.texts.checking + " " + std::to_string(*std::max_element(pending.begin(), pending.end())), l.sizes.status,
+          l.colors.checking, TextAlign::Right, "checking");
 }
 
 }  // namespace ll
