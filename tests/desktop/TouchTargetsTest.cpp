@@ -191,8 +191,10 @@ class TouchTargets : public ::testing::Test {
       text_.layout(font_, l.box, l.text, l.size, l.align);
       texts.push_back({next, l.role + " \"" + l.text + "\"", text_.extent(font_)});
       const UiBox panel = board.shapes()[1].box;
-      EXPECT_TRUE(inside(text_.extent(font_), panel)) << where << ": " << texts.back().name << " leaves the panel";
-      EXPECT_TRUE(inside(text_.extent(font_), l.box)) << where << ": " << texts.back().name << " leaves its place";
+      EXPECT_TRUE(inside(text_.extent(font_), panel))
+          << where << ": " << texts.back().name << " leaves the panel";
+      EXPECT_TRUE(inside(text_.extent(font_), l.box))
+          << where << ": " << texts.back().name << " leaves its place";
     }
     expectTextsClear(where, texts, pills);
     expectButtonsFit(where, minSide, buttons, pills);

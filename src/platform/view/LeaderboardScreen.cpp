@@ -355,12 +355,12 @@ void LeaderboardScreen::buildStatus(Column& c) {
   const UiBox line = take(c, l.heights.status, l.rows.gap);
   const float mid = (line.x0 + line.x1) / 2;
   if (source_.offline())
-    label({line.x0, line.y0, mid - 10, line.y1}, l.texts.offline, l.sizes.status, l.colors.offline, TextAlign::Left,
-          "status");
+    label({line.x0, line.y0, mid - 10, line.y1}, l.texts.offline, l.sizes.status, l.colors.offline,
+          TextAlign::Left, "status");
   if (!pending.empty())
     label({mid + 10, line.y0, line.x1, line.y1},
-          l.texts.checking + " " + std::to_string(*std::max_element(pending.begin(), pending.end())), l.sizes.status,
-          l.colors.checking, TextAlign::Right, "checking");
+          l.texts.checking + " " + std::to_string(*std::max_element(pending.begin(), pending.end())),
+          l.sizes.status, l.colors.checking, TextAlign::Right, "checking");
 }
 
 }  // namespace ll
