@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "platform/standin/DisplayName.h"
 #include "server/BoardWindows.h"
-#include "server/DisplayName.h"
 #include "server/SqlBackend.h"
 #include "server/Tokens.h"
 

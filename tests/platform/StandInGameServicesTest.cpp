@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "NotificationHarness.h"
+#include "platform/standin/UtcPeriods.h"
 #include "support/TestSupport.h"
 
 namespace ll::test {
@@ -219,6 +220,52 @@ TEST_F(StandInGameServicesFile, UnlocksAndBestScoresOutliveTheClient) {
   std::vector<std::string> names = files();
   std::erase(names, "prefs.services.last-good");
   EXPECT_EQ(names, (std::vector<std::string>{"prefs.services", "prefs.services.lock"}));
+}
+
+// The screens' view of the stand-in: its best alone on each board, and a name that outlives the client.
+TEST_F(StandInGameServicesFile, TheBoardsShowThisDevicesBestUnderTheChosenName) {
+  {
+    auto services = open();
+    const uint64_t before = services->revision();
+    EXPECT_FALSE(services->board("board", BoardWindow::kAll).me.has_value());
+    EXPECT_FALSE(services->setName("   "));
+    EXPECT_FALSE(services->setName("a name far longer than twenty"));
+    EXPECT_EQ(services->name(), "");
+    EXPECT_TRUE(services->setName("  <Ann> & 'Bob'  "));
+    services->reportScore(h.owner(1), 30, "board", nullptr);
+    services->reportScore(h.owner(1), 12, "board", nullptr);
+    EXPECT_GT(services->revision(), before);
+    for (BoardWindow window : {BoardWindow::kDay, BoardWindow::kWeek, BoardWindow::kAll}) {
+      SCOPED_TRACE(windowName(window));
+      const Board board = services->board("board", window);
+      ASSERT_EQ(board.top.size(), 1u);
+      EXPECT_EQ(board.top[0].rank, 1);
+      EXPECT_EQ(board.top[0].score, 30);
+      EXPECT_EQ(board.top[0].name, "<Ann> & 'Bob'");
+      EXPECT_TRUE(board.top[0].me);
+      EXPECT_EQ(board.me->score, 30);
+    }
+    EXPECT_FALSE(services->online());
+    EXPECT_FALSE(services->offline());
+  }
+  auto again = open();
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(again->name(), "<Ann> & 'Bob'");
+  EXPECT_EQ(again->board("board", BoardWindow::kAll).me->score, 30);
+  EXPECT_FALSE(again->board("board", BoardWindow::kDay).me.has_value())
+      << "the day's best was the last run's";
+}
+
+TEST(UtcPeriodsTest, DaysAndIsoWeeksTurnAtMidnightUtcAndOnMondays) {
+  using namespace std::chrono;
+  const auto at = [](int y, unsigned m, unsigned d, int hour) {
+    return system_clock::time_point(sys_days(year(y) / month(m) / day(d))) + hours(hour);
+  };
+  EXPECT_EQ(UtcPeriods::at(at(2026, 12, 31, 23)).day + 1, UtcPeriods::at(at(2027, 1, 1, 0)).day);
+  // 2026-12-28 is a Monday: the Sunday before is another week, the Thursday after the same one.
+  EXPECT_EQ(UtcPeriods::at(at(2026, 12, 27, 23)).week + 1, UtcPeriods::at(at(2026, 12, 28, 0)).week);
+  EXPECT_EQ(UtcPeriods::at(at(2026, 12, 28, 0)).week, UtcPeriods::at(at(2026, 12, 31, 23)).week);
+  EXPECT_EQ(UtcPeriods::at(at(1970, 1, 1, 12)).week, 0);
 }
 
 // A power loss keeps only what was synced: the file's bytes before it takes the name, the name after.

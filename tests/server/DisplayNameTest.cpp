@@ -1,5 +1,5 @@
 // A name is counted in characters, not bytes, and anything that is not plain visible text is refused.
-#include "server/DisplayName.h"
+#include "platform/standin/DisplayName.h"
 
 #include <gtest/gtest.h>
 

@@ -57,6 +57,10 @@ EngineAssembly::EngineAssembly(AssemblyDesc desc) : chosenPath_(!desc.prefsPath.
   services_->connect(engine_->notifications());
 }
 
+ServicesDisplay& EngineAssembly::servicesDisplay() {
+  return *services_;
+}
+
 std::string EngineAssembly::refusal() const {
   if (prefs_->lock() == AtomicFile::Lock::kTaken) {
     return "Another Lumber Lanes is already playing on the save " + prefs_->path() +

@@ -19,6 +19,7 @@ class RecordingAdClient;
 class RecordingServices;
 class ReplayRecorder;
 class ReplayShelf;
+class ServicesDisplay;
 class StandInGameServices;
 
 struct AssemblyDesc {
@@ -49,6 +50,8 @@ class EngineAssembly {
   PrefStore& prefs() { return *prefs_; }
   StandInAdNetwork& ads() { return *ads_; }
   StandInGameServices& services() { return *services_; }
+  // What the services' screens show: the boards, the name, pending scores, unlocks.
+  ServicesDisplay& servicesDisplay();
   ReplayShelf* shelf() { return shelf_.get(); }  // null when replays are not kept
 
   // Empty, or in one plain sentence why no game may run here: another process is playing on this save

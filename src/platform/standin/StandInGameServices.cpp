@@ -7,25 +7,34 @@
 #include <iterator>
 
 #include "engine/save/PrefCodec.h"
+#include "platform/standin/DisplayName.h"
 #include "platform/standin/TimedWorker.h"
+#include "platform/standin/UtcPeriods.h"
 
 namespace ll {
 
 namespace {
 
 // The data file: this header, then one line per unlocked achievement ("achievement ID") and per
-// leaderboard ("score BEST ID"), the identifier last so it may hold spaces, then the settings file's
+// leaderboard ("score BEST ID"), the identifier last so it may hold spaces, the player's name if one
+// was chosen ("name NAME"), then the settings file's
 // end line, which catches a cut or a changed byte. Files of the first version have no end line; they
 // are still read, and saved in the new one.
 const std::string kHeader = "lumberlanes-services 2";
 const std::string kFirstHeader = "lumberlanes-services 1";
 
-bool parseLine(const std::string& line, std::set<std::string>& unlocked,
-               std::map<std::string, int64_t>& best) {
+bool parseLine(const std::string& line, std::set<std::string>& unlocked, std::map<std::string, int64_t>& best,
+               std::string& name) {
   const size_t space = line.find(' ');
   if (space == std::string::npos || space + 1 == line.size()) return false;
   const std::string word = line.substr(0, space), rest = line.substr(space + 1);
   if (word == "achievement") return unlocked.insert(rest).second;
+  if (word == "name") {
+    const std::optional<std::string> clean = displayName(rest);
+    if (!name.empty() || clean != rest) return false;
+    name = rest;
+    return true;
+  }
   const size_t gap = rest.find(' ');
   if (word != "score" || gap == std::string::npos || gap + 1 == rest.size()) return false;
   int64_t value = 0;
@@ -37,7 +46,7 @@ bool parseLine(const std::string& line, std::set<std::string>& unlocked,
 
 // "" when the text is whole, else what is wrong with it; nothing is kept from a damaged text.
 std::string parse(const std::string& text, std::set<std::string>& unlocked,
-                  std::map<std::string, int64_t>& best) {
+                  std::map<std::string, int64_t>& best, std::string& name) {
   const bool first = text.starts_with(kFirstHeader + "\n");
   std::string error;
   const std::string_view body = first ? std::string_view(text) : PrefCodec::unseal(text, error);
@@ -53,9 +62,10 @@ std::string parse(const std::string& text, std::set<std::string>& unlocked,
   const std::string& header = first ? kFirstHeader : kHeader;
   if (nextLine() != header) return "it does not start with \"" + header + "\"";
   for (int number = 2; !rest.empty(); ++number) {
-    if (parseLine(nextLine(), unlocked, best)) continue;
+    if (parseLine(nextLine(), unlocked, best, name)) continue;
     unlocked.clear();
     best.clear();
+    name.clear();
     return "line " + std::to_string(number) + " is damaged or repeated";
   }
   return "";
@@ -65,27 +75,16 @@ std::string parse(const std::string& text, std::set<std::string>& unlocked,
 
 StandInGameServices::StandInGameServices(Options options) : options_(std::move(options)) {
   if (options_.dataPath.empty()) return;
-  file_ = std::make_unique<AtomicFile>(options_.dataPath, options_.hook);
-  const AtomicFile::Lock lock = options_.saveLock ? *options_.saveLock : file_->lock();
-  if (options_.saveLock && lock == AtomicFile::Lock::kHeld) file_->adoptLock();
-  inUse_ = lock != AtomicFile::Lock::kHeld;
-  // Under the caller's lock, the caller has said why; on its own lock, this is the only word of it.
-  if (inUse_ && !options_.saveLock) {
-    say("Achievements and best scores will not be saved to " + options_.dataPath + " (" + file_->lockError() +
-        ").");
-  }
-  loadData();
-  SaveWriter::Desc save;
-  save.timer = options_.timer;
-  // A record game beats its best at every log: the file follows at most once a second, and a change
-  // inside that second is saved when it ends.
-  save.delay = SaveWriter::Clock::duration::zero();
-  save.spacing = std::chrono::seconds(1);
-  save.save = [this](std::string& error) { return saveData(error); };
-  save.log = options_.log;
-  save.what = "Achievements and best scores";
-  save.where = options_.dataPath;
-  writer_ = std::make_unique<SaveWriter>(std::move(save));
+  ServicesFile::Desc file;
+  file.path = options_.dataPath;
+  file.what = "achievements and best scores";
+  file.saveLock = options_.saveLock;
+  file.hook = options_.hook;
+  file.timer = options_.timer;
+  file.log = options_.log;
+  file.parse = [this](const std::string& text) { return parse(text, unlocked_, best_, name_); };
+  file.write = [this](std::string& text) { writeData(text); };
+  file_ = std::make_unique<ServicesFile>(std::move(file));
 }
 
 StandInGameServices::~StandInGameServices() {
@@ -122,6 +121,7 @@ void StandInGameServices::reportProgress(BehaviourId owner, const std::string& a
     const bool fresh = unlocked_.insert(achievement).second;
     lock.unlock();
     if (fresh) changed();
+    if (fresh) ++revision_;
   }
   answer(owner, std::move(done), ok);
 }
@@ -135,6 +135,7 @@ void StandInGameServices::reportScore(BehaviourId owner, int64_t score, const st
     auto [entry, fresh] = best_.try_emplace(leaderboard, score);
     const bool better = fresh || score > entry->second;
     if (better) entry->second = score;
+    keepWindowBests(leaderboard, score);
     lock.unlock();
     if (better) changed();
   }
@@ -143,6 +144,56 @@ void StandInGameServices::reportScore(BehaviourId owner, int64_t score, const st
 
 void StandInGameServices::showLeaderboard() {
   ++leaderboardShown_;
+  ++revision_;
+}
+
+// Under the data lock.
+void StandInGameServices::keepWindowBests(const std::string& leaderboard, int64_t score) {
+  const UtcPeriods now = UtcPeriods::now();
+  for (auto [bests, period] : {std::pair{&dayBest_, now.day}, std::pair{&weekBest_, now.week}}) {
+    auto [entry, fresh] = bests->try_emplace(leaderboard, period, score);
+    if (!fresh && (entry->second.first != period || score > entry->second.second))
+      entry->second = {period, score};
+  }
+  ++revision_;
+}
+
+Board StandInGameServices::board(const std::string& leaderboard, BoardWindow window) const {
+  Board board;
+  board.seen = true;
+  std::lock_guard<std::mutex> lock(dataMutex_);
+  std::optional<int64_t> best;
+  if (window == BoardWindow::kAll) {
+    if (auto found = best_.find(leaderboard); found != best_.end()) best = found->second;
+  } else {
+    const UtcPeriods now = UtcPeriods::now();
+    const auto& bests = window == BoardWindow::kDay ? dayBest_ : weekBest_;
+    const int64_t period = window == BoardWindow::kDay ? now.day : now.week;
+    if (auto found = bests.find(leaderboard); found != bests.end() && found->second.first == period)
+      best = found->second.second;
+  }
+  if (!best) return board;
+  board.me = BoardEntry{1, "", name_, *best, true};
+  board.top = {*board.me};
+  board.around = {*board.me};
+  return board;
+}
+
+std::string StandInGameServices::name() const {
+  std::lock_guard<std::mutex> lock(dataMutex_);
+  return name_;
+}
+
+bool StandInGameServices::setName(const std::string& name) {
+  const std::optional<std::string> clean = displayName(name);
+  if (!clean) return false;
+  std::unique_lock<std::mutex> lock(dataMutex_);
+  if (*clean == name_) return true;
+  name_ = *clean;
+  lock.unlock();
+  changed();
+  ++revision_;
+  return true;
 }
 
 void StandInGameServices::setSignInResult(bool ok) {
@@ -201,49 +252,15 @@ void StandInGameServices::handOverOldest() {
 }
 
 void StandInGameServices::flush() {
-  if (writer_) writer_->flush();
+  if (file_) file_->flush();
 }
 
 void StandInGameServices::changed() {
-  if (writer_) writer_->changed();
+  if (file_) file_->changed();
 }
 
 void StandInGameServices::say(const std::string& line) const {
   if (options_.log) options_.log(line);
-}
-
-void StandInGameServices::loadData() {
-  AtomicFile::Read read = file_->read();
-  savingAllowed_ = !inUse_ && read.status != AtomicFile::Read::kUnreadable;
-  if (read.status == AtomicFile::Read::kUnreadable) {
-    say("The services file " + options_.dataPath + " could not be opened (" + read.error +
-        "); starting without its achievements and best scores, and without saving over it.");
-  } else if (read.status == AtomicFile::Read::kNotAFile) {
-    savingAllowed_ = false;
-    say("The services file " + options_.dataPath + " cannot be saved (" + read.error +
-        "); achievements and best scores are not saved.");
-  } else if (read.status == AtomicFile::Read::kRejected) {
-    keepAside(read.error);
-  } else if (read.status == AtomicFile::Read::kRead) {
-    if (std::string fault = parse(read.bytes, unlocked_, best_); !fault.empty()) keepAside(fault);
-  }
-}
-
-// The damaged file's bytes are kept for a look, never saved over; another process's file is not ours
-// to move. The last good copy, when it reads whole, takes the damaged file's place.
-void StandInGameServices::keepAside(const std::string& why) {
-  std::string error = "another process has it";
-  const std::string kept = inUse_ ? "" : file_->keepAside(error);
-  savingAllowed_ = !kept.empty();
-  const AtomicFile::Read previous = file_->readPrevious();
-  const bool restored =
-      previous.status == AtomicFile::Read::kRead && parse(previous.bytes, unlocked_, best_).empty();
-  const std::string outcome = restored ? "loaded the last good copy " + file_->previousPath()
-                                       : "starting without its achievements and best scores";
-  say(savingAllowed_ ? "The services file could not be read (" + why + ") and was kept aside as " + kept +
-                           "; " + outcome + "."
-                     : "The services file could not be read (" + why + ") and could not be kept aside (" +
-                           error + "); " + outcome + ", without saving over it.");
 }
 
 // Nobody may be reading the reports (a long unattended run): the oldest half goes once there are many.
@@ -260,21 +277,19 @@ void StandInGameServices::record(std::string_view kind, std::string_view id, dou
   slot.value = value;
 }
 
-// Built in place in storage kept between saves (one at a time, on the writer): a record game saves every
-// second, and none of those saves allocates.
-bool StandInGameServices::saveData(std::string& error) {
-  std::string& text = saveText_;
+// Built in place in the file's storage, on its writer: a record game saves every second, and none of
+// those saves allocates.
+void StandInGameServices::writeData(std::string& text) const {
   text.assign(kHeader);
   text += '\n';
   {
     std::lock_guard<std::mutex> lock(dataMutex_);
-    if (!savingAllowed_) return true;
     for (const std::string& id : unlocked_) text.append("achievement ").append(id) += '\n';
     for (const auto& [id, score] : best_)
       text.append("score ").append(std::to_string(score)).append(" ").append(id) += '\n';
+    if (!name_.empty()) text.append("name ").append(name_) += '\n';
   }
   PrefCodec::seal(text);
-  return file_->replace(text, error);
 }
 
 }  // namespace ll

@@ -1,6 +1,8 @@
-// StandInGameServices — the stand-in game-services client: sign-in, achievements and a leaderboard kept in
-// a small file of its own, with switches that make sign-in and reports fail.
+// StandInGameServices — the stand-in game-services client: sign-in, achievements, a leaderboard of this
+// device's best and the player's name kept in a small file of its own, with switches that make sign-in
+// and reports fail.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -16,15 +18,16 @@
 #include "engine/LoopTimer.h"
 #include "engine/NotificationQueue.h"
 #include "engine/save/AtomicFile.h"
-#include "engine/save/SaveWriter.h"
 #include "host/GameServices.h"
 #include "platform/standin/RingQueue.h"
+#include "platform/standin/ServicesDisplay.h"
+#include "platform/standin/ServicesFile.h"
 
 namespace ll {
 
 class TimedWorker;
 
-class StandInGameServices : public GameServices {
+class StandInGameServices : public GameServices, public ServicesDisplay {
  public:
   struct Options {
     std::string dataPath;   // its own small file (e.g. "<prefs>.services"); "" = memory only
@@ -68,13 +71,25 @@ class StandInGameServices : public GameServices {
   };
   std::vector<Report> takeReports();  // since the last take, in call order
   void clearReports();                // forgets them unread; their storage serves the next ones
-  int leaderboardShown() const { return leaderboardShown_; }
-  // The service's own data, persisted in dataPath: unlocked achievements (progress >= 100), best scores.
-  std::vector<std::string> unlocked() const;
-  size_t unlockedCount() const;  // only grows while the client runs: a cheap way to see a new unlock
+  // The service's own data, persisted in dataPath: unlocked achievements (progress >= 100), best scores,
+  // the player's name.
   std::vector<std::pair<std::string, int64_t>> bestScores() const;  // leaderboard id -> best
+
+  // What the screens show: this device's best as the only entry of each board, first in its window
+  // (the day's and the week's are this run's bests in them); never offline, nothing pending.
+  uint64_t revision() const override { return revision_; }
+  bool online() const override { return false; }
+  int leaderboardShown() const override { return leaderboardShown_; }
+  std::vector<std::string> unlocked() const override;
+  size_t unlockedCount() const override;
+  void refresh(const std::string&, BoardWindow) override {}
+  Board board(const std::string& leaderboard, BoardWindow window) const override;
+  bool offline() const override { return false; }
+  std::vector<PendingScore> pending() const override { return {}; }
+  std::string name() const override;
+  bool setName(const std::string& name) override;
   // Another process had the file when the client opened it: it is read but never saved to.
-  bool inUse() const { return inUse_; }
+  bool inUse() const { return file_ && file_->inUse(); }
   void flush();  // returns once every change so far is on disk, or its save failed
 
  private:
@@ -82,11 +97,10 @@ class StandInGameServices : public GameServices {
   void answer(BehaviourId owner, Done done, bool ok);
   void handOverOldest();
   void say(const std::string& line) const;
-  void loadData();
-  void keepAside(const std::string& why);
-  bool saveData(std::string& error);
+  void writeData(std::string& text) const;
   void changed();
   void record(std::string_view kind, std::string_view id, double value);
+  void keepWindowBests(const std::string& leaderboard, int64_t score);
 
   static constexpr size_t kMaxReports = 100000;
   Options options_;
@@ -107,14 +121,15 @@ class StandInGameServices : public GameServices {
   int signins_ = 0, leaderboardShown_ = 0;
   std::vector<Report> reports_;  // the first reportCount_ are the reports; the rest, spare slots
   size_t reportCount_ = 0;
-  std::unique_ptr<AtomicFile> file_;  // with a data path only, as is the writer
-  bool inUse_ = false;
   mutable std::mutex dataMutex_;  // the file's writer reads what the game thread changes
   std::set<std::string> unlocked_;
   std::map<std::string, int64_t> best_;
-  bool savingAllowed_ = false;          // false while a file we could not read or move would be saved over
-  std::string saveText_;                // the file's text as last saved (the writer's own)
-  std::unique_ptr<SaveWriter> writer_;  // last: it stops, saving what is pending, before the data goes
+  std::string name_;
+  // This run's best of each board in the current day and ISO week: {day or week number, score}.
+  std::map<std::string, std::pair<int64_t, int64_t>> dayBest_, weekBest_;
+  std::atomic<uint64_t> revision_{0};
+  // With a data path only. Last: its writer stops, saving what is pending, before the data goes.
+  std::unique_ptr<ServicesFile> file_;
 };
 
 }  // namespace ll

@@ -19,7 +19,7 @@ constexpr Color kFocus{1, 0.85f, 0.2f, 1};
 GameView::GameView(EngineAssembly& assembly)
     : engine_(assembly.engine()),
       services_(assembly.services()),
-      screens_(assembly.ads(), assembly.services()),
+      screens_(assembly.ads(), assembly.servicesDisplay()),
       input_(assembly.engine(), layout_, screens_) {}
 
 GameView::~GameView() = default;

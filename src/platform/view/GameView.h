@@ -21,6 +21,7 @@
 namespace ll {
 
 class EngineAssembly;
+class StandInGameServices;
 
 class GameView {
  public:

@@ -6,7 +6,6 @@
 
 #include "BuildConfig.h"
 #include "platform/standin/StandInAdNetwork.h"
-#include "platform/standin/StandInGameServices.h"
 
 namespace ll {
 
@@ -38,7 +37,7 @@ const std::vector<StandInScreens::Achievement>& StandInScreens::achievements() {
   return kAll;
 }
 
-StandInScreens::StandInScreens(StandInAdNetwork& ads, StandInGameServices& services)
+StandInScreens::StandInScreens(StandInAdNetwork& ads, ServicesDisplay& services)
     : ads_(ads), services_(services), unlocked_(services.unlocked()) {
   leaderboardsSeen_ = services_.leaderboardShown();
 }
@@ -84,7 +83,7 @@ void StandInScreens::update(double realDt) {
   if (int seen = services_.leaderboardShown(); seen != leaderboardsSeen_) {
     leaderboardsSeen_ = seen;
     leaderboardShown_ = true;
-    scores_ = services_.bestScores();
+    board_ = services_.board(config::kLeaderboard, BoardWindow::kAll);
   }
   noticeUnlocks(realDt);
 }
@@ -173,14 +172,13 @@ void StandInScreens::drawScores(UiRenderer& ui, const UiBox& panel) const {
   ui.shape({cx - 300, panel.y1 - 150, cx - 180, panel.y1 - 30}, kGold, UiRenderer::kTrophy);
   ui.text({cx - 170, panel.y1 - 150, cx + 400, panel.y1 - 30}, "Leaderboard", 72, kInk, TextAlign::Left);
   float y = panel.y1 - 250;
-  int rank = 1;
-  for (const auto& [board, best] : scores_) {
+  for (const BoardEntry& entry : board_.top) {
     ui.shape({cx - 390, y - 60, cx + 390, y + 60}, {1, 0.86f, 0.45f, 1}, UiRenderer::kRounded, 30);
-    ui.text({cx - 360, y - 50, cx, y + 50}, std::to_string(rank++) + ".  You", 50, kInk, TextAlign::Left);
-    ui.text({cx, y - 50, cx + 360, y + 50}, std::to_string(best), 56, kInk, TextAlign::Right);
+    ui.text({cx - 360, y - 50, cx, y + 50}, std::to_string(entry.rank) + ".  You", 50, kInk, TextAlign::Left);
+    ui.text({cx, y - 50, cx + 360, y + 50}, std::to_string(entry.score), 56, kInk, TextAlign::Right);
     y -= kRow;
   }
-  if (!scores_.empty()) return;
+  if (!board_.top.empty()) return;
   ui.shape({cx - 390, y - 150, cx + 390, y + 60}, {0.95f, 0.92f, 0.85f, 1}, UiRenderer::kRounded, 30);
   ui.text({cx - 360, y - 40, cx + 360, y + 50}, "No scores yet", 56, kInk, TextAlign::Center);
   ui.text({cx - 360, y - 140, cx + 360, y - 50}, "Play a game: your best goes here", 42, kLockedInk,

@@ -9,13 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/standin/ServicesDisplay.h"
 #include "platform/view/KeyControls.h"
 #include "platform/view/UiRenderer.h"
 
 namespace ll {
 
 class StandInAdNetwork;
-class StandInGameServices;
 
 class StandInScreens {
  public:
@@ -30,7 +30,7 @@ class StandInScreens {
   };
   static const std::vector<Achievement>& achievements();
 
-  StandInScreens(StandInAdNetwork& ads, StandInGameServices& services);
+  StandInScreens(StandInAdNetwork& ads, ServicesDisplay& services);
 
   // Notices ads and leaderboards that opened, counts the ad down and finishes it.
   void update(double realDt);
@@ -60,14 +60,14 @@ class StandInScreens {
   void drawClose(UiRenderer& ui) const;
 
   StandInAdNetwork& ads_;
-  StandInGameServices& services_;
+  ServicesDisplay& services_;
   UiScreen screen_;
   bool adShown_ = false, rewarded_ = false;
   int adId_ = 0;
   double remaining_ = 0;
   bool leaderboardShown_ = false;
   int leaderboardsSeen_ = 0;
-  std::vector<std::pair<std::string, int64_t>> scores_;
+  Board board_;                             // as it was when the screen opened
   std::vector<std::string> unlocked_;       // as the client last said
   std::vector<const Achievement*> toasts_;  // waiting their turn, the first one showing
   double toastAge_ = 0;

@@ -1,5 +1,5 @@
 // DisplayName — a player's chosen name: 1 to 20 printable characters, trimmed of white space around them.
-#include "server/DisplayName.h"
+#include "platform/standin/DisplayName.h"
 
 #include <cstdint>
 #include <vector>
