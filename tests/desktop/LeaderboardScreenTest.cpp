@@ -21,7 +21,7 @@ class LeaderboardScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(LeaderboardLooks::load(test::sourcePath("data/leaderboard.json"), looks_), "");
-    screen_ = std::make_unique<LeaderboardScreen>(source_, looks_);
+    screen_ = std::make_unique<LeaderboardScreen>(source_, looks_, test::kFakeBoard);
     screen_->setScreen(UiLayout::screenFor(412, 915));
   }
   void open() {
@@ -29,7 +29,10 @@ class LeaderboardScreenTest : public ::testing::Test {
     screen_->update(0.016);
     ASSERT_TRUE(screen_->shown());
   }
-  void frame() { screen_->update(0.016); }
+  void frame() {
+    ++source_.changes;
+    screen_->update(0.016);
+  }
   Vec2 centreOf(const std::string& control) const {
     for (const auto& c : screen_->controls())
       if (c.name == control) return {(c.box.x0 + c.box.x1) / 2, (c.box.y0 + c.box.y1) / 2};
@@ -96,9 +99,12 @@ TEST_F(LeaderboardScreenTest, TheTopTenAndThePlayersPlace) {
 
 TEST_F(LeaderboardScreenTest, AScoreBeingCheckedAndTheServerAwayAreShownOverTheLastBoard) {
   source_.boards[BoardWindow::kAll] = boardOf(5, 2);
-  source_.checking = {1250};
+  source_.checking = {{test::kFakeBoard, 1250, PendingScore::State::kChecking, ""},
+                      {test::kFakeBoard, 1400, PendingScore::State::kRejected, "differs"},
+                      {"another-board", 5000, PendingScore::State::kChecking, ""}};
   open();
-  EXPECT_EQ(screen_->said("checking"), std::vector<std::string>{looks_.texts.checking + " 1250"});
+  EXPECT_EQ(screen_->said("checking"), std::vector<std::string>{looks_.texts.checking + " 1250"})
+      << "this board's, and not a rejected one";
   source_.away = true;
   source_.checking.clear();
   frame();
@@ -147,22 +153,28 @@ TEST_F(LeaderboardScreenTest, ATouchScreenAsksForTheNameAndKeepsOnlyAGoodOne) {
   EXPECT_TRUE(screen_->shown()) << "Enter in the front end's field does not close the screen";
   screen_->finishName("   ");
   EXPECT_TRUE(source_.names.empty()) << "cancelled or blank: nothing set";
+  const auto refusals = [&] {
+    const auto hints = screen_->said("hint");
+    return std::count(hints.begin(), hints.end(), looks_.texts.nameRefused);
+  };
+  EXPECT_EQ(refusals(), 0);
   screen_->press(centreOf("Name"));
-  screen_->finishName("  <b>Bobby  Tables</b>'; --  and more ");
-  ASSERT_EQ(source_.names.size(), 1u);
-  EXPECT_EQ(source_.names[0], "<b>Bobby Tables</b>'") << "trimmed to 20, kept as text";
+  screen_->finishName("a name far longer than twenty");
+  EXPECT_TRUE(source_.names.empty());
+  EXPECT_EQ(refusals(), 1) << "a refused name says why";
+  screen_->press(centreOf("Name"));
+  screen_->finishName("  <b>Bob</b>'; --  ");
+  EXPECT_EQ(source_.names, std::vector<std::string>{"<b>Bob</b>'; --"}) << "trimmed, kept as text";
+  EXPECT_EQ(screen_->said("name"), std::vector<std::string>{"<b>Bob</b>'; --"});
+  EXPECT_EQ(refusals(), 0);
 }
 
-TEST(LeaderboardName, IsCleanedAsTheServerWouldKeepIt) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"  Ann  ", "Ann"},
-      {"a\tb\nc", "abc"},
-      {"\xe2\x80\x8bZero\xe2\x80\xaewidth", "Zerowidth"},   // invisible and direction marks
-      {"Ünïcödé ünïcödé ünïcödé", "Ünïcödé ünïcödé ünïc"},  // 20 characters, not bytes
-      {"bad\xff byte", "bad byte"},
-      {"12345678901234567890 ", "12345678901234567890"},
-  };
-  for (const auto& [typed, kept] : cases) EXPECT_EQ(LeaderboardScreen::cleanName(typed), kept) << typed;
+// The stand-in's board is this device's alone: its own screen shows it, this one stays closed.
+TEST_F(LeaderboardScreenTest, StaysClosedForTheStandIn) {
+  source_.world = false;
+  ++source_.shown;
+  frame();
+  EXPECT_FALSE(screen_->shown());
 }
 
 TEST(LeaderboardLooksFile, AFaultNamesItsKey) {

@@ -183,7 +183,6 @@ class TouchTargets : public ::testing::Test {
   // images its texts lie on.
   void expectBoardFits(const std::string& where, float minSide, LeaderboardScreen& board) {
     board.setScreen(layout_.screen());
-    board.update(0);
     std::vector<Shown> buttons, pills, texts;
     ObjectId next{1, 1};
     for (const LeaderboardScreen::Control& c : board.controls()) buttons.push_back({next, c.name, c.box});
@@ -248,13 +247,13 @@ TEST_F(TouchTargets, TheSharedLeaderboardAtItsFullest) {
   test::FakeBoards source;
   source.boards[BoardWindow::kAll] = test::boardOf(500, 250);
   for (BoardEntry& e : source.boards[BoardWindow::kAll].top) e.name = "WWWWWWWWWWWWWWWWWWWW";
-  source.checking = {123456, 2147483647};
+  source.checking = {{test::kFakeBoard, 2147483647, PendingScore::State::kChecking, ""}};
   source.away = true;
   source.me = "Me";
   LeaderboardLooks looks;
   ASSERT_EQ(LeaderboardLooks::load(test::sourcePath("data/leaderboard.json"), looks), "");
   for (bool typing : {false, true}) {
-    LeaderboardScreen board(source, looks);
+    LeaderboardScreen board(source, looks, test::kFakeBoard);
     ++source.shown;
     board.setScreen(UiLayout::screenFor(412, 915));
     board.update(0);

@@ -1,51 +1,62 @@
-// FakeBoards — a board source the test sets by hand, for the leaderboard screen's tests.
+// FakeBoards — a services display the test sets by hand, for the leaderboard screen's tests.
 #pragma once
 #include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "platform/view/BoardSource.h"
+#include "platform/standin/DisplayName.h"
+#include "platform/standin/ServicesDisplay.h"
 
 namespace ll::test {
 
-struct FakeBoards : BoardSource {
+inline constexpr const char* kFakeBoard = "leaderboard-the-best-woodcutters";
+
+struct FakeBoards : ServicesDisplay {
   int shown = 0;
-  std::map<BoardWindow, BoardSnapshot> boards;
+  uint64_t changes = 1;  // bump after a change made by hand
+  bool world = true;
+  std::map<BoardWindow, Board> boards;
   std::vector<BoardWindow> asked;
-  std::vector<int64_t> checking;
+  std::vector<PendingScore> checking;
   bool away = false;
   std::string me;
   std::vector<std::string> names;  // as set, in order
 
-  int shownCount() const override { return shown; }
-  void refresh(BoardWindow window) override { asked.push_back(window); }
-  BoardSnapshot board(BoardWindow window) const override {
+  uint64_t revision() const override { return changes; }
+  bool online() const override { return world; }
+  int leaderboardShown() const override { return shown; }
+  std::vector<std::string> unlocked() const override { return {}; }
+  size_t unlockedCount() const override { return 0; }
+  void refresh(const std::string&, BoardWindow window) override { asked.push_back(window); }
+  Board board(const std::string& leaderboard, BoardWindow window) const override {
     auto it = boards.find(window);
-    return it == boards.end() ? BoardSnapshot{} : it->second;
+    return it == boards.end() || leaderboard != kFakeBoard ? Board{} : it->second;
   }
-  std::vector<int64_t> pending() const override { return checking; }
   bool offline() const override { return away; }
+  std::vector<PendingScore> pending() const override { return checking; }
   std::string name() const override { return me; }
-  void setName(const std::string& name) override {
-    names.push_back(name);
-    me = name;
+  bool setName(const std::string& name) override {
+    const auto kept = displayName(name);
+    if (!kept) return false;
+    names.push_back(*kept);
+    me = *kept;
+    ++changes;
+    return true;
   }
 };
 
 // A board of `players` players scoring 1000, 990, ... with the player at `myRank` (0: not on it).
-inline BoardSnapshot boardOf(int players, int myRank) {
-  BoardSnapshot b;
+inline Board boardOf(int players, int myRank) {
+  Board b;
   b.seen = true;
   auto entry = [&](int rank) {
-    return BoardEntry{rank, rank == myRank ? "Me" : "P" + std::to_string(rank), 1000 - 10 * (rank - 1),
-                      rank == myRank};
+    return BoardEntry{rank, "id" + std::to_string(rank), rank == myRank ? "Me" : "P" + std::to_string(rank),
+                      1000 - 10 * (rank - 1), rank == myRank};
   };
   for (int r = 1; r <= std::min(players, 10); ++r) b.top.push_back(entry(r));
   if (myRank > 0) {
-    b.ranked = true;
-    b.rank = myRank;
-    b.score = 1000 - 10 * (myRank - 1);
+    b.me = entry(myRank);
     for (int r = std::max(1, myRank - 2); r <= std::min(players, myRank + 2); ++r)
       b.around.push_back(entry(r));
   }

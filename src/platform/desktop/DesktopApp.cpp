@@ -272,6 +272,7 @@ std::string DesktopApp::open() {
     looks = Looks{};
   }
   s.game = std::make_unique<GameView>(*s.assembly);
+  s.game->setBoardLooks(LeaderboardLooks::forScene(scene, log));
   // The driver compiles the shaders as they are handed over: its time, however much of it, not ours.
   s.game->startGpuWork();
   s.probe.mark("shader compiles", StartupProbe::Share::Platform);

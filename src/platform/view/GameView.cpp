@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "BuildConfig.h"
 #include "engine/Engine.h"
 #include "platform/common/EngineAssembly.h"
 #include "platform/standin/StandInGameServices.h"
@@ -19,8 +20,12 @@ constexpr Color kFocus{1, 0.85f, 0.2f, 1};
 GameView::GameView(EngineAssembly& assembly)
     : engine_(assembly.engine()),
       services_(assembly.services()),
+      display_(assembly.servicesDisplay()),
       screens_(assembly.ads(), assembly.servicesDisplay()),
-      input_(assembly.engine(), layout_, screens_) {}
+      board_(std::make_unique<LeaderboardScreen>(display_, LeaderboardLooks{}, config::kLeaderboard)),
+      input_(assembly.engine(), layout_, screens_) {
+  input_.setBoard(board_.get());
+}
 
 GameView::~GameView() = default;
 
@@ -40,8 +45,8 @@ std::string GameView::init(const std::string& fontPath, const std::function<void
   return "";
 }
 
-void GameView::showBoards(BoardSource& source, LeaderboardLooks looks) {
-  board_ = std::make_unique<LeaderboardScreen>(source, std::move(looks));
+void GameView::setBoardLooks(LeaderboardLooks looks) {
+  board_ = std::make_unique<LeaderboardScreen>(display_, std::move(looks), config::kLeaderboard);
   input_.setBoard(board_.get());
 }
 
@@ -55,7 +60,7 @@ void GameView::step(double realDt) {
   realDt_ = realDt;
   input_.update(realDt);
   screens_.update(realDt);
-  if (board_) board_->update(realDt);
+  board_->update(realDt);
   toast_.update(realDt);
   engine_.frame(realDt);
   // Nobody reads the services client's report record in a window; left to pile up, every report would
@@ -67,7 +72,7 @@ void GameView::step(double realDt) {
 void GameView::draw(const UiScreen& screen, int framebufferWidth, int framebufferHeight) {
   layout_.setScreen(screen);
   screens_.setScreen(screen);
-  if (board_) board_->setScreen(screen);
+  board_->setScreen(screen);
   const World& world = engine_.world();
   CameraView camera = CameraView::of(
       world, CameraView::findCamera(world, camera_),
@@ -89,7 +94,7 @@ void GameView::draw(const UiScreen& screen, int framebufferWidth, int framebuffe
   }
   pops_.draw(*ui_);
   screens_.draw(*ui_);
-  if (board_) board_->draw(*ui_);
+  board_->draw(*ui_);
   toast_.draw(*ui_, screen);
   notice_.draw(*ui_);
   ui_->end();

@@ -51,9 +51,11 @@ class GameView {
   // A sentence over the game for a few seconds, from the next frame on (what became of the save).
   void showToast(std::string text) { toast_.show(std::move(text)); }
   const NoticeToast& toast() const { return toast_; }
-  // The shared boards' screen in place of the stand-in's local leaderboard, for a client that has them.
-  void showBoards(BoardSource& source, LeaderboardLooks looks);
-  LeaderboardScreen* board() { return board_.get(); }
+  // The looks of the world's leaderboard screen, shown in place of the stand-in's local one when the
+  // services client has the world's boards (data/leaderboard.json; the defaults until this is called).
+  void setBoardLooks(LeaderboardLooks looks);
+  LeaderboardScreen& board() { return *board_; }
+  const LeaderboardScreen& board() const { return *board_; }
   // The scene's names that the camera, the pops and the effects look for (after init).
   void recognise(const Looks::Play& names);
 
@@ -67,8 +69,9 @@ class GameView {
   Engine& engine_;
   StandInGameServices& services_;
   UiLayout layout_;
+  ServicesDisplay& display_;
   StandInScreens screens_;
-  std::unique_ptr<LeaderboardScreen> board_;
+  std::unique_ptr<LeaderboardScreen> board_;  // never null
   PointerInput input_;
   HudPops pops_;
   NoticeScreen notice_;

@@ -43,6 +43,7 @@ class LeaderboardReader {
                                 {"nameLabel", &t.nameLabel},
                                 {"nameUnset", &t.nameUnset},
                                 {"nameTyping", &t.nameTyping},
+                                {"nameRefused", &t.nameRefused},
                                 {"more", &t.more}});
     LeaderboardLooks::Colors& c = out_.colors;
     section(root, "colors",
@@ -126,6 +127,16 @@ class LeaderboardReader {
 
 std::string LeaderboardLooks::besideScene(const std::string& scenePath) {
   return (std::filesystem::path(scenePath).parent_path().parent_path() / "leaderboard.json").string();
+}
+
+LeaderboardLooks LeaderboardLooks::forScene(const std::string& scenePath,
+                                            const std::function<void(const std::string&)>& log) {
+  LeaderboardLooks looks;
+  if (std::string error = load(besideScene(scenePath), looks); !error.empty()) {
+    if (log) log(error + " (the leaderboard is drawn with its default looks)");
+    looks = LeaderboardLooks{};
+  }
+  return looks;
 }
 
 std::string LeaderboardLooks::load(const std::string& path, LeaderboardLooks& out) {

@@ -1,6 +1,7 @@
 // LeaderboardLooks — the shared leaderboard screen's texts, colours, sizes and placement, read strictly
 // from data/leaderboard.json; the defaults draw a plain screen when the file is missing.
 #pragma once
+#include <functional>
 #include <string>
 
 #include "engine/scene/SceneData.h"
@@ -16,6 +17,7 @@ struct LeaderboardLooks {
     std::string offline = "offline", checking = "checking…";
     std::string unnamed = "Player", you = "You";
     std::string nameLabel = "Your name", nameUnset = "Choose a name", nameTyping = "Type your name";
+    std::string nameRefused = "A name is 1 to 20 letters, digits or signs";
     std::string more = "…";
   } texts;
   struct Colors {
@@ -52,6 +54,9 @@ struct LeaderboardLooks {
   static std::string load(const std::string& path, LeaderboardLooks& out);
   // data/leaderboard.json beside a scene file's data/scenes folder.
   static std::string besideScene(const std::string& scenePath);
+  // The scene's leaderboard looks; a faulty file is told to `log` and the defaults drawn.
+  static LeaderboardLooks forScene(const std::string& scenePath,
+                                   const std::function<void(const std::string&)>& log);
 };
 
 }  // namespace ll

@@ -9,39 +9,11 @@ namespace {
 
 constexpr size_t kMaxName = 20;  // characters, as the server keeps them
 
-// The code point that starts at text[i], and how many bytes it takes (1 for a stray byte).
-char32_t decode(const std::string& text, size_t i, size_t& length) {
-  const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char b = byte(i);
-  length = b < 0x80 ? 1 : b >> 5 == 6 ? 2 : b >> 4 == 14 ? 3 : b >> 3 == 30 ? 4 : 1;
-  if (i + length > text.size()) length = 1;
-  if (length == 1) return b;
-  char32_t c = b & (0x3f >> (length - 1));
-  for (size_t k = 1; k < length; ++k) c = c << 6 | (byte(i + k) & 0x3f);
-  return c;
-}
-
-bool control(char32_t c) {
-  return c < 0x20 || (c >= 0x7f && c < 0xa0) || (c >= 0x200b && c <= 0x200f) || (c >= 0x2028 && c <= 0x202e);
-}
-
 // Where the last character of a UTF-8 text starts.
 size_t lastCharacter(const std::string& text) {
   size_t i = text.size();
   while (i > 0 && (static_cast<unsigned char>(text[i - 1]) & 0xc0) == 0x80) --i;
   return i > 0 ? i - 1 : 0;
-}
-
-// Printable characters only, at most kMaxName of them; spaces inside kept, once each.
-std::string printable(const std::string& text, size_t room) {
-  std::string kept;
-  for (size_t i = 0, length = 1, count = 0; i < text.size() && count < room; i += length) {
-    const char32_t c = decode(text, i, length);
-    if (control(c) || (length == 1 && c >= 0x80)) continue;  // a stray byte is no character
-    kept.append(text, i, length);
-    ++count;
-  }
-  return kept;
 }
 
 size_t characters(const std::string& text) {
@@ -51,22 +23,11 @@ size_t characters(const std::string& text) {
 
 }  // namespace
 
-std::string LeaderboardScreen::cleanName(const std::string& typed) {
-  std::string words;
-  for (size_t i = 0, length = 1; i < typed.size(); i += length) {
-    decode(typed, i, length);
-    const bool space = typed[i] == ' ';
-    if (!space || (!words.empty() && words.back() != ' ')) words.append(typed, i, length);
-  }
-  std::string kept = printable(words, std::string::npos);
-  while (!kept.empty() && kept.back() == ' ') kept.pop_back();
-  while (characters(kept) > kMaxName) kept.erase(lastCharacter(kept));
-  while (!kept.empty() && kept.back() == ' ') kept.pop_back();
-  return kept;
-}
-
-LeaderboardScreen::LeaderboardScreen(BoardSource& source, LeaderboardLooks looks)
-    : source_(source), looks_(std::move(looks)), shownSeen_(source.shownCount()) {}
+LeaderboardScreen::LeaderboardScreen(ServicesDisplay& source, LeaderboardLooks looks, std::string leaderboard)
+    : source_(source),
+      looks_(std::move(looks)),
+      leaderboard_(std::move(leaderboard)),
+      shownSeen_(source.leaderboardShown()) {}
 
 void LeaderboardScreen::setScreen(const UiScreen& screen) {
   const bool moved = screen.width != screen_.width || screen.height != screen_.height ||
@@ -79,30 +40,31 @@ void LeaderboardScreen::setScreen(const UiScreen& screen) {
 
 void LeaderboardScreen::open() {
   shown_ = true;
-  typing_ = asking_ = false;
+  typing_ = asking_ = refused_ = false;
   sinceRefresh_ = 0;
-  source_.refresh(window_);
+  source_.refresh(leaderboard_, window_);
+  build();
 }
 
 void LeaderboardScreen::choose(BoardWindow window) {
   if (window == window_) return;
   window_ = window;
   sinceRefresh_ = 0;
-  source_.refresh(window_);
+  source_.refresh(leaderboard_, window_);
 }
 
 void LeaderboardScreen::update(double realDt) {
-  if (int seen = source_.shownCount(); seen != shownSeen_) {
+  if (int seen = source_.leaderboardShown(); seen != shownSeen_) {
     shownSeen_ = seen;
-    open();
+    if (source_.online()) open();
   }
   if (!shown_) return;
   sinceRefresh_ += realDt;
   if (looks_.refreshSeconds > 0 && sinceRefresh_ >= looks_.refreshSeconds) {
     sinceRefresh_ = 0;
-    source_.refresh(window_);
+    source_.refresh(leaderboard_, window_);
   }
-  build();
+  if (source_.revision() != revision_) build();  // a board, a name or a check came in
 }
 
 void LeaderboardScreen::draw(UiRenderer& ui) const {
@@ -153,8 +115,12 @@ bool LeaderboardScreen::key(KeyAction action) {
 
 bool LeaderboardScreen::type(const std::string& text) {
   if (!shown_ || !typing_) return false;
-  const size_t have = characters(typed_);
-  typed_ += printable(text, have < kMaxName ? kMaxName - have : 0);
+  for (size_t i = 0, n = 1; i < text.size() && characters(typed_) < kMaxName; i += n) {
+    n = 1;
+    while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xc0) == 0x80) ++n;
+    const unsigned char first = static_cast<unsigned char>(text[i]);
+    if (first >= 0x20 && first != 0x7f) typed_.append(text, i, n);  // the name's own rule comes at the end
+  }
   build();
   return true;
 }
@@ -168,8 +134,9 @@ bool LeaderboardScreen::erase() {
 
 void LeaderboardScreen::finishName(const std::string& name) {
   asking_ = false;
-  const std::string clean = cleanName(name);
-  if (!clean.empty() && clean != source_.name()) source_.setName(clean);
+  refused_ = false;
+  const bool blank = name.find_first_not_of(" \t") == std::string::npos;
+  if (!blank && name != source_.name()) refused_ = !source_.setName(name);
   if (shown_) build();
 }
 
@@ -197,6 +164,7 @@ void LeaderboardScreen::label(UiBox box, std::string text, float size, Color col
 
 // Everything is placed anew each frame it shows: the board, the screen and the name may all have moved.
 void LeaderboardScreen::build() {
+  revision_ = source_.revision();
   shapes_.clear();
   labels_.clear();
   controls_.clear();
@@ -209,7 +177,7 @@ void LeaderboardScreen::build() {
   const float pad = looks_.padding, gap = looks_.rows.gap;
   const float top = panel.y1 - pad - controlHeight(looks_.heights.title) - gap;
   buildTitle(panel, panel.y1 - pad);
-  const BoardSnapshot board = source_.board(window_);
+  const Board board = source_.board(leaderboard_, window_);
   if (place.split) {
     const float mid = (panel.x0 + panel.x1) / 2;
     Column left{panel.x0 + pad, mid - pad / 2, top}, right{mid + pad / 2, panel.x1 - pad, top};
@@ -286,6 +254,9 @@ void LeaderboardScreen::buildName(Column& c) {
   const bool unset = name.empty();
   label({field.x0 + 30, field.y0, field.x1 - 30, field.y1}, unset ? l.texts.nameUnset : name, l.sizes.name,
         unset ? l.colors.faint : l.colors.ink, TextAlign::Left, "name");
+  if (refused_ && !typing_)
+    label(take(c, l.heights.status, l.rows.gap), l.texts.nameRefused, l.sizes.status, l.colors.offline,
+          TextAlign::Left, "hint");
   if (typing_)
     label(take(c, l.heights.status, l.rows.gap), l.texts.nameTyping, l.sizes.status, l.colors.faint,
           TextAlign::Left, "hint");
@@ -305,7 +276,7 @@ void LeaderboardScreen::row(Column& c, const BoardEntry& e) {
         TextAlign::Right, "score");
 }
 
-void LeaderboardScreen::buildTop(Column& c, const BoardSnapshot& board) {
+void LeaderboardScreen::buildTop(Column& c, const Board& board) {
   const LeaderboardLooks& l = looks_;
   if (!board.seen || board.top.empty()) {
     const UiBox box = take(c, l.rows.height * 2 + l.rows.gap, l.rows.gap);
@@ -326,16 +297,14 @@ void LeaderboardScreen::buildTop(Column& c, const BoardSnapshot& board) {
 }
 
 // The player's place when the top does not hold it: one rank either side of theirs.
-void LeaderboardScreen::buildAround(Column& c, const BoardSnapshot& board) {
-  const int64_t lastTop =
-      board.top.empty()
-          ? 0
-          : board.top[std::min(board.top.size(), static_cast<size_t>(looks_.rows.top)) - 1].rank;
-  if (!board.seen || !board.ranked || board.rank <= lastTop) return;
+void LeaderboardScreen::buildAround(Column& c, const Board& board) {
+  const size_t inTop = std::min(board.top.size(), static_cast<size_t>(looks_.rows.top));
+  const int64_t lastTop = inTop == 0 ? 0 : board.top[inTop - 1].rank;
+  if (!board.seen || !board.me || board.me->rank <= lastTop) return;
   std::vector<BoardEntry> near;
   auto me = std::find_if(board.around.begin(), board.around.end(), [](const BoardEntry& e) { return e.me; });
   if (me == board.around.end()) {
-    near.push_back({board.rank, source_.name(), board.score, true});
+    near.push_back(*board.me);
   } else {
     for (auto it = me == board.around.begin() ? me : me - 1; it != board.around.end() && it <= me + 1; ++it)
       if (it->rank > lastTop) near.push_back(*it);
@@ -350,16 +319,19 @@ void LeaderboardScreen::buildAround(Column& c, const BoardSnapshot& board) {
 // (a record game sends each new best, so several can wait at once).
 void LeaderboardScreen::buildStatus(Column& c) {
   const LeaderboardLooks& l = looks_;
-  const std::vector<int64_t> pending = source_.pending();
-  if (!source_.offline() && pending.empty()) return;
+  // Not yet sent or being checked, the player sees one thing: the score is not on the board yet.
+  int64_t best = -1;
+  for (const PendingScore& p : source_.pending())
+    if (p.leaderboard == leaderboard_ && p.state != PendingScore::State::kRejected)
+      best = std::max(best, p.score);
+  if (!source_.offline() && best < 0) return;
   const UiBox line = take(c, l.heights.status, l.rows.gap);
   const float mid = (line.x0 + line.x1) / 2;
   if (source_.offline())
     label({line.x0, line.y0, mid - 10, line.y1}, l.texts.offline, l.sizes.status, l.colors.offline,
           TextAlign::Left, "status");
-  if (!pending.empty())
-    label({mid + 10, line.y0, line.x1, line.y1},
-          l.texts.checking + " " + std::to_string(*std::max_element(pending.begin(), pending.end())),
+  if (best >= 0)
+    label({mid + 10, line.y0, line.x1, line.y1}, l.texts.checking + " " + std::to_string(best),
           l.sizes.status, l.colors.checking, TextAlign::Right, "checking");
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/view/BoardSource.h"
+#include "platform/standin/ServicesDisplay.h"
 #include "platform/view/KeyControls.h"
 #include "platform/view/LeaderboardLooks.h"
 #include "platform/view/UiRenderer.h"
@@ -39,7 +39,9 @@ class LeaderboardScreen {
   // Asks the player for a name, shown as `current`; the answer comes back through finishName.
   using AskName = std::function<void(const std::string& current)>;
 
-  LeaderboardScreen(BoardSource& source, LeaderboardLooks looks);
+  // Shows `leaderboard` of a client whose boards are the world's (ServicesDisplay::online); the stand-in's
+  // own screen shows a device's local best.
+  LeaderboardScreen(ServicesDisplay& source, LeaderboardLooks looks, std::string leaderboard);
 
   // Notices the game's request to show it, and asks for fresh boards while it is shown.
   void update(double realDt);
@@ -52,20 +54,18 @@ class LeaderboardScreen {
   bool erase();
   // With a way to ask, a press on the name asks for it instead of typing in place (a touch screen).
   void setAskName(AskName ask) { askName_ = std::move(ask); }
-  // The answer to AskName; an empty one (cancelled) changes nothing.
+  // The answer to AskName; an empty one (cancelled) changes nothing, one that cannot be a name says so.
   void finishName(const std::string& name);
 
   void setScreen(const UiScreen& screen);
   BoardWindow window() const { return window_; }
   bool typing() const { return typing_; }
+  bool asking() const { return asking_; }
   const std::vector<Shape>& shapes() const { return shapes_; }
   const std::vector<Label>& labels() const { return labels_; }
   const std::vector<Control>& controls() const { return controls_; }
   // The labels that say `role`, in drawing order.
   std::vector<std::string> said(const std::string& role) const;
-
-  // A name as the server would keep it: trimmed, control characters dropped, at most 20 characters.
-  static std::string cleanName(const std::string& typed);
 
  private:
   struct Column {
@@ -77,8 +77,8 @@ class LeaderboardScreen {
   void buildTitle(UiBox panel, float top);
   void buildTabs(Column& c);
   void buildName(Column& c);
-  void buildTop(Column& c, const BoardSnapshot& board);
-  void buildAround(Column& c, const BoardSnapshot& board);
+  void buildTop(Column& c, const Board& board);
+  void buildAround(Column& c, const Board& board);
   void buildStatus(Column& c);
   void row(Column& c, const BoardEntry& entry);
   UiBox take(Column& c, float height, float gap) const;
@@ -88,11 +88,14 @@ class LeaderboardScreen {
     shapes_.push_back({box, color, code, radius});
   }
 
-  BoardSource& source_;
+  ServicesDisplay& source_;
   LeaderboardLooks looks_;
+  std::string leaderboard_;
   UiScreen screen_;
   AskName askName_;
   bool shown_ = false, typing_ = false, asking_ = false;  // asking: the front end asks for the name
+  bool refused_ = false;                                  // the last name given could not be one
+  uint64_t revision_ = 0;                                 // the client's, when last built
   int shownSeen_ = 0;
   BoardWindow window_ = BoardWindow::kAll;
   double sinceRefresh_ = 0;

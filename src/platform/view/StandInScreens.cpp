@@ -82,7 +82,7 @@ void StandInScreens::update(double realDt) {
   }
   if (int seen = services_.leaderboardShown(); seen != leaderboardsSeen_) {
     leaderboardsSeen_ = seen;
-    leaderboardShown_ = true;
+    leaderboardShown_ = !services_.online();  // the world's boards have a screen of their own
     board_ = services_.board(config::kLeaderboard, BoardWindow::kAll);
   }
   noticeUnlocks(realDt);

@@ -50,6 +50,21 @@ nlohmann::json characters(Engine& engine) {
   return out;
 }
 
+// The world's leaderboard as it is drawn: its rows (rank, name, score), what its status line says, and
+// its controls where a finger finds them.
+nlohmann::json board(WebApp& app) {
+  const LeaderboardScreen& screen = app.view().board();
+  nlohmann::json rows = nlohmann::json::array(), controls = nlohmann::json::array();
+  const auto ranks = screen.said("rank"), names = screen.said("row"), scores = screen.said("score");
+  for (size_t i = 0; i < ranks.size() && i < names.size() && i < scores.size(); ++i)
+    rows.push_back({{"rank", ranks[i]}, {"name", names[i]}, {"score", scores[i]}});
+  for (const LeaderboardScreen::Control& c : screen.controls())
+    controls.push_back({{"name", c.name}, {"box", cssBox(app.view().layout(), c.box, app.pixelRatio())}});
+  return {{"shown", screen.shown()},         {"rows", rows},
+          {"status", screen.said("status")}, {"checking", screen.said("checking")},
+          {"name", screen.said("name")},     {"controls", controls}};
+}
+
 }  // namespace
 
 }  // namespace ll
@@ -63,7 +78,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* llProbe() {
                         {"characters", ll::characters(engine)},
                         {"money", app->assembly().prefs().getInt("Money")},
                         {"timeScale", engine.timeScale()},
-                        {"adOrBoardShown", app->view().screens().shown()},
+                        {"adOrBoardShown", app->view().screens().shown() || app->view().board().shown()},
+                        {"board", ll::board(*app)},
                         {"frameMs", app->frameMs()},
                         {"heapBytes", emscripten_get_heap_size()}}
              .dump();
