@@ -82,7 +82,8 @@ class LeaderboardReader {
     auto it = root.find(key);
     if (it == root.end() || !r_.isObject(*it, key)) return;
     const std::string prefix = std::string(key) + ".";
-    for (const auto& [name, value] : it->items()) {
+    for (const auto& item : it->items()) {
+      const std::string& name = item.key();
       auto field = std::find_if(fields.begin(), fields.end(), [&](const auto& f) { return name == f.first; });
       if (field == fields.end())
         r_.fail(std::string(key) + ": unknown key " + SceneValueReader::quoted(name));
