@@ -4,10 +4,15 @@
 #include "platform/view/LeaderboardScreen.h"
 
 #include <gtest/gtest.h>
+#include <stb_image.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 
+#include "desktop/DesktopFixtures.h"
+#include "platform/desktop/Screenshot.h"
 #include "support/FakeBoards.h"
 #include "support/TestSupport.h"
 
@@ -187,6 +192,76 @@ TEST(LeaderboardLooksFile, AFaultNamesItsKey) {
   for (const char* key : {"texts.title", "tilte", "rows.height", "portrait.panel"})
     EXPECT_NE(error.find(key), std::string::npos) << key << " in: " << error;
   EXPECT_EQ(LeaderboardLooks::load(dir + "/none.json", looks), "") << "no file: the defaults";
+}
+
+// Drawn in a real window (the desktop.xvfb test): the panel and the player's highlighted row where the
+// screen placed them, upright on a phone and sideways on a desktop. LL_BOARD_SHOTS=WxH,... draws more
+// sizes (a larger Xvfb screen: 1920x1080); the pictures stay in build/<preset>/shots/ to be looked at.
+TEST(RenderLeaderboard, ThePanelAndThePlayersRowShowWhereTheScreenPutsThem) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display: the desktop.xvfb test runs these under Xvfb";
+  std::vector<std::pair<int, int>> sizes = {{412, 915}, {1280, 720}};
+  if (const char* more = std::getenv("LL_BOARD_SHOTS"))
+    for (std::string list = more; !list.empty();) {
+      const size_t comma = list.find(',');
+      const std::string size = list.substr(0, comma);
+      sizes.emplace_back(std::stoi(size), std::stoi(size.substr(size.find('x') + 1)));
+      list = comma == std::string::npos ? "" : list.substr(comma + 1);
+    }
+  LeaderboardLooks looks;
+  ASSERT_EQ(LeaderboardLooks::load(test::sourcePath("data/leaderboard.json"), looks), "");
+  FakeBoards source;
+  source.boards[BoardWindow::kAll] = boardOf(300, 42);
+  source.checking = {{test::kFakeBoard, 1250, PendingScore::State::kChecking, ""}};
+  source.me = "Me";
+  for (auto [w, h] : sizes) {
+    test::GlWindow window(w, h);
+    ASSERT_TRUE(window.ok()) << "no OpenGL ES 3.0 window";
+    UiRenderer ui;
+    ASSERT_EQ(ui.init(LL_FONT_ATLAS), "");
+    LeaderboardScreen screen(source, looks, test::kFakeBoard);
+    const UiScreen layout = UiLayout::screenFor(window.width(), window.height(), true);
+    screen.setScreen(layout);
+    ++source.shown;
+    screen.update(0);
+    glClearColor(0.2f, 0.6f, 0.3f, 1);  // a green game behind
+    glClear(GL_COLOR_BUFFER_BIT);
+    ui.begin(layout, window.width(), window.height());
+    screen.draw(ui);
+    ui.end();
+    const std::string name = "leaderboard-" + std::to_string(w) + "x" + std::to_string(h) + ".png";
+    std::filesystem::create_directories(LL_BINARY_DIR "/shots");
+    const std::string path = LL_BINARY_DIR "/shots/" + name;
+    ASSERT_EQ(Screenshot::save(path, window.width(), window.height()), "");
+    window.swap();
+    int iw = 0, ih = 0, channels = 0;
+    std::unique_ptr<unsigned char, void (*)(void*)> pixels(stbi_load(path.c_str(), &iw, &ih, &channels, 3),
+                                                           stbi_image_free);
+    ASSERT_TRUE(pixels) << path;
+    // The share of a reference box's pixels near a colour.
+    const auto share = [&](const UiBox& box, Color c) {
+      int hits = 0, total = 0;
+      for (int y = static_cast<int>((layout.height - box.y1) * layout.scale);
+           y < (layout.height - box.y0) * layout.scale; ++y)
+        for (int x = static_cast<int>(box.x0 * layout.scale); x < box.x1 * layout.scale; ++x, ++total) {
+          if (x < 0 || y < 0 || x >= iw || y >= ih) continue;
+          const unsigned char* p = pixels.get() + (static_cast<size_t>(y) * iw + x) * 3;
+          hits += std::abs(p[0] / 255.0f - c.r) < 0.06f && std::abs(p[1] / 255.0f - c.g) < 0.06f &&
+                  std::abs(p[2] / 255.0f - c.b) < 0.06f;
+        }
+      return total ? static_cast<double>(hits) / total : 0;
+    };
+    const auto& shapes = screen.shapes();
+    auto mine = std::find_if(shapes.begin(), shapes.end(), [&](const auto& s) {
+      return s.color.r == looks.colors.rowMe.r && s.color.g == looks.colors.rowMe.g &&
+             s.color.b == looks.colors.rowMe.b;
+    });
+    ASSERT_NE(mine, shapes.end());
+    EXPECT_GT(share(mine->box, looks.colors.rowMe), 0.5)
+        << name << ": the player's row is drawn in its colour";
+    EXPECT_GT(share(shapes[1].box, looks.colors.panel), 0.3) << name << ": the panel";
+    EXPECT_LT(share(mine->box, looks.colors.panel), 0.1)
+        << name << ": the row lies on the panel, not under it";
+  }
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ class LeaderboardReader {
 
   void placement(const Json& root, const char* key, LeaderboardLooks::Placement& out) {
     auto it = root.find(key);
-    if (it == root.end() || !r_.keys(*it, key, {"panel", "split"})) return;
+    if (it == root.end() || !r_.keys(*it, key, {"panel", "split", "rowHeight", "rowText"})) return;
     const std::string prefix = std::string(key) + ".";
     std::vector<float> box;
     if (r_.get(*it, "panel", prefix, box)) {
@@ -118,6 +118,8 @@ class LeaderboardReader {
         out.panel = {box[0], box[1], box[2], box[3]};
     }
     r_.get(*it, "split", prefix, out.split);
+    r_.getNonNegative(*it, "rowHeight", prefix, out.rowHeight);
+    r_.getNonNegative(*it, "rowText", prefix, out.rowText);
   }
 
   SceneValueReader& r_;

@@ -37,6 +37,7 @@ struct LeaderboardLooks {
   struct Placement {
     UiBox panel{-500, -920, 500, 900};
     bool split = false;
+    float rowHeight = 0, rowText = 0;  // 0: those of `rows` and `sizes`
   } portrait, landscape{{-1250, -900, 1250, 900}, true};
   struct Rows {
     float top = 10;  // how many of the top are shown

@@ -147,6 +147,18 @@ std::vector<std::string> LeaderboardScreen::said(const std::string& role) const 
   return out;
 }
 
+const LeaderboardLooks::Placement& LeaderboardScreen::placement() const {
+  return screen_.landscape() ? looks_.landscape : looks_.portrait;
+}
+
+float LeaderboardScreen::rowHeight() const {
+  return placement().rowHeight > 0 ? placement().rowHeight : looks_.rows.height;
+}
+
+float LeaderboardScreen::rowText() const {
+  return placement().rowText > 0 ? placement().rowText : looks_.sizes.row;
+}
+
 float LeaderboardScreen::controlHeight(float wanted) const {
   return std::max(wanted, screen_.minTarget);
 }
@@ -168,7 +180,7 @@ void LeaderboardScreen::build() {
   shapes_.clear();
   labels_.clear();
   controls_.clear();
-  const LeaderboardLooks::Placement& place = screen_.landscape() ? looks_.landscape : looks_.portrait;
+  const LeaderboardLooks::Placement& place = placement();
   const UiBox design = screen_.design();
   const float cx = (design.x0 + design.x1) / 2, cy = (design.y0 + design.y1) / 2;
   const UiBox panel{cx + place.panel.x0, cy + place.panel.y0, cx + place.panel.x1, cy + place.panel.y1};
@@ -236,7 +248,7 @@ void LeaderboardScreen::buildName(Column& c) {
   const LeaderboardLooks& l = looks_;
   const float h = controlHeight(l.heights.field);
   UiBox field;
-  if (screen_.landscape() && (l.landscape.split)) {
+  if (placement().split) {
     label(take(c, l.heights.status, l.rows.gap), l.texts.nameLabel, l.sizes.status, l.colors.faint,
           TextAlign::Left, "hint");
     field = take(c, h, l.rows.gap * 2);
@@ -264,28 +276,28 @@ void LeaderboardScreen::buildName(Column& c) {
 
 void LeaderboardScreen::row(Column& c, const BoardEntry& e) {
   const LeaderboardLooks& l = looks_;
-  const UiBox box = take(c, l.rows.height, l.rows.gap);
+  const UiBox box = take(c, rowHeight(), l.rows.gap);
   shape(box, e.me ? l.colors.rowMe : l.colors.row, UiRenderer::kRounded, 24);
   const float rankW = std::min(170.0f, box.width() * 0.2f), scoreW = box.width() * 0.3f;
   const std::string name = !e.name.empty() ? e.name : e.me ? l.texts.you : l.texts.unnamed;
-  label({box.x0 + 20, box.y0, box.x0 + rankW, box.y1}, std::to_string(e.rank) + ".", l.sizes.row,
-        l.colors.ink, TextAlign::Left, "rank");
-  label({box.x0 + rankW + 10, box.y0, box.x1 - scoreW - 10, box.y1}, name, l.sizes.row, l.colors.ink,
+  label({box.x0 + 20, box.y0, box.x0 + rankW, box.y1}, std::to_string(e.rank) + ".", rowText(), l.colors.ink,
+        TextAlign::Left, "rank");
+  label({box.x0 + rankW + 10, box.y0, box.x1 - scoreW - 10, box.y1}, name, rowText(), l.colors.ink,
         TextAlign::Left, "row");
-  label({box.x1 - scoreW, box.y0, box.x1 - 24, box.y1}, std::to_string(e.score), l.sizes.row, l.colors.ink,
+  label({box.x1 - scoreW, box.y0, box.x1 - 24, box.y1}, std::to_string(e.score), rowText(), l.colors.ink,
         TextAlign::Right, "score");
 }
 
 void LeaderboardScreen::buildTop(Column& c, const Board& board) {
   const LeaderboardLooks& l = looks_;
   if (!board.seen || board.top.empty()) {
-    const UiBox box = take(c, l.rows.height * 2 + l.rows.gap, l.rows.gap);
+    const UiBox box = take(c, rowHeight() * 2 + l.rows.gap, l.rows.gap);
     shape(box, l.colors.row, UiRenderer::kRounded, 30);
     const float mid = (box.y0 + box.y1) / 2;
     const std::string& first = board.seen          ? l.texts.empty
                                : source_.offline() ? l.texts.unreached
                                                    : l.texts.loading;
-    label({box.x0 + 20, mid, box.x1 - 20, box.y1 - 10}, first, l.sizes.row, l.colors.ink, TextAlign::Center,
+    label({box.x0 + 20, mid, box.x1 - 20, box.y1 - 10}, first, rowText(), l.colors.ink, TextAlign::Center,
           "empty");
     if (board.seen)
       label({box.x0 + 20, box.y0 + 10, box.x1 - 20, mid}, l.texts.emptyHint, l.sizes.status, l.colors.faint,
@@ -310,8 +322,8 @@ void LeaderboardScreen::buildAround(Column& c, const Board& board) {
       if (it->rank > lastTop) near.push_back(*it);
   }
   if (near.front().rank > lastTop + 1)
-    label(take(c, looks_.rows.height / 2, looks_.rows.gap), looks_.texts.more, looks_.sizes.row,
-          looks_.colors.faint, TextAlign::Center, "more");
+    label(take(c, rowHeight() / 2, looks_.rows.gap), looks_.texts.more, rowText(), looks_.colors.faint,
+          TextAlign::Center, "more");
   for (const BoardEntry& e : near) row(c, e);
 }
 

@@ -83,6 +83,9 @@ class LeaderboardScreen {
   void row(Column& c, const BoardEntry& entry);
   UiBox take(Column& c, float height, float gap) const;
   float controlHeight(float wanted) const;
+  const LeaderboardLooks::Placement& placement() const;  // upright or sideways
+  float rowHeight() const;
+  float rowText() const;
   void label(UiBox box, std::string text, float size, Color color, TextAlign align, const char* role);
   void shape(UiBox box, Color color, int code, float radius = 0) {
     shapes_.push_back({box, color, code, radius});

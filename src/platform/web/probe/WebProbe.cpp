@@ -1,5 +1,6 @@
 // WebProbe — the end-to-end test's read-only window into the page, linked only into the test build: the
-// shown buttons where the screen shows them, the characters' places, the balance and the game clock.
+// shown buttons where the screen shows them, the characters' places, the balance, the score, the game clock
+// and the world's leaderboard as it is drawn.
 #include <emscripten.h>
 #include <emscripten/heap.h>
 
@@ -77,6 +78,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* llProbe() {
   text = nlohmann::json{{"buttons", ll::buttons(*app)},
                         {"characters", ll::characters(engine)},
                         {"money", app->assembly().prefs().getInt("Money")},
+                        {"score", app->assembly().prefs().getInt("CurScore")},
                         {"timeScale", engine.timeScale()},
                         {"adOrBoardShown", app->view().screens().shown() || app->view().board().shown()},
                         {"board", ll::board(*app)},
