@@ -14,15 +14,15 @@ declare -A may=(
   [game]="host game"
   [engine]="host engine"
   [platform/standin]="host engine platform/standin"
-  [platform/common]="host engine platform/standin platform/common"
-  [platform/headless]="host engine platform/standin platform/common platform/headless"
+  [platform/common]="host engine platform/standin platform/online platform/common"
+  [platform/headless]="host engine platform/standin platform/online platform/common platform/headless"
   [platform/font]="host engine platform/font"
-  [platform/online]="host engine platform/online"
-  [platform/view]="host engine platform/standin platform/common platform/font platform/view"
-  [platform/desktop]="host engine platform/standin platform/common platform/font platform/view platform/desktop"
-  [platform/web]="host engine platform/standin platform/common platform/font platform/view platform/web"
-  [app]="host engine game platform/standin platform/common platform/headless app"
-  [server]="host engine game platform/standin platform/common platform/headless server"
+  [platform/online]="host engine platform/standin platform/online"
+  [platform/view]="host engine platform/standin platform/online platform/common platform/font platform/view"
+  [platform/desktop]="host engine platform/standin platform/online platform/common platform/font platform/view platform/desktop"
+  [platform/web]="host engine platform/standin platform/online platform/common platform/font platform/view platform/web"
+  [app]="host engine game platform/standin platform/online platform/common platform/headless app"
+  [server]="host engine game platform/standin platform/online platform/common platform/headless server"
 )
 layer_of() {  # the layer of a path under src/, or of an include's target
   local p=$1

@@ -55,12 +55,13 @@ void writeHelp(std::ostream& out) {
   writeTable(
       out,
       {{"lumberlanes play [--scene FILE] [--prefs FILE] [--size WxH] [--fullscreen] [--screenshot "
-        "FILE --after S] [--script FILE] [--verbose]",
-        "the game in a window; its log goes to lumberlanes.log beside the save (and here with --verbose)"},
+        "FILE --after S] [--script FILE] [--verbose] [--services URL]",
+        "the game in a window; its log goes to lumberlanes.log beside the save (and here with --verbose); "
+        "--services plays with the boards of a lumberlanes serve server"},
        {"lumberlanes bot [--scene FILE] [--games N] [--seed S] [--reaction SECONDS] [--prefs FILE] "
-        "[--max-seconds T] [--explain] [--ads watch|close] [--bonuses] [--record DIR]",
+        "[--max-seconds T] [--explain] [--ads watch|close] [--bonuses] [--record DIR] [--services URL]",
         "a headless player that plays whole games by itself, one JSON line per game; --record writes "
-        "DIR/game-<n>.llr for each"},
+        "DIR/game-<n>.llr for each; --services sends their scores to a server and waits for its checks"},
        {kReplayUsage,
         "plays a recorded game (.llr) again headless: one JSON line, exit 0 when it matches its recorded "
         "result, 1 when not, 2 for a damaged file or one of another version or scene"},

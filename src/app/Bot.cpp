@@ -19,7 +19,9 @@
 #include "game/GameBehaviours.h"
 #include "game/SaveKeys.h"
 #include "platform/common/OptionParser.h"
+#include "platform/common/ServicesNetwork.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "platform/online/ServerGameServices.h"
 #include "platform/standin/StandInGameServices.h"
 
 namespace ll {
@@ -79,6 +81,20 @@ class BotRun {
   }
 
   GameRecord play();
+  // With a server: waits (a minute at most) for it to take and check the games' reports, and says how
+  // that went; null without one.
+  Json settleServices() {
+    ServerGameServices* server = runner_.server();
+    if (!server) return nullptr;
+    const bool settled = server->drain(60, true);
+    size_t rejected = 0;
+    for (const PendingScore& score : server->pending())
+      if (score.state == PendingScore::State::kRejected) ++rejected;
+    return Json{{"settled", settled},
+                {"unsent", server->unsent()},
+                {"checking", server->checking()},
+                {"rejected", rejected}};
+  }
   size_t peakLive() const { return peakLive_; }
   uint64_t frames() { return engine().frameCount(); }
 
@@ -91,6 +107,7 @@ class BotRun {
     desc.transcript = false;  // nobody reads it, and a long game would only fill it
     desc.keepReplays = true;
     desc.adsAuto = !options.ads.empty();
+    if (!options.services.empty()) desc.server = options.services;
     if (!options.record.empty())
       desc.onReplay = [folder = options.record, games = 0](const Replay& replay) mutable {
         std::string error;
@@ -206,7 +223,7 @@ void BotRun::frame() {
   if (!options_.ads.empty() && runner_.ads().showing())
     options_.ads == "watch" ? runner_.ads().watch() : runner_.ads().close();
   // Nobody reads the services client's reports in a bot run; emptying them keeps a long game's memory flat.
-  runner_.services().clearReports();
+  if (StandInGameServices* standIn = runner_.standIn()) standIn->clearReports();
   peakLive_ = std::max(peakLive_, engine().world().liveCount());
 }
 
@@ -318,7 +335,11 @@ bool parseBotOptions(const std::vector<std::string>& args, BotOptions& options, 
     return v == "watch" || v == "close";
   });
   parser.flag("--bonuses", options.bonuses);
+  parser.text("--services", options.services);
   error = parser.parse(args);
+  if (error.empty() && !options.services.empty()) error = serverAddressProblem(options.services);
+  if (error.empty() && !options.services.empty() && !servicesNetwork())
+    error = "this build has no network client, so --services cannot be used";
   return error.empty();
 }
 
@@ -348,6 +369,8 @@ int runBot(const BotOptions& options, std::ostream& out, std::ostream& err) {
         totalSeconds += r.seconds;
       }
       const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+      const Json services = run.settleServices();
+      if (!services.is_null()) out << Json{{"services", services}}.dump() << "\n";
       out << Json{{"games", options.games},
                   {"meanScore", round2(totalScore / options.games)},
                   {"meanSeconds", round2(totalSeconds / options.games)},

@@ -20,6 +20,9 @@ struct BotOptions {
   // game-over coin doubling is asked for. Empty: no ad ever fills.
   std::string ads;
   bool bonuses = false;  // an extra life bought at each life lost, immortality at the last one
+  // A services server's address: the games' scores and achievements go there, and the run ends once
+  // they have been taken and checked (or a minute has passed).
+  std::string services;
 };
 
 // Parses the bot's arguments (after "bot"); false with a message in `error` on bad ones.

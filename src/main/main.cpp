@@ -6,8 +6,17 @@
 #ifdef LL_HAVE_SERVER
 #include "server/ServeCommand.h"
 #endif
+#ifdef LL_HAVE_ONLINE
+#include "platform/common/ServicesNetwork.h"
+#include "platform/online/HttpTransport.h"
+#endif
 
 int main(int argc, char** argv) {
+#ifdef LL_HAVE_ONLINE
+  ll::setServicesNetwork([](const std::string& url) -> std::unique_ptr<ll::ServicesTransport> {
+    return std::make_unique<ll::HttpTransport>(url);
+  });
+#endif
 #ifdef LL_HAVE_DESKTOP
   ll::setPlayCommand(ll::runDesktop);
 #endif

@@ -55,14 +55,14 @@ TEST_F(LeaderboardScreenTest, OpensWhenTheGameAsksAndAsksForTheShownWindow) {
   frame();
   EXPECT_FALSE(screen_->shown()) << "a count from before the screen existed opens nothing";
   open();
-  EXPECT_EQ(source_.asked, std::vector<BoardWindow>{BoardWindow::kAll});
+  EXPECT_EQ(source_.asked, std::vector<LeaderboardWindow>{LeaderboardWindow::kAll});
   EXPECT_EQ(screen_->said("empty"), std::vector<std::string>{looks_.texts.loading}) << "nothing seen yet";
   screen_->press(centreOf("Day"));
-  EXPECT_EQ(screen_->window(), BoardWindow::kDay);
+  EXPECT_EQ(screen_->window(), LeaderboardWindow::kDay);
   screen_->key(KeyAction::Lane3);  // right: the next tab
-  EXPECT_EQ(screen_->window(), BoardWindow::kWeek);
-  EXPECT_EQ(source_.asked,
-            (std::vector<BoardWindow>{BoardWindow::kAll, BoardWindow::kDay, BoardWindow::kWeek}));
+  EXPECT_EQ(screen_->window(), LeaderboardWindow::kWeek);
+  EXPECT_EQ(source_.asked, (std::vector<LeaderboardWindow>{LeaderboardWindow::kAll, LeaderboardWindow::kDay,
+                                                           LeaderboardWindow::kWeek}));
   EXPECT_TRUE(screen_->press({1, 1})) << "a press off its controls stays with the screen";
   EXPECT_TRUE(screen_->shown());
   screen_->press(centreOf("Close"));
@@ -71,7 +71,7 @@ TEST_F(LeaderboardScreenTest, OpensWhenTheGameAsksAndAsksForTheShownWindow) {
 }
 
 TEST_F(LeaderboardScreenTest, AnEmptyBoardSaysSo) {
-  source_.boards[BoardWindow::kAll] = boardOf(0, 0);
+  source_.boards[LeaderboardWindow::kAll] = boardOf(0, 0);
   open();
   EXPECT_EQ(screen_->said("empty"), std::vector<std::string>{looks_.texts.empty});
   EXPECT_TRUE(ranks().empty());
@@ -92,7 +92,7 @@ TEST_F(LeaderboardScreenTest, TheTopTenAndThePlayersPlace) {
       {25, 25, {"1.", "2.", "3.", "4.", "5.", "6.", "7.", "8.", "9.", "10.", "24.", "25."}, true},  // last
   };
   for (const auto& c : cases) {
-    source_.boards[BoardWindow::kAll] = boardOf(c.players, c.mine);
+    source_.boards[LeaderboardWindow::kAll] = boardOf(c.players, c.mine);
     open();
     const std::string where = std::to_string(c.players) + " players, mine " + std::to_string(c.mine);
     EXPECT_EQ(ranks(), c.shown) << where;
@@ -103,7 +103,7 @@ TEST_F(LeaderboardScreenTest, TheTopTenAndThePlayersPlace) {
 }
 
 TEST_F(LeaderboardScreenTest, AScoreBeingCheckedAndTheServerAwayAreShownOverTheLastBoard) {
-  source_.boards[BoardWindow::kAll] = boardOf(5, 2);
+  source_.boards[LeaderboardWindow::kAll] = boardOf(5, 2);
   source_.checking = {{test::kFakeBoard, 1250, PendingScore::State::kChecking, ""},
                       {test::kFakeBoard, 1400, PendingScore::State::kRejected, "differs"},
                       {"another-board", 5000, PendingScore::State::kChecking, ""}};
@@ -130,7 +130,7 @@ TEST_F(LeaderboardScreenTest, TheNameIsTypedInPlaceWithKeys) {
   EXPECT_TRUE(screen_->erase());
   EXPECT_TRUE(screen_->type("a\x07 Bé"));  // a bell is no character
   screen_->key(KeyAction::Lane1);          // an A typed is not a lane change
-  EXPECT_EQ(screen_->window(), BoardWindow::kAll);
+  EXPECT_EQ(screen_->window(), LeaderboardWindow::kAll);
   EXPECT_EQ(screen_->said("name"), std::vector<std::string>{"Ana Bé|"});
   screen_->key(KeyAction::Play);
   EXPECT_FALSE(screen_->typing());
@@ -210,7 +210,7 @@ TEST(RenderLeaderboard, ThePanelAndThePlayersRowShowWhereTheScreenPutsThem) {
   LeaderboardLooks looks;
   ASSERT_EQ(LeaderboardLooks::load(test::sourcePath("data/leaderboard.json"), looks), "");
   FakeBoards source;
-  source.boards[BoardWindow::kAll] = boardOf(300, 42);
+  source.boards[LeaderboardWindow::kAll] = boardOf(300, 42);
   source.checking = {{test::kFakeBoard, 1250, PendingScore::State::kChecking, ""}};
   source.me = "Me";
   for (auto [w, h] : sizes) {

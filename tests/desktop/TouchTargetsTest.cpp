@@ -245,8 +245,8 @@ TEST_F(TouchTargets, PlayWithEveryIndicatorShownThenPauseAndGameOver) {
 // a name being typed, scores being checked and the server away.
 TEST_F(TouchTargets, TheSharedLeaderboardAtItsFullest) {
   test::FakeBoards source;
-  source.boards[BoardWindow::kAll] = test::boardOf(500, 250);
-  for (BoardEntry& e : source.boards[BoardWindow::kAll].top) e.name = "WWWWWWWWWWWWWWWWWWWW";
+  source.boards[LeaderboardWindow::kAll] = test::boardOf(500, 250);
+  for (LeaderboardEntry& e : source.boards[LeaderboardWindow::kAll].top) e.name = "WWWWWWWWWWWWWWWWWWWW";
   source.checking = {{test::kFakeBoard, 2147483647, PendingScore::State::kChecking, ""}};
   source.away = true;
   source.me = "Me";

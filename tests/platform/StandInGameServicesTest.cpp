@@ -227,7 +227,7 @@ TEST_F(StandInGameServicesFile, TheBoardsShowThisDevicesBestUnderTheChosenName) 
   {
     auto services = open();
     const uint64_t before = services->revision();
-    EXPECT_FALSE(services->board("board", BoardWindow::kAll).me.has_value());
+    EXPECT_FALSE(services->board("board", LeaderboardWindow::kAll).me.has_value());
     EXPECT_FALSE(services->setName("   "));
     EXPECT_FALSE(services->setName("a name far longer than twenty"));
     EXPECT_EQ(services->name(), "");
@@ -235,9 +235,10 @@ TEST_F(StandInGameServicesFile, TheBoardsShowThisDevicesBestUnderTheChosenName) 
     services->reportScore(h.owner(1), 30, "board", nullptr);
     services->reportScore(h.owner(1), 12, "board", nullptr);
     EXPECT_GT(services->revision(), before);
-    for (BoardWindow window : {BoardWindow::kDay, BoardWindow::kWeek, BoardWindow::kAll}) {
-      SCOPED_TRACE(windowName(window));
-      const Board board = services->board("board", window);
+    for (LeaderboardWindow window :
+         {LeaderboardWindow::kDay, LeaderboardWindow::kWeek, LeaderboardWindow::kAll}) {
+      SCOPED_TRACE(leaderboardWindowName(window));
+      const Leaderboard board = services->board("board", window);
       ASSERT_EQ(board.top.size(), 1u);
       EXPECT_EQ(board.top[0].rank, 1);
       EXPECT_EQ(board.top[0].score, 30);
@@ -251,8 +252,8 @@ TEST_F(StandInGameServicesFile, TheBoardsShowThisDevicesBestUnderTheChosenName) 
   auto again = open();
   EXPECT_TRUE(log.empty());
   EXPECT_EQ(again->name(), "<Ann> & 'Bob'");
-  EXPECT_EQ(again->board("board", BoardWindow::kAll).me->score, 30);
-  EXPECT_FALSE(again->board("board", BoardWindow::kDay).me.has_value())
+  EXPECT_EQ(again->board("board", LeaderboardWindow::kAll).me->score, 30);
+  EXPECT_FALSE(again->board("board", LeaderboardWindow::kDay).me.has_value())
       << "the day's best was the last run's";
 }
 

@@ -16,8 +16,8 @@ struct FakeBoards : ServicesDisplay {
   int shown = 0;
   uint64_t changes = 1;  // bump after a change made by hand
   bool world = true;
-  std::map<BoardWindow, Board> boards;
-  std::vector<BoardWindow> asked;
+  std::map<LeaderboardWindow, Leaderboard> boards;
+  std::vector<LeaderboardWindow> asked;
   std::vector<PendingScore> checking;
   bool away = false;
   std::string me;
@@ -28,10 +28,10 @@ struct FakeBoards : ServicesDisplay {
   int leaderboardShown() const override { return shown; }
   std::vector<std::string> unlocked() const override { return {}; }
   size_t unlockedCount() const override { return 0; }
-  void refresh(const std::string&, BoardWindow window) override { asked.push_back(window); }
-  Board board(const std::string& leaderboard, BoardWindow window) const override {
+  void refresh(const std::string&, LeaderboardWindow window) override { asked.push_back(window); }
+  Leaderboard board(const std::string& leaderboard, LeaderboardWindow window) const override {
     auto it = boards.find(window);
-    return it == boards.end() || leaderboard != kFakeBoard ? Board{} : it->second;
+    return it == boards.end() || leaderboard != kFakeBoard ? Leaderboard{} : it->second;
   }
   bool offline() const override { return away; }
   std::vector<PendingScore> pending() const override { return checking; }
@@ -47,12 +47,13 @@ struct FakeBoards : ServicesDisplay {
 };
 
 // A board of `players` players scoring 1000, 990, ... with the player at `myRank` (0: not on it).
-inline Board boardOf(int players, int myRank) {
-  Board b;
+inline Leaderboard boardOf(int players, int myRank) {
+  Leaderboard b;
   b.seen = true;
   auto entry = [&](int rank) {
-    return BoardEntry{rank, "id" + std::to_string(rank), rank == myRank ? "Me" : "P" + std::to_string(rank),
-                      1000 - 10 * (rank - 1), rank == myRank};
+    return LeaderboardEntry{rank, "id" + std::to_string(rank),
+                            rank == myRank ? "Me" : "P" + std::to_string(rank), 1000 - 10 * (rank - 1),
+                            rank == myRank};
   };
   for (int r = 1; r <= std::min(players, 10); ++r) b.top.push_back(entry(r));
   if (myRank > 0) {

@@ -1,13 +1,17 @@
 // EngineAssembly — what every front end runs the engine with.
 #include "platform/common/EngineAssembly.h"
 
+#include <cctype>
 #include <utility>
 
 #include "engine/Engine.h"
 #include "engine/replay/RecordingClients.h"
+#include "engine/replay/ReplayFile.h"
 #include "engine/replay/ReplayRecorder.h"
 #include "engine/save/PrefStore.h"
 #include "platform/common/ReplayShelf.h"
+#include "platform/common/ServicesNetwork.h"
+#include "platform/online/ServerGameServices.h"
 #include "platform/standin/StandInGameServices.h"
 
 namespace ll {
@@ -24,20 +28,39 @@ EngineAssembly::EngineAssembly(AssemblyDesc desc) : chosenPath_(!desc.prefsPath.
   desc.ads.threaded = desc.threaded;
   desc.ads.timer = desc.timer;
   ads_ = std::make_unique<StandInAdNetwork>(desc.ads);
-  StandInGameServices::Options servicesOptions;
-  servicesOptions.dataPath = servicesPath(prefsPath);
-  servicesOptions.threaded = desc.threaded;
-  servicesOptions.log = desc.log;
-  servicesOptions.timer = desc.timer;
-  servicesOptions.saveLock = prefs_->cannotSave().empty() ? prefs_->lock() : AtomicFile::Lock::kNoPlace;
-  services_ = std::make_unique<StandInGameServices>(servicesOptions);
+  const AtomicFile::Lock saveLock =
+      prefs_->cannotSave().empty() ? prefs_->lock() : AtomicFile::Lock::kNoPlace;
+  if (desc.server && servicesNetwork()) {
+    ServerGameServices::Options serverOptions;
+    serverOptions.dataPath = serverPath(prefsPath, *desc.server);
+    serverOptions.saveLock = saveLock;
+    serverOptions.timer = desc.timer;
+    serverOptions.log = desc.log;
+    serverOptions.firstRetry = desc.serverFirstRetry;
+    server_ = std::make_unique<ServerGameServices>(servicesNetwork()(*desc.server), serverOptions);
+    services_ = server_.get();
+    display_ = server_.get();
+  } else {
+    if (desc.server && desc.log) desc.log("This build cannot reach a services server; playing without one.");
+    StandInGameServices::Options servicesOptions;
+    servicesOptions.dataPath = servicesPath(prefsPath);
+    servicesOptions.threaded = desc.threaded;
+    servicesOptions.log = desc.log;
+    servicesOptions.timer = desc.timer;
+    servicesOptions.saveLock = saveLock;
+    standIn_ = std::make_unique<StandInGameServices>(servicesOptions);
+    services_ = standIn_.get();
+    display_ = standIn_.get();
+  }
 
   if (desc.keepReplays) shelf_ = std::make_unique<ReplayShelf>(ReplayShelf::besideSave(prefsPath), desc.log);
   ReplayRecorderDesc recording;
   recording.prefs = prefs_.get();
   recording.storedValues = [store = prefs_.get()] { return store->values(); };
-  recording.finished = [shelf = shelf_.get(), onReplay = std::move(desc.onReplay)](Replay& replay) {
+  recording.finished = [shelf = shelf_.get(), server = server_.get(),
+                        onReplay = std::move(desc.onReplay)](Replay& replay) {
     if (shelf) shelf->keep(replay);
+    if (server) server->gameRecorded([&replay] { return ReplayFile::encode(replay); });  // with its scores
     if (onReplay) onReplay(replay);
   };
   recorder_ = std::make_unique<ReplayRecorder>(std::move(recording));
@@ -54,11 +77,15 @@ EngineAssembly::EngineAssembly(AssemblyDesc desc) : chosenPath_(!desc.prefsPath.
   engine_ = std::make_unique<Engine>(engineDesc);
   engine_->setRecorder(recorder_.get());
   ads_->connect(engine_->notifications());
-  services_->connect(engine_->notifications());
+  if (standIn_) standIn_->connect(engine_->notifications());
+  if (server_) server_->connect(engine_->notifications());
 }
 
-ServicesDisplay& EngineAssembly::servicesDisplay() {
-  return *services_;
+std::string EngineAssembly::serverPath(const std::string& prefsPath, const std::string& server) {
+  std::string name = server.starts_with("http://") ? server.substr(7) : server;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') c = '-';
+  return prefsPath + ".server" + (name.empty() ? "" : "-" + name);
 }
 
 std::string EngineAssembly::refusal() const {
@@ -98,13 +125,15 @@ EngineAssembly::~EngineAssembly() {
   // The clients' timers post into the engine's queue: they stop before it goes. The engine's scene
   // still holds ads and reads the store as it is torn down, so those go after it.
   ads_->disconnect();
-  services_->disconnect();
-  engine_->finishRecording();  // the game under way is kept as it stands
+  if (standIn_) standIn_->disconnect();
+  if (server_) server_->disconnect();
+  engine_->finishRecording();  // the game under way is kept as it stands (its scores with it)
   engine_.reset();
   recordedServices_.reset();
   recordedAds_.reset();
   recorder_.reset();
-  services_.reset();
+  standIn_.reset();
+  server_.reset();
   ads_.reset();
   prefs_.reset();
 }

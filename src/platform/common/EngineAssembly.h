@@ -1,10 +1,12 @@
-// EngineAssembly — what every front end runs the engine with: the preference store, the stand-in ad and
-// services clients, the recorder of every game with the clients as it sees them, and the engine, wired
-// together in one order and taken down in the reverse one.
+// EngineAssembly — what every front end runs the engine with: the preference store, the stand-in ad
+// client, the services client (the stand-in, or a server's when one is chosen), the recorder of every
+// game with the clients as it sees them, and the engine, wired together in one order and taken down in
+// the reverse one.
 #pragma once
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/replay/Replay.h"
@@ -14,11 +16,13 @@ namespace ll {
 
 class AudioSink;
 class Engine;
+class GameServices;
 class PrefStore;
 class RecordingAdClient;
 class RecordingServices;
 class ReplayRecorder;
 class ReplayShelf;
+class ServerGameServices;
 class ServicesDisplay;
 class StandInGameServices;
 
@@ -37,6 +41,11 @@ struct AssemblyDesc {
   // `onReplay` when there is one.
   bool keepReplays = true;
   std::function<void(const Replay&)> onReplay;
+  // Set: the game-services client of the server at this address, reached through the build's
+  // `ServicesNetwork` ("" names the origin the page came from), instead of the stand-in. Its account and
+  // the reports it has not sent yet live in a file of its own beside the save (`serverPath`).
+  std::optional<std::string> server;
+  double serverFirstRetry = 1;  // seconds before a report that got no answer is tried again (doubling)
 };
 
 class EngineAssembly {
@@ -49,9 +58,12 @@ class EngineAssembly {
   Engine& engine() { return *engine_; }
   PrefStore& prefs() { return *prefs_; }
   StandInAdNetwork& ads() { return *ads_; }
-  StandInGameServices& services() { return *services_; }
+  // The stand-in client: only when no server was chosen (`standIn()` is null then).
+  StandInGameServices& services() { return *standIn_; }
+  StandInGameServices* standIn() { return standIn_.get(); }
+  ServerGameServices* server() { return server_.get(); }  // null without a server
   // What the services' screens show: the boards, the name, pending scores, unlocks.
-  ServicesDisplay& servicesDisplay();
+  ServicesDisplay& servicesDisplay() { return *display_; }
   ReplayShelf* shelf() { return shelf_.get(); }  // null when replays are not kept
 
   // Empty, or in one plain sentence why no game may run here: another process is playing on this save
@@ -65,12 +77,17 @@ class EngineAssembly {
 
   // The services client keeps its own small file beside the preference store's.
   static std::string servicesPath(const std::string& prefsPath) { return prefsPath + ".services"; }
+  // The server's client keeps one for each server: an account belongs to the server that made it.
+  static std::string serverPath(const std::string& prefsPath, const std::string& server);
 
  private:
   bool chosenPath_ = false;  // the description named the save
   std::unique_ptr<PrefStore> prefs_;
   std::unique_ptr<StandInAdNetwork> ads_;
-  std::unique_ptr<StandInGameServices> services_;
+  std::unique_ptr<StandInGameServices> standIn_;  // one of these two
+  std::unique_ptr<ServerGameServices> server_;
+  GameServices* services_ = nullptr;  // the one of them in use
+  ServicesDisplay* display_ = nullptr;
   std::unique_ptr<ReplayShelf> shelf_;
   std::unique_ptr<ReplayRecorder> recorder_;
   std::unique_ptr<RecordingAdClient> recordedAds_;

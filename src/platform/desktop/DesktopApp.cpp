@@ -202,6 +202,7 @@ std::string DesktopApp::State::openHost() {
   desc.log = write;
   desc.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   desc.threaded = true;
+  if (!options.services.empty()) desc.server = options.services;
   assembly = std::make_unique<EngineAssembly>(std::move(desc));
   probe.mark("assembly", StartupProbe::Share::Ours);
   // A refused launch leaves the log alone: it is the playing game's.

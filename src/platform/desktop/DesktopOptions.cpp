@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/common/OptionParser.h"
+#include "platform/common/ServicesNetwork.h"
 
 namespace ll {
 
@@ -28,6 +29,7 @@ std::string DesktopOptions::parse(const std::vector<std::string>& args, DesktopO
   parser.text("--screenshot", out.screenshot);
   parser.flag("--fullscreen", out.fullscreen);
   parser.flag("--verbose", out.verbose);
+  parser.text("--services", out.services);
   parser.value("--size", "WIDTHxHEIGHT from 64x64 to 16384x16384, like 540x960",
                [&out](const std::string& v) { return parseSize(v, out.width, out.height); });
   parser.value("--after", "a number of seconds", [&](const std::string& v) {
@@ -36,6 +38,9 @@ std::string DesktopOptions::parse(const std::vector<std::string>& args, DesktopO
   });
   if (std::string error = parser.parse(args); !error.empty()) return error;
   if (afterGiven && out.screenshot.empty()) return "--after goes with --screenshot FILE";
+  if (out.services.empty()) return "";
+  if (std::string problem = serverAddressProblem(out.services); !problem.empty()) return problem;
+  if (!servicesNetwork()) return "this build has no network client, so --services cannot be used";
   return "";
 }
 

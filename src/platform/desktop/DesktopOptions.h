@@ -1,6 +1,6 @@
 // DesktopOptions — the command line of the desktop window:
 // [--scene FILE] [--prefs FILE] [--size WxH] [--fullscreen] [--screenshot FILE --after SECONDS] [--script
-// FILE] [--verbose]
+// FILE] [--verbose] [--services URL]
 #pragma once
 #include <string>
 #include <vector>
@@ -16,6 +16,7 @@ struct DesktopOptions {
   double after = 0;
   std::string script;
   bool verbose = false;  // the log's lines on the terminal too, not only in its file
+  std::string services;  // a services server's address: its boards instead of this device's best
 
   // Empty on success, else what is wrong in one sentence. Arguments start after the subcommand.
   static std::string parse(const std::vector<std::string>& args, DesktopOptions& out);

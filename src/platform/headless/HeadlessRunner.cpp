@@ -62,6 +62,7 @@ void HeadlessRunner::build() {
   host.ads.seed = desc_.seed;
   host.keepReplays = desc_.keepReplays;
   host.onReplay = desc_.onReplay;
+  host.server = desc_.server;
   assembly_ = std::make_unique<EngineAssembly>(std::move(host));
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,8 @@ struct HeadlessDesc {
   // Replays of the games beside the save (a front end's), and each one to `onReplay` (see AssemblyDesc).
   bool keepReplays = false;
   std::function<void(const Replay&)> onReplay;
+  // Set: the services client of this server instead of the stand-in (see AssemblyDesc::server).
+  std::optional<std::string> server;
   // Resets the game's process-wide state when a new process is simulated (restart).
   std::function<void()> resetProcessState;
 };
@@ -43,7 +46,9 @@ class HeadlessRunner {
   Engine& engine() { return assembly_->engine(); }
   PrefStore& prefs() { return assembly_->prefs(); }
   StandInAdNetwork& ads() { return assembly_->ads(); }
-  StandInGameServices& services() { return assembly_->services(); }
+  StandInGameServices& services() { return assembly_->services(); }  // without a server only
+  StandInGameServices* standIn() { return assembly_->standIn(); }
+  ServerGameServices* server() { return assembly_->server(); }
   std::string refusal() const { return assembly_->refusal(); }  // see EngineAssembly
 
   // Log lines and audio plays/stops since the last take.

@@ -11,13 +11,13 @@
 namespace ll {
 
 // The current UTC day, the current ISO week (from Monday 00:00 UTC), or all time.
-enum class BoardWindow { kDay, kWeek, kAll };
+enum class LeaderboardWindow { kDay, kWeek, kAll };
 
-inline const char* windowName(BoardWindow window) {
-  return window == BoardWindow::kDay ? "day" : window == BoardWindow::kWeek ? "week" : "all";
+inline const char* leaderboardWindowName(LeaderboardWindow window) {
+  return window == LeaderboardWindow::kDay ? "day" : window == LeaderboardWindow::kWeek ? "week" : "all";
 }
 
-struct BoardEntry {
+struct LeaderboardEntry {
   int64_t rank = 0;    // 1 for the best; equal scores rank by who reached them first
   std::string player;  // the server's id of the player ("" on this device's own board)
   std::string name;    // as its player chose it, "" for none; text to show, never to interpret
@@ -25,13 +25,13 @@ struct BoardEntry {
   bool me = false;  // this installation's player
 };
 
-struct Board {
-  std::vector<BoardEntry> top;     // from rank 1, at most ServicesDisplay::kTop
-  std::vector<BoardEntry> around;  // the player's neighbours with the player among them; empty when the
-                                   // player has no score in this window
-  std::optional<BoardEntry> me;    // the player's own rank and score in this window
-  bool seen = false;               // read at least once: until then there is nothing to show
-  bool loading = false;            // a fresh read is on its way; the entries are the last ones seen
+struct Leaderboard {
+  std::vector<LeaderboardEntry> top;     // from rank 1, at most ServicesDisplay::kTop
+  std::vector<LeaderboardEntry> around;  // the player's neighbours with the player among them; empty when the
+                                         // player has no score in this window
+  std::optional<LeaderboardEntry> me;    // the player's own rank and score in this window
+  bool seen = false;                     // read at least once: until then there is nothing to show
+  bool loading = false;                  // a fresh read is on its way; the entries are the last ones seen
 };
 
 // A score of this installation's that is not on the boards (yet).
@@ -69,8 +69,8 @@ class ServicesDisplay {
 
   // Asks for a fresh read of one window of a board (the screen opening, a tab chosen); until it comes,
   // `board` answers the last one seen, marked loading.
-  virtual void refresh(const std::string& leaderboard, BoardWindow window) = 0;
-  virtual Board board(const std::string& leaderboard, BoardWindow window) const = 0;
+  virtual void refresh(const std::string& leaderboard, LeaderboardWindow window) = 0;
+  virtual Leaderboard board(const std::string& leaderboard, LeaderboardWindow window) const = 0;
   // True when the server could not be reached the last time it was asked: the boards are the last seen.
   virtual bool offline() const = 0;
   // The scores not on the boards yet, oldest first, and the rejected ones of this session.

@@ -158,22 +158,22 @@ void StandInGameServices::keepWindowBests(const std::string& leaderboard, int64_
   ++revision_;
 }
 
-Board StandInGameServices::board(const std::string& leaderboard, BoardWindow window) const {
-  Board board;
+Leaderboard StandInGameServices::board(const std::string& leaderboard, LeaderboardWindow window) const {
+  Leaderboard board;
   board.seen = true;
   std::lock_guard<std::mutex> lock(dataMutex_);
   std::optional<int64_t> best;
-  if (window == BoardWindow::kAll) {
+  if (window == LeaderboardWindow::kAll) {
     if (auto found = best_.find(leaderboard); found != best_.end()) best = found->second;
   } else {
     const UtcPeriods now = UtcPeriods::now();
-    const auto& bests = window == BoardWindow::kDay ? dayBest_ : weekBest_;
-    const int64_t period = window == BoardWindow::kDay ? now.day : now.week;
+    const auto& bests = window == LeaderboardWindow::kDay ? dayBest_ : weekBest_;
+    const int64_t period = window == LeaderboardWindow::kDay ? now.day : now.week;
     if (auto found = bests.find(leaderboard); found != bests.end() && found->second.first == period)
       best = found->second.second;
   }
   if (!best) return board;
-  board.me = BoardEntry{1, "", name_, *best, true};
+  board.me = LeaderboardEntry{1, "", name_, *best, true};
   board.top = {*board.me};
   board.around = {*board.me};
   return board;

@@ -82,8 +82,8 @@ class StandInGameServices : public GameServices, public ServicesDisplay {
   int leaderboardShown() const override { return leaderboardShown_; }
   std::vector<std::string> unlocked() const override;
   size_t unlockedCount() const override;
-  void refresh(const std::string&, BoardWindow) override {}
-  Board board(const std::string& leaderboard, BoardWindow window) const override;
+  void refresh(const std::string&, LeaderboardWindow) override {}
+  Leaderboard board(const std::string& leaderboard, LeaderboardWindow window) const override;
   bool offline() const override { return false; }
   std::vector<PendingScore> pending() const override { return {}; }
   std::string name() const override;

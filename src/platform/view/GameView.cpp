@@ -19,7 +19,7 @@ constexpr Color kFocus{1, 0.85f, 0.2f, 1};
 
 GameView::GameView(EngineAssembly& assembly)
     : engine_(assembly.engine()),
-      services_(assembly.services()),
+      standIn_(assembly.standIn()),
       display_(assembly.servicesDisplay()),
       screens_(assembly.ads(), assembly.servicesDisplay()),
       board_(std::make_unique<LeaderboardScreen>(display_, LeaderboardLooks{}, config::kLeaderboard)),
@@ -65,7 +65,7 @@ void GameView::step(double realDt) {
   engine_.frame(realDt);
   // Nobody reads the services client's report record in a window; left to pile up, every report would
   // take new storage (and a long session's memory would grow).
-  services_.clearReports();
+  if (standIn_) standIn_->clearReports();
   renderer_->advance(static_cast<float>(realDt));
 }
 

@@ -67,7 +67,7 @@ class GameView {
 
  private:
   Engine& engine_;
-  StandInGameServices& services_;
+  StandInGameServices* standIn_;  // null with a server's client
   UiLayout layout_;
   ServicesDisplay& display_;
   StandInScreens screens_;

@@ -46,7 +46,7 @@ void LeaderboardScreen::open() {
   build();
 }
 
-void LeaderboardScreen::choose(BoardWindow window) {
+void LeaderboardScreen::choose(LeaderboardWindow window) {
   if (window == window_) return;
   window_ = window;
   sinceRefresh_ = 0;
@@ -83,7 +83,9 @@ bool LeaderboardScreen::press(Vec2 point) {
   if (name == "Close") {
     shown_ = false;
   } else if (name == "Day" || name == "Week" || name == "All") {
-    choose(name == "Day" ? BoardWindow::kDay : name == "Week" ? BoardWindow::kWeek : BoardWindow::kAll);
+    choose(name == "Day"    ? LeaderboardWindow::kDay
+           : name == "Week" ? LeaderboardWindow::kWeek
+                            : LeaderboardWindow::kAll);
   } else if (name == "Name") {
     if (askName_) {
       asking_ = true;
@@ -107,7 +109,7 @@ bool LeaderboardScreen::key(KeyAction action) {
     shown_ = false;
   } else if (action == KeyAction::Lane1 || action == KeyAction::Lane3) {
     const int step = action == KeyAction::Lane1 ? 2 : 1;  // left or right, round the three tabs
-    choose(static_cast<BoardWindow>((static_cast<int>(window_) + step) % 3));
+    choose(static_cast<LeaderboardWindow>((static_cast<int>(window_) + step) % 3));
   }
   build();
   return true;
@@ -189,7 +191,7 @@ void LeaderboardScreen::build() {
   const float pad = looks_.padding, gap = looks_.rows.gap;
   const float top = panel.y1 - pad - controlHeight(looks_.heights.title) - gap;
   buildTitle(panel, panel.y1 - pad);
-  const Board board = source_.board(leaderboard_, window_);
+  const Leaderboard board = source_.board(leaderboard_, window_);
   if (place.split) {
     const float mid = (panel.x0 + panel.x1) / 2;
     Column left{panel.x0 + pad, mid - pad / 2, top}, right{mid + pad / 2, panel.x1 - pad, top};
@@ -226,12 +228,12 @@ void LeaderboardScreen::buildTitle(UiBox panel, float top) {
 void LeaderboardScreen::buildTabs(Column& c) {
   const UiBox row = take(c, controlHeight(looks_.heights.tab), looks_.rows.gap);
   const struct {
-    BoardWindow window;
+    LeaderboardWindow window;
     const char* name;
     const std::string& text;
-  } tabs[] = {{BoardWindow::kDay, "Day", looks_.texts.day},
-              {BoardWindow::kWeek, "Week", looks_.texts.week},
-              {BoardWindow::kAll, "All", looks_.texts.all}};
+  } tabs[] = {{LeaderboardWindow::kDay, "Day", looks_.texts.day},
+              {LeaderboardWindow::kWeek, "Week", looks_.texts.week},
+              {LeaderboardWindow::kAll, "All", looks_.texts.all}};
   const float gap = looks_.rows.gap * 2, w = (row.width() - 2 * gap) / 3;
   for (size_t i = 0; i < 3; ++i) {
     const float x0 = row.x0 + static_cast<float>(i) * (w + gap);
@@ -274,7 +276,7 @@ void LeaderboardScreen::buildName(Column& c) {
           TextAlign::Left, "hint");
 }
 
-void LeaderboardScreen::row(Column& c, const BoardEntry& e) {
+void LeaderboardScreen::row(Column& c, const LeaderboardEntry& e) {
   const LeaderboardLooks& l = looks_;
   const UiBox box = take(c, rowHeight(), l.rows.gap);
   shape(box, e.me ? l.colors.rowMe : l.colors.row, UiRenderer::kRounded, 24);
@@ -288,7 +290,7 @@ void LeaderboardScreen::row(Column& c, const BoardEntry& e) {
         TextAlign::Right, "score");
 }
 
-void LeaderboardScreen::buildTop(Column& c, const Board& board) {
+void LeaderboardScreen::buildTop(Column& c, const Leaderboard& board) {
   const LeaderboardLooks& l = looks_;
   if (!board.seen || board.top.empty()) {
     const UiBox box = take(c, rowHeight() * 2 + l.rows.gap, l.rows.gap);
@@ -309,12 +311,13 @@ void LeaderboardScreen::buildTop(Column& c, const Board& board) {
 }
 
 // The player's place when the top does not hold it: one rank either side of theirs.
-void LeaderboardScreen::buildAround(Column& c, const Board& board) {
+void LeaderboardScreen::buildAround(Column& c, const Leaderboard& board) {
   const size_t inTop = std::min(board.top.size(), static_cast<size_t>(looks_.rows.top));
   const int64_t lastTop = inTop == 0 ? 0 : board.top[inTop - 1].rank;
   if (!board.seen || !board.me || board.me->rank <= lastTop) return;
-  std::vector<BoardEntry> near;
-  auto me = std::find_if(board.around.begin(), board.around.end(), [](const BoardEntry& e) { return e.me; });
+  std::vector<LeaderboardEntry> near;
+  auto me =
+      std::find_if(board.around.begin(), board.around.end(), [](const LeaderboardEntry& e) { return e.me; });
   if (me == board.around.end()) {
     near.push_back(*board.me);
   } else {
@@ -324,7 +327,7 @@ void LeaderboardScreen::buildAround(Column& c, const Board& board) {
   if (near.front().rank > lastTop + 1)
     label(take(c, rowHeight() / 2, looks_.rows.gap), looks_.texts.more, rowText(), looks_.colors.faint,
           TextAlign::Center, "more");
-  for (const BoardEntry& e : near) row(c, e);
+  for (const LeaderboardEntry& e : near) row(c, e);
 }
 
 // One line under the board: the offline mark on its left, the best score still being checked on its right

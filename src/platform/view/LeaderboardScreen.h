@@ -58,7 +58,7 @@ class LeaderboardScreen {
   void finishName(const std::string& name);
 
   void setScreen(const UiScreen& screen);
-  BoardWindow window() const { return window_; }
+  LeaderboardWindow window() const { return window_; }
   bool typing() const { return typing_; }
   bool asking() const { return asking_; }
   const std::vector<Shape>& shapes() const { return shapes_; }
@@ -72,15 +72,15 @@ class LeaderboardScreen {
     float x0, x1, y;  // y: the top of what is left
   };
   void open();
-  void choose(BoardWindow window);
+  void choose(LeaderboardWindow window);
   void build();
   void buildTitle(UiBox panel, float top);
   void buildTabs(Column& c);
   void buildName(Column& c);
-  void buildTop(Column& c, const Board& board);
-  void buildAround(Column& c, const Board& board);
+  void buildTop(Column& c, const Leaderboard& board);
+  void buildAround(Column& c, const Leaderboard& board);
   void buildStatus(Column& c);
-  void row(Column& c, const BoardEntry& entry);
+  void row(Column& c, const LeaderboardEntry& entry);
   UiBox take(Column& c, float height, float gap) const;
   float controlHeight(float wanted) const;
   const LeaderboardLooks::Placement& placement() const;  // upright or sideways
@@ -100,7 +100,7 @@ class LeaderboardScreen {
   bool refused_ = false;                                  // the last name given could not be one
   uint64_t revision_ = 0;                                 // the client's, when last built
   int shownSeen_ = 0;
-  BoardWindow window_ = BoardWindow::kAll;
+  LeaderboardWindow window_ = LeaderboardWindow::kAll;
   double sinceRefresh_ = 0;
   std::string typed_;
   std::vector<Shape> shapes_;

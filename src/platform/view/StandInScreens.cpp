@@ -83,7 +83,7 @@ void StandInScreens::update(double realDt) {
   if (int seen = services_.leaderboardShown(); seen != leaderboardsSeen_) {
     leaderboardsSeen_ = seen;
     leaderboardShown_ = !services_.online();  // the world's boards have a screen of their own
-    board_ = services_.board(config::kLeaderboard, BoardWindow::kAll);
+    board_ = services_.board(config::kLeaderboard, LeaderboardWindow::kAll);
   }
   noticeUnlocks(realDt);
 }
@@ -172,7 +172,7 @@ void StandInScreens::drawScores(UiRenderer& ui, const UiBox& panel) const {
   ui.shape({cx - 300, panel.y1 - 150, cx - 180, panel.y1 - 30}, kGold, UiRenderer::kTrophy);
   ui.text({cx - 170, panel.y1 - 150, cx + 400, panel.y1 - 30}, "Leaderboard", 72, kInk, TextAlign::Left);
   float y = panel.y1 - 250;
-  for (const BoardEntry& entry : board_.top) {
+  for (const LeaderboardEntry& entry : board_.top) {
     ui.shape({cx - 390, y - 60, cx + 390, y + 60}, {1, 0.86f, 0.45f, 1}, UiRenderer::kRounded, 30);
     ui.text({cx - 360, y - 50, cx, y + 50}, std::to_string(entry.rank) + ".  You", 50, kInk, TextAlign::Left);
     ui.text({cx, y - 50, cx + 360, y + 50}, std::to_string(entry.score), 56, kInk, TextAlign::Right);

@@ -67,7 +67,7 @@ class StandInScreens {
   double remaining_ = 0;
   bool leaderboardShown_ = false;
   int leaderboardsSeen_ = 0;
-  Board board_;                             // as it was when the screen opened
+  Leaderboard board_;                       // as it was when the screen opened
   std::vector<std::string> unlocked_;       // as the client last said
   std::vector<const Achievement*> toasts_;  // waiting their turn, the first one showing
   double toastAge_ = 0;
