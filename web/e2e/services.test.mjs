@@ -144,6 +144,11 @@ async function boardUntil(page, what, check, seconds = 60) {
   assert.fail("waited " + seconds + " s for " + what + ": " + JSON.stringify((await probe(page)).board));
 }
 
+async function shoot(page, name) {
+  await sleep(500);  // a frame or two drawn since
+  writeFileSync(shots + name, await page.screenshot());
+}
+
 // The replay of the page's best game, as the page keeps it (one character per byte).
 async function bestReplay(page) {
   const text = await page.evaluate(() => localStorage.getItem("lumberlanes:replays/best.llr"));
@@ -161,8 +166,12 @@ test("two players see each other's checked scores, and a raised score is never s
     const seen = await boardUntil(page, "both players", both);
     for (const p of [ann, bob])
       assert.ok(seen.rows.some((r) => r.name === p.player && Number(r.score) === p.best), `${page.player} sees ${p.player}'s ${p.best}: ` + JSON.stringify(seen.rows));
-    writeFileSync(shots + `services-${page.player}.png`, await page.screenshot());
   }
+  // The board to look at, upright and sideways (the page lays itself out again when turned).
+  await shoot(ann, "services-390x844.png");
+  await bob.setViewport({ ...phone, width: 844, height: 390 });
+  await until(bob, "the board laid out sideways", (s) => s.board.controls.some((c) => c.box[2] > 600), 20);
+  await shoot(bob, "services-844x390.png");
 
   // Ann's own game, claimed higher by another account
   const cheat = await api("/v1/players", { method: "POST", headers: { "Content-Length": "0" } });
