@@ -2,10 +2,10 @@
 #include "server/StaticSite.h"
 
 #include <sys/stat.h>
+#include <algorithm>
 #include <ctime>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <stdexcept>
 
 namespace ll {
@@ -16,8 +16,18 @@ namespace fs = std::filesystem;
 
 // A fingerprinted name (NAME.<12 hex>.EXT) changes with its content, so a copy of it never goes stale.
 bool fingerprinted(const std::string& path) {
-  static const std::regex kPattern(R"(\.[0-9a-f]{12}\.[a-z]+$)");
-  return std::regex_search(path, kPattern);
+  const size_t ext = path.rfind('.');
+  if (ext == std::string::npos || ext == path.size() - 1 || ext < 13 || path[ext - 13] != '.') return false;
+  const auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
+  const auto hex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
+  return std::all_of(path.begin() + static_cast<long>(ext) + 1, path.end(), lower) &&
+         std::all_of(path.begin() + static_cast<long>(ext) - 12, path.begin() + static_cast<long>(ext), hex);
+}
+
+std::string trimmed(std::string text) {
+  text.erase(0, text.find_first_not_of(" \t"));
+  text.erase(text.find_last_not_of(" \t") + 1);
+  return text;
 }
 
 std::string httpDate(time_t t) {
@@ -43,13 +53,14 @@ bool accepts(const std::string& header, const std::string& coding) {
     std::string item = header.substr(start, end - start);
     start = end + 1;
     const size_t semi = item.find(';');
-    std::string name = item.substr(0, semi);
-    name.erase(0, name.find_first_not_of(" \t"));
-    name.erase(name.find_last_not_of(" \t") + 1);
-    if (name != coding) continue;
+    if (trimmed(item.substr(0, semi)) != coding) continue;
     if (semi == std::string::npos) return true;
-    const std::regex zero(R"(^\s*q\s*=\s*0(\.0*)?\s*$)");
-    return !std::regex_match(item.substr(semi + 1), zero);
+    // "q=0" (or 0.0, 0.00) refuses the coding; any other weight takes it.
+    const std::string weight = trimmed(item.substr(semi + 1));
+    const size_t equals = weight.find('=');
+    if (equals == std::string::npos || trimmed(weight.substr(0, equals)) != "q") return true;
+    const std::string value = trimmed(weight.substr(equals + 1));
+    return value.empty() || value[0] != '0' || value.find_first_not_of("0.") != std::string::npos;
   }
   return false;
 }
@@ -62,8 +73,7 @@ bool tagMatches(const std::string& header, const std::string& tag) {
     if (end == std::string::npos) end = header.size();
     std::string item = header.substr(start, end - start);
     start = end + 1;
-    item.erase(0, item.find_first_not_of(" \t"));
-    item.erase(item.find_last_not_of(" \t") + 1);
+    item = trimmed(item);
     if (item.rfind("W/", 0) == 0) item.erase(0, 2);
     if (item == tag) return true;
   }

@@ -39,6 +39,8 @@ struct PageFolder {
     write(root / "manifest.webmanifest", "{}");
     write(root / "sub" / "index.html", "sub page");
     write(root / ".hidden", "hidden");
+    for (const char* unlike : {"x.0123456789ab", "x.0123456789a.wasm", "x.0123456789AB.wasm"})
+      write(root / unlike, "not fingerprinted");
     write(base / "secret.txt", "secret");
     fs::create_symlink(base / "secret.txt", root / "link.txt");
   }
@@ -59,6 +61,8 @@ TEST(StaticSite, ServesTheFolderAsAStaticHostWould) {
       {"/", "gzip, deflate, br", 200, "BROTLI-PAGE", "text/html; charset=utf-8", "br"},
       {"/index.html", "gzip", 200, "GZIP-PAGE", "text/html; charset=utf-8", "gzip"},
       {"/index.html", "br;q=0, gzip;q=0.5", 200, "GZIP-PAGE", "text/html; charset=utf-8", "gzip"},
+      {"/index.html", "br; q=0.000, gzip;q=0", 200, "<!doctype html>page", "text/html; charset=utf-8", ""},
+      {"/index.html", "gzip;q=0.01", 200, "GZIP-PAGE", "text/html; charset=utf-8", "gzip"},
       {"/index.html", "", 200, "<!doctype html>page", "text/html; charset=utf-8", ""},
       {"/lumberlanes.0123456789ab.wasm", "br, gzip", 200, "GZIP-WASM", "application/wasm", "gzip"},
       {"/sw.js", "br", 200, "self.addEventListener('fetch', () => {});", "text/javascript; charset=utf-8",
@@ -90,7 +94,7 @@ TEST(StaticSite, ServesTheFolderAsAStaticHostWould) {
   }
   EXPECT_EQ(header(site.serve({"/" + page.wasm, "", "", ""}), "Cache-Control"),
             "public, max-age=31536000, immutable");
-  for (const char* asked : {"/", "/sw.js"})
+  for (const char* asked : {"/", "/sw.js", "/x.0123456789ab", "/x.0123456789a.wasm", "/x.0123456789AB.wasm"})
     EXPECT_EQ(header(site.serve({asked, "", "", ""}), "Cache-Control"), "no-cache")
         << asked << " is asked again";
   EXPECT_THROW(StaticSite((page.base / "secret.txt").string()), std::runtime_error);

@@ -15,7 +15,8 @@ import { launch } from "./browser.mjs";
 const [folder, binary] = process.argv.slice(2);
 const board = "leaderboard-the-best-woodcutters";
 const shots = new URL("../../build/web-e2e/", import.meta.url).pathname;
-const phone = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+// One device pixel per CSS pixel: software rendering of two pages at once is what the test waits on.
+const phone = { width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 let browser, server, origin, dir;
 
@@ -114,17 +115,19 @@ async function chooseName(page) {
   await until(page, "the menu again", (s) => !s.board.shown && button(s, "PlayButton"), 10);
 }
 
-// Strikes in every lane in turn until logs have given points, then leaves the game from the pause
-// screen: the game ends there, and its best goes to the server with the game's replay.
+// Strikes at the logs as they come near the character, as a player would, until one has given points;
+// then leaves the game from the pause screen: the game ends there, and its best goes to the server
+// with the game's replay.
 async function playAGame(page) {
   let state = await press(page, "PlayButton", "a game in play", (s) => button(s, "PauseButton") || button(s, "GotItButton"));
   if (button(state, "GotItButton")) state = await press(page, "GotItButton", "the help card gone", (s) => !button(s, "GotItButton"));
   const lanes = state.buttons.filter((b) => /LaneButton$/.test(b.name)).sort((a, b) => a.box[0] - b.box[0]);
   assert.equal(lanes.length, 3, "three lane buttons: " + JSON.stringify(state.buttons.map((b) => b.name)));
-  for (let i = 0, start = Date.now(); (await probe(page)).score === 0; ++i) {
-    assert.ok(Date.now() - start < 60000, "a log struck within a minute");
-    await tap(page, lanes[i % 3].box);
-    await sleep(150);
+  const laneOf = (x) => (x < -8 ? 0 : x > 6 ? 2 : 1);  // the lanes run at x -16, -1 and 14
+  for (const start = Date.now(); state.score === 0; state = await probe(page)) {
+    assert.ok(Date.now() - start < 90000, "a log struck within 90 s");
+    const near = state.tagged.filter((o) => /^Wood/.test(o.tag) && o.z > -26 && o.z < -8).sort((a, b) => a.z - b.z);
+    if (near.length) await tap(page, lanes[laneOf(near[0].x)].box);
   }
   const paused = await press(page, "PauseButton", "the pause screen", (s) => button(s, "QuitButton"));
   page.best = paused.score;

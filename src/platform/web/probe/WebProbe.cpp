@@ -1,6 +1,6 @@
 // WebProbe — the end-to-end test's read-only window into the page, linked only into the test build: the
-// shown buttons where the screen shows them, the characters' places, the balance, the score, the game clock
-// and the world's leaderboard as it is drawn.
+// shown buttons where the screen shows them, the characters' places, the tagged objects on the ground, the
+// balance, the score, the game clock and the world's leaderboard as it is drawn.
 #include <emscripten.h>
 #include <emscripten/heap.h>
 
@@ -51,6 +51,20 @@ nlohmann::json characters(Engine& engine) {
   return out;
 }
 
+// Where each shown tagged object is on the ground (x across the lanes, z along them): what a player
+// watches coming down the lanes.
+nlohmann::json tagged(Engine& engine) {
+  nlohmann::json out = nlohmann::json::array();
+  const World& world = engine.world();
+  for (ObjectId id : world.objectsInOrder()) {
+    const Node& n = world.node(id);
+    if (!n.activeInHierarchy || n.tag.empty() || n.tag == "Untagged") continue;
+    const Vec3 at = world.worldPosition(id);
+    out.push_back({{"tag", n.tag}, {"x", at.x}, {"z", at.z}});
+  }
+  return out;
+}
+
 // The world's leaderboard as it is drawn: its rows (rank, name, score), what its status line says, and
 // its controls where a finger finds them.
 nlohmann::json board(WebApp& app) {
@@ -77,6 +91,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* llProbe() {
   ll::Engine& engine = app->assembly().engine();
   text = nlohmann::json{{"buttons", ll::buttons(*app)},
                         {"characters", ll::characters(engine)},
+                        {"tagged", ll::tagged(engine)},
                         {"money", app->assembly().prefs().getInt("Money")},
                         {"score", app->assembly().prefs().getInt("CurScore")},
                         {"timeScale", engine.timeScale()},
