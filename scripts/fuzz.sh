@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-300}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(scene prefcodec stores console replay)
+[ ${#targets[@]} -gt 0 ] || targets=(scene prefcodec stores outbox console replay)
 binary() { [ "$1" = replay ] && echo fuzz_replay_file || echo "fuzz_$1"; }
 scripts/deps.sh fuzz
 cmake --preset fuzz >/dev/null

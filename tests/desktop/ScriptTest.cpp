@@ -107,6 +107,9 @@ TEST(DesktopOptions, RefusesWhatItCannotUse) {
       {"--size", "540x960x2"},
       {"--after", "2"},
       {"--screenshot", "a.png", "--after", "-1"},
+      {"--services", "127.0.0.1:8080"},
+      {"--services", "http://192.168.1.5:8080"},
+      {"--services", "http://127.0.0.1:8080"},  // this test's build hands in no network
   };
   for (const auto& args : cases) {
     DesktopOptions o;

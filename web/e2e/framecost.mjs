@@ -128,7 +128,7 @@ if (profile) {
   profile.samples.forEach((id, i) => {
     const stack = [];
     for (let at = id; at !== undefined; at = parent.get(at)) stack.push(name(at));
-    const top = stack.findIndex((f) => f.includes("WebApp::start()::$_0"));
+    const top = stack.findIndex((f) => f.includes("WebApp::run(bool)::$_0"));
     if (top < 0) return;
     const ms = (profile.timeDeltas[i] ?? 0) / 1000;
     frameTotal += ms;

@@ -54,6 +54,11 @@ std::string serverAddressProblem(const std::string& url) {
   if (port.size() > 5 || port.find_first_not_of("0123456789") != std::string_view::npos) return problem;
   if (!port.empty() && (std::stoi(std::string(port)) == 0 || std::stoi(std::string(port)) > 65535))
     return problem;
+  // The account's token goes with every report: plain HTTP only where it never leaves the machine.
+  const bool loopback = host == "localhost" || host.starts_with("127.") || host == "::1";
+  if (scheme == 7 && !loopback)
+    return "a server on another machine is reached over https (put TLS in front of it: docs/SERVICES.md), "
+           "so the account's token never crosses a network in the clear";
   return "";
 }
 

@@ -16,8 +16,9 @@ void setServicesNetwork(ServicesNetwork network);
 // Empty when this build has no network: a server cannot be chosen.
 const ServicesNetwork& servicesNetwork();
 
-// "" when `url` names a server the way the command line takes one (http://HOST:PORT or https://HOST:PORT,
-// the port optional, nothing after it), else what is wrong with it in one sentence.
+// "" when `url` names a server the way the command line takes one (https://HOST:PORT, or http:// for this
+// machine's own loopback; the port optional, nothing after it), else what is wrong with it in one
+// sentence.
 std::string serverAddressProblem(const std::string& url);
 
 }  // namespace ll

@@ -83,6 +83,10 @@ void StandInScreens::update(double realDt) {
   if (int seen = services_.leaderboardShown(); seen != leaderboardsSeen_) {
     leaderboardsSeen_ = seen;
     leaderboardShown_ = !services_.online();  // the world's boards have a screen of their own
+    if (leaderboardShown_) services_.refresh(config::kLeaderboard, LeaderboardWindow::kAll);
+  }
+  if (leaderboardShown_ && services_.revision() != boardRevision_) {
+    boardRevision_ = services_.revision();
     board_ = services_.board(config::kLeaderboard, LeaderboardWindow::kAll);
   }
   noticeUnlocks(realDt);
@@ -174,7 +178,9 @@ void StandInScreens::drawScores(UiRenderer& ui, const UiBox& panel) const {
   float y = panel.y1 - 250;
   for (const LeaderboardEntry& entry : board_.top) {
     ui.shape({cx - 390, y - 60, cx + 390, y + 60}, {1, 0.86f, 0.45f, 1}, UiRenderer::kRounded, 30);
-    ui.text({cx - 360, y - 50, cx, y + 50}, std::to_string(entry.rank) + ".  You", 50, kInk, TextAlign::Left);
+    ui.text({cx - 360, y - 50, cx, y + 50},
+            std::to_string(entry.rank) + ".  " + (entry.me ? std::string("You") : entry.name), 50, kInk,
+            TextAlign::Left);
     ui.text({cx, y - 50, cx + 360, y + 50}, std::to_string(entry.score), 56, kInk, TextAlign::Right);
     y -= kRow;
   }

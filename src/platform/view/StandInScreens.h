@@ -67,7 +67,8 @@ class StandInScreens {
   double remaining_ = 0;
   bool leaderboardShown_ = false;
   int leaderboardsSeen_ = 0;
-  Leaderboard board_;                       // as it was when the screen opened
+  Leaderboard board_;  // as the client last said while the screen was open
+  uint64_t boardRevision_ = ~uint64_t{0};
   std::vector<std::string> unlocked_;       // as the client last said
   std::vector<const Achievement*> toasts_;  // waiting their turn, the first one showing
   double toastAge_ = 0;

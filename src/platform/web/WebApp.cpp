@@ -17,6 +17,7 @@
 #include "platform/view/NoticeScreen.h"
 #include "platform/view/PresentationFeed.h"
 #include "platform/web/WebAudio.h"
+#include "platform/web/WebServices.h"
 
 namespace ll {
 
@@ -146,11 +147,18 @@ int WebApp::start() {
   // The page owns the game until it closes; nothing tears it down before then.
   auto* app = new WebApp();
   theApp = app;
-  if (std::string error = app->open(); !error.empty()) {
+  WebServices::probe([app](bool server) { app->run(server); });
+  return 0;
+}
+
+void WebApp::run(bool server) {
+  mark("ll:probed");
+  if (std::string error = open(server); !error.empty()) {
     printLine(error);
     showFailure(error.c_str());
-    return 1;
+    return;
   }
+  WebApp* app = this;
   emscripten_request_animation_frame_loop(
       [](double nowMs, void* self) -> EM_BOOL {
         static_cast<WebApp*>(self)->frame(nowMs);
@@ -158,7 +166,6 @@ int WebApp::start() {
       },
       app);
   emscripten_set_interval([](void* self) { static_cast<WebApp*>(self)->keepSaves(); }, kSaveCheckMs, app);
-  return 0;
 }
 
 WebApp::~WebApp() = default;
@@ -167,7 +174,7 @@ WebApp* WebApp::running() {
   return theApp;
 }
 
-std::string WebApp::open() {
+std::string WebApp::open(bool server) {
   fitCanvas();  // the context's buffers are made at the canvas's size: the right one, not a resize later
   EmscriptenWebGLContextAttributes attrs;
   emscripten_webgl_init_context_attributes(&attrs);
@@ -194,6 +201,7 @@ std::string WebApp::open() {
   desc.seed = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
   desc.threaded = true;
   desc.timer = browserTimer;
+  if (server) desc.server = "";  // the origin the page came from
   assembly_ = std::make_unique<EngineAssembly>(std::move(desc));
   if (std::string notice = assembly_->saveNotice(); !notice.empty()) showNotice(notice.c_str());
   game_ = std::make_unique<GameView>(*assembly_);

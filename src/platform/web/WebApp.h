@@ -21,8 +21,8 @@ class WebAudio;
 
 class WebApp {
  public:
-  // Opens the game in the page and hands its frames to the browser; the page lives on after this
-  // returns. 0, or 1 once the page shows why the game could not start.
+  // Asks whether a services server served the page, then opens the game in it and hands its frames to
+  // the browser; the page lives on after this returns 0. A game that cannot start shows why.
   static int start();
 
   ~WebApp();
@@ -38,7 +38,8 @@ class WebApp {
 
  private:
   WebApp() = default;
-  std::string open();
+  void run(bool server);  // with the boards of the server that served the page, or the stand-in's
+  std::string open(bool server);
   void frame(double nowMs);
   void layOut();  // the canvas's size and the screen the interface lays out on
   void fitCanvas();
