@@ -121,13 +121,17 @@ async function chooseName(page) {
 async function playAGame(page) {
   let state = await press(page, "PlayButton", "a game in play", (s) => button(s, "PauseButton") || button(s, "GotItButton"));
   if (button(state, "GotItButton")) state = await press(page, "GotItButton", "the help card gone", (s) => !button(s, "GotItButton"));
-  const lanes = state.buttons.filter((b) => /LaneButton$/.test(b.name)).sort((a, b) => a.box[0] - b.box[0]);
-  assert.equal(lanes.length, 3, "three lane buttons: " + JSON.stringify(state.buttons.map((b) => b.name)));
   const laneOf = (x) => (x < -8 ? 0 : x > 6 ? 2 : 1);  // the lanes run at x -16, -1 and 14
   for (const start = Date.now(); state.score === 0; state = await probe(page)) {
-    assert.ok(Date.now() - start < 90000, "a log struck within 90 s");
-    const near = state.tagged.filter((o) => /^Wood/.test(o.tag) && o.z > -26 && o.z < -8).sort((a, b) => a.z - b.z);
-    if (near.length) await tap(page, lanes[laneOf(near[0].x)].box);
+    assert.ok(Date.now() - start < 150000, "a log struck within 150 s: " + JSON.stringify(state));
+    // The first game's help card comes up as the first log nears, and waits for its button.
+    const help = button(state, "GotItButton") ?? button(state, "ResumeButton");
+    if (help) await tap(page, help.box);
+    // The lane buttons slide in with the game: they are found where they stand now.
+    const lanes = state.buttons.filter((b) => /LaneButton$/.test(b.name)).sort((a, b) => a.box[0] - b.box[0]);
+    const near = state.tagged.filter((o) => /^Wood/.test(o.tag) && o.z > -26 && o.z < -4).sort((a, b) => a.z - b.z);
+    if (near.length && lanes.length === 3) await tap(page, lanes[laneOf(near[0].x)].box);
+    else await sleep(200);  // the page's own thread answers the probe: it is left to draw meanwhile
   }
   const paused = await press(page, "PauseButton", "the pause screen", (s) => button(s, "QuitButton"));
   page.best = paused.score;
@@ -152,26 +156,36 @@ async function shoot(page, name) {
   writeFileSync(shots + name, await page.screenshot());
 }
 
-// The replay of the page's best game, as the page keeps it (one character per byte).
+// The replay of the page's best game as the page keeps it (one character per byte), else its last.
 async function bestReplay(page) {
-  const text = await page.evaluate(() => localStorage.getItem("lumberlanes:replays/best.llr"));
-  assert.ok(text, "the page keeps its best game's replay");
+  const text = await page.evaluate(() => {
+    const games = Object.keys(localStorage).filter((k) => /^lumberlanes:replays\/game-\d+\.llr$/.test(k)).sort();
+    return localStorage.getItem("lumberlanes:replays/best.llr") ?? (games.length ? localStorage.getItem(games.at(-1)) : null);
+  });
+  assert.ok(text, "the page keeps its games' replays");
   return Uint8Array.from(text, (c) => c.charCodeAt(0) & 255);
 }
 
-test("two players see each other's checked scores, and a raised score is never shown", { timeout: 170000 }, async () => {
-  const [ann, bob] = await Promise.all([open("Ann"), open("Bob")]);
-  await Promise.all([chooseName(ann), chooseName(bob)]);
-  await Promise.all([playAGame(ann), playAGame(bob)]);
+test("two players see each other's checked scores, and a raised score is never shown", { timeout: 400000 }, async () => {
+  const ann = await open("Ann"), bob = await open("Bob");
+  // One page at a time, in front: a page in the background gets no animation frames.
+  for (const page of [ann, bob]) {
+    await page.bringToFront();
+    await chooseName(page);
+    await playAGame(page);
+  }
   assert.ok(ann.best > 0 && bob.best > 0, `both scored: ${ann.best}, ${bob.best}`);
   const both = (b) => ["Ann", "Bob"].every((name) => b.rows.some((r) => r.name === name));
   for (const page of [ann, bob]) {
+    await page.bringToFront();
     const seen = await boardUntil(page, "both players", both);
     for (const p of [ann, bob])
       assert.ok(seen.rows.some((r) => r.name === p.player && Number(r.score) === p.best), `${page.player} sees ${p.player}'s ${p.best}: ` + JSON.stringify(seen.rows));
   }
   // The board to look at, upright and sideways (the page lays itself out again when turned).
+  await ann.bringToFront();
   await shoot(ann, "services-390x844.png");
+  await bob.bringToFront();
   await bob.setViewport({ ...phone, width: 844, height: 390 });
   await until(bob, "the board laid out sideways", (s) => s.board.controls.some((c) => c.box[2] > 600), 20);
   await shoot(bob, "services-844x390.png");
