@@ -13,7 +13,6 @@
 
 #include "app/CommandLine.h"
 #include "app/SimCommand.h"
-#include "game/GameBehaviours.h"
 
 namespace fs = std::filesystem;
 
@@ -51,7 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string prefs = prefsPath();
   fs::remove(prefs);
   fs::remove(prefs + ".services");
-  ll::resetGameProcessState();
   std::istringstream in{std::string(script)};
   std::ostringstream out, err;
   const std::vector<std::string> args = {"--scene", LL_SOURCE_DIR "/data/scenes/Game.json", "--prefs", prefs};

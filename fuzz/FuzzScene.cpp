@@ -78,7 +78,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   writeBytes(s.root / file, text);
   fs::remove(s.root / "prefs.dat");
   fs::remove(s.root / "prefs.dat.services");
-  ll::resetGameProcessState();
   {
     ll::HeadlessDesc desc;
     desc.scenePath = (s.root / sceneFor(file)).string();

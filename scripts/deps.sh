@@ -2,7 +2,8 @@
 # Installs whatever the build needs and this machine lacks: Debian packages, and npm for the page's tools.
 # Usage: scripts/deps.sh [build|desktop|server|fuzz|all|figures] (all adds the source checks' tools and fuzz)
 # figures: the window's packages and what the by-hand figures use (the peer engine of bench/peer/run.sh,
-# the heap profilers, the HTTP load generator of bench/services/run.sh); not part of all, so CI does not
+# the heap profilers, the HTTP load generator of bench/services/run.sh, the Redis sorted sets that
+# bench/services/redis.sh compares the board reads with); not part of all, so CI does not
 # fetch them.
 set -euo pipefail
 want=${1:-build}
@@ -19,7 +20,7 @@ web_pkgs=(emscripten node-acorn nlohmann-json3-dev libstb-dev fonts-dejavu-core 
 # A machine may carry its own node and npm; Debian's are installed only where there are none.
 command -v node >/dev/null || web_pkgs+=(nodejs)
 command -v npm >/dev/null || web_pkgs+=(npm)
-figures_pkgs=(godot3 heaptrack valgrind wrk)
+figures_pkgs=(godot3 heaptrack valgrind wrk redis-server)
 # The game-services server: its HTTP server, the two databases' client libraries, random tokens and
 # their hashes, and PostgreSQL itself for the tests that run the server on a real one.
 server_pkgs=(pkg-config libcpp-httplib-dev libsqlite3-dev libpqxx-dev libsodium-dev postgresql)

@@ -83,7 +83,6 @@ int runSim(const std::vector<std::string>& args, std::istream& in, std::ostream&
   desc.prefsPath = options->prefs;
   desc.seed = options->seed;
   desc.echoLog = true;
-  desc.resetProcessState = resetGameProcessState;
   // Its games are kept beside the save as a player's are. One changed by `field` or `call` is kept too,
   // and its replay says it does not match.
   desc.keepReplays = true;

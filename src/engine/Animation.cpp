@@ -207,6 +207,21 @@ bool Animation::declaresFlag(const AnimatorData& animator, const SceneAssets& as
   return declares(animator, assets, name, &AnimatorController::flags);
 }
 
+// Inlined into advance's loop over the animators: the call itself cost a sixth of a step.
+[[gnu::always_inline]] inline void Animation::step(World& world, const Entry& entry, float dt,
+                                                   std::vector<AnimationEvent>& out) {
+  AnimatorData& animator = *world.node(entry.object).animator;
+  const AnimatorController& controller = *entry.controller;
+  if (!validState(controller, animator.state)) return;
+  const State& from = states_[entry.firstState + static_cast<uint32_t>(animator.state)];
+  if (from.watches || !animator.pendingTriggers.empty()) fireTransition(animator, controller, from.clip);
+  const State& state = states_[entry.firstState + static_cast<uint32_t>(animator.state)];
+  if (!state.clip) return;
+  if (advanceTime(animator, state.length, state.loop, dt * std::max(animator.speed, 0.0f)) && state.event)
+    out.push_back({entry.object, state.clip->event.call});
+  applyTracks(world, state, animator.time);
+}
+
 void Animation::advance(World& world, const SceneAssets& assets, float dt, std::vector<AnimationEvent>& out) {
   if (dt <= 0) return;
   if (cachedVersion_ != world.version() && animatorsChanged(world)) refresh(world, assets);
@@ -253,7 +268,9 @@ void Animation::refresh(const World& world, const SceneAssets& assets) {
                            static_cast<uint32_t>(keys_.size()),
                            static_cast<uint32_t>(track.keys.size()),
                            {},
-                           {}};
+                           {},
+                           false,
+                           0};
         keys_.insert(keys_.end(), track.keys.begin(), track.keys.end());
         if (!target.object.none() && holdsOneValue(track.keys)) {
           target.constant = true;
@@ -264,19 +281,6 @@ void Animation::refresh(const World& world, const SceneAssets& assets) {
       }
     }
   });
-}
-
-void Animation::step(World& world, const Entry& entry, float dt, std::vector<AnimationEvent>& out) const {
-  AnimatorData& animator = *world.node(entry.object).animator;
-  const AnimatorController& controller = *entry.controller;
-  if (!validState(controller, animator.state)) return;
-  const State& from = states_[entry.firstState + static_cast<uint32_t>(animator.state)];
-  if (from.watches || !animator.pendingTriggers.empty()) fireTransition(animator, controller, from.clip);
-  const State& state = states_[entry.firstState + static_cast<uint32_t>(animator.state)];
-  if (!state.clip) return;
-  if (advanceTime(animator, state.length, state.loop, dt * std::max(animator.speed, 0.0f)) && state.event)
-    out.push_back({entry.object, state.clip->event.call});
-  applyTracks(world, state, animator.time);
 }
 
 // A constant transform track finds its value in place on most frames; writing it again would only
@@ -295,18 +299,57 @@ bool Animation::inPlace(const Node& n, const TrackTarget& track) {
   }
 }
 
-void Animation::applyTracks(World& world, const State& state, float time) const {
+void Animation::applyTracks(World& world, const State& state, float time) {
   const uint32_t end = state.firstTrack + state.trackCount;
   for (uint32_t i = state.firstTrack; i < end; ++i) {
-    const TrackTarget& track = tracks_[i];
-    if (track.object.none() || (track.constant && inPlace(world.node(track.object), track))) continue;
-    if (!track.constant) {
-      applyValue(world, track.object, track.property, sample(&keys_[track.firstKey], track.keyCount, time));
-    } else if (track.property == TrackProperty::Rotation) {
+    TrackTarget& track = tracks_[i];
+    if (track.object.none()) continue;
+    if (track.constant)
+      applyConstant(world, track);
+    else
+      applySampled(world, track, sample(&keys_[track.firstKey], track.keyCount, time));
+  }
+}
+
+// A constant transform track looks at the object again only when its move stamp says that something
+// moved it since the track last found its value in place.
+void Animation::applyConstant(World& world, TrackTarget& track) {
+  const Node& n = world.node(track.object);
+  if (n.moved == track.placedAt) return;
+  if (!inPlace(n, track)) {
+    if (track.property == TrackProperty::Rotation)
       world.setLocalRotation(track.object, track.rotation);
-    } else {
+    else
       applyValue(world, track.object, track.property, track.value);
-    }
+  }
+  const bool transform = track.property == TrackProperty::Position ||
+                         track.property == TrackProperty::Rotation || track.property == TrackProperty::Scale;
+  if (transform) track.placedAt = n.moved;
+}
+
+// A sampled transform that is already in place (a clip held at its last frame, a still stretch between
+// two keys) is not written again, which would only mark the object as moved. A rotation track keeps
+// its last sample and that sample's quaternion, so the same angles are not turned into one again.
+void Animation::applySampled(World& world, TrackTarget& track, const std::array<float, 3>& v) {
+  const Node& n = world.node(track.object);
+  const Vec3 vec{v[0], v[1], v[2]};
+  switch (track.property) {
+    case TrackProperty::Position:
+      if (!sameBits(n.position(), vec)) world.setLocalPosition(track.object, vec);
+      return;
+    case TrackProperty::Scale:
+      if (!sameBits(n.scale(), vec)) world.setLocalScale(track.object, vec);
+      return;
+    case TrackProperty::Rotation:
+      if (!track.sampled || !sameBits(track.value, v)) {
+        track.value = v;
+        track.rotation = Quat::euler(vec);
+        track.sampled = true;
+      }
+      if (!sameBits(n.rotation(), track.rotation)) world.setLocalRotation(track.object, track.rotation);
+      return;
+    default:
+      applyValue(world, track.object, track.property, v);
   }
 }
 

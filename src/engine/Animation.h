@@ -1,6 +1,7 @@
 // Animation — advances animators: transitions on triggers, flags and clip ends; tracks; last-frame events.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -53,15 +54,20 @@ class Animation {
     // a rotation without turning degrees into a quaternion every frame.
     bool constant;
     uint32_t firstKey, keyCount;  // in keys_
+    // The constant's value, or a rotation track's last sample (once `sampled`), with its quaternion.
     std::array<float, 3> value;
     Quat rotation;
+    bool sampled = false;
+    uint64_t placedAt = 0;  // a constant transform's target's move stamp when last found in place
   };
 
   bool animatorsChanged(const World& world) const;
   void refresh(const World& world, const SceneAssets& assets);
-  void step(World& world, const Entry& entry, float dt, std::vector<AnimationEvent>& out) const;
+  void step(World& world, const Entry& entry, float dt, std::vector<AnimationEvent>& out);
   static bool inPlace(const Node& n, const TrackTarget& track);
-  void applyTracks(World& world, const State& state, float time) const;
+  void applyTracks(World& world, const State& state, float time);
+  static void applySampled(World& world, TrackTarget& track, const std::array<float, 3>& value);
+  static void applyConstant(World& world, TrackTarget& track);
 
   // The cache points into the scene's assets, which stay as they are while its world lives (a new
   // scene starts a new Animation).

@@ -76,6 +76,7 @@ Engine::~Engine() {
 // Each frame begins with this, and so do a scene's end and the engine's: a reward already granted (an
 // ad watched, a report answered) reaches its behaviours while they live, not in a frame that never comes.
 void Engine::deliverNotifications() {
+  if (notifications_.idle()) return;  // the usual frame: not even the callback is built
   notifications_.deliver([this](BehaviourId b) { return world_.alive(b); });
 }
 
@@ -94,7 +95,7 @@ SceneLoadResult Engine::loadFile(const std::string& path) {
   // What the old scene was owed reaches it before it goes, and counts in its game's recording.
   if (recorder_) recorder_->sceneEnding();
   deliverNotifications();
-  sceneFingerprint_ = fingerprintOf(path);
+  sceneFingerprint_ = built_->fingerprint;
   // Before any of the new scene's code runs, and before the old scene goes.
   if (recorder_) recorder_->sceneLoaded(replayStart(), result.sceneName, sceneFingerprint_);
   unloadScene();
@@ -132,7 +133,7 @@ uint64_t Engine::fingerprintOf(const std::string& path) const {
 // built world with each id moved on is what building it again would give.
 bool Engine::copyBuiltScene(const std::string& path, World& into, SceneAssets& assets,
                             SceneLoadResult& result) {
-  if (!built_ || built_->path != path || !keptSceneHolds(path, scenes_)) return false;
+  if (!built_ || built_->path != path || (!builtElsewhere_ && !keptSceneHolds(path, scenes_))) return false;
   const World& from = built_->world;
   const uint32_t first = into.nextGeneration();
   // After 2^32 creations generations start again at 1; that load builds afresh.
@@ -151,19 +152,35 @@ bool Engine::copyBuiltScene(const std::string& path, World& into, SceneAssets& a
 
 void Engine::keepBuiltScene(const std::string& path, const std::string& sceneName, const World& world,
                             const SceneAssets& assets) {
-  built_ = std::make_unique<BuiltScene>();
-  built_->path = path;
-  built_->sceneName = sceneName;
-  built_->world.copyBuilt(world, 0);
-  copyBehaviours(world, built_->world, 0);
-  built_->assets = assets;
+  auto built = std::make_shared<BuiltScene>();
+  built->path = path;
+  built->sceneName = sceneName;
+  built->fingerprint = fingerprintOf(path);
+  built->world.copyBuilt(world, 0);
+  copyBehaviours(world, built->world, 0);
+  built->assets = assets;
+  built_ = std::move(built);
+  builtElsewhere_ = false;
 }
 
-// Each behaviour of `from` copied into the same slot of `into`, its references to objects moved on too.
+SceneLoadResult Engine::loadBuilt(std::shared_ptr<const BuiltScene> scene) {
+  if (!scene) {
+    SceneLoadResult none;
+    none.errors.push_back("no built scene was given");
+    return none;
+  }
+  built_ = std::move(scene);
+  builtElsewhere_ = true;
+  return loadFile(built_->path);
+}
+
+// Each behaviour of `from` copied into the same slot of `into`, its references to objects moved on too,
+// and tied to this engine even where they name nothing: `from` may be another engine's.
 void Engine::copyBehaviours(const World& from, World& into, uint32_t shift) {
   auto moved = [&](Object ref) {
     const ObjectId id = ref.id();
-    return id.none() ? ref : Object(this, {id.index, id.gen + shift});
+    if (id.none()) return Object(ref.runtime() ? this : nullptr, id);
+    return Object(this, {id.index, id.gen + shift});
   };
   into.forEachInOrder([&](ObjectId owner) {
     for (BehaviourId b : into.node(owner).behaviours) {
@@ -268,12 +285,13 @@ void Engine::runStarts() {
 }
 
 void Engine::runFrameCallbacks() {
-  runEach(frameList_, &Behaviour::onFrame);
+  runEach<&Behaviour::onFrame>(frameList_);
 }
 
 // Behaviours removed since the last pass leave the list as it is walked, so a removal never pays for
-// the length of the list.
-void Engine::runEach(std::vector<BehaviourId>& list, void (Behaviour::*callback)()) {
+// the length of the list. The callback is a template argument, so each call is a plain virtual call.
+template <void (Behaviour::*callback)()>
+void Engine::runEach(std::vector<BehaviourId>& list) {
   const size_t count = list.size();
   size_t kept = 0;
   for (size_t i = 0; i < count; ++i) {
@@ -290,7 +308,7 @@ void Engine::runEach(std::vector<BehaviourId>& list, void (Behaviour::*callback)
 }
 
 void Engine::runStep() {
-  runEach(stepList_, &Behaviour::onStep);
+  runEach<&Behaviour::onStep>(stepList_);
   events_.clear();
   physics_.step(world_, assets_.gravity, static_cast<float>(kStep), events_);
   for (const ContactEvent& event : events_) dispatch(event);
@@ -441,6 +459,8 @@ ReplayStart Engine::replayStart() const {
   start.playTime = playTime_;
   start.accumulator = accumulator_;
   start.timeScale = timeScale_;
+  for (const std::string& name : registry_->processValues())
+    start.processValues.emplace_back(name, processValue(name));
   return start;
 }
 
@@ -450,6 +470,30 @@ void Engine::startFrom(const ReplayStart& start) {
   playTime_ = start.playTime;
   accumulator_ = start.accumulator;
   timeScale_ = start.timeScale;
+  processValues_.clear();
+  for (const auto& [name, value] : start.processValues) setProcessValue(name, value);
+}
+
+int32_t Engine::processValue(std::string_view name) const {
+  for (const auto& [known, value] : processValues_)
+    if (known == name) return value;
+  return 0;
+}
+
+// Only a declared value is recorded with a game, so only a declared one is kept: a replay could not set
+// any other again.
+void Engine::setProcessValue(std::string_view name, int32_t value) {
+  for (auto& [known, kept] : processValues_)
+    if (known == name) {
+      kept = value;
+      return;
+    }
+  const std::vector<std::string>& declared = registry_->processValues();
+  if (std::find(declared.begin(), declared.end(), name) == declared.end()) {
+    warnOnce("A value not declared to outlive the scene is not kept: " + std::string(name));
+    return;
+  }
+  processValues_.emplace_back(name, value);
 }
 
 // ---- spawning and removal

@@ -43,11 +43,25 @@ class Engine final : public Runtime {
  public:
   static constexpr double kStep = 0.02;
 
+  // A scene as built from its files and never run. It holds nothing of the engine that built it, so
+  // engines on any number of threads may load copies of one at once.
+  struct BuiltScene {
+    std::string path, sceneName;
+    uint64_t fingerprint = 0;  // of its files, as read
+    World world;
+    SceneAssets assets;
+  };
+
   explicit Engine(const EngineDesc& desc);
   ~Engine() override;
 
   // Loads a scene file, replacing the current scene. On failure the old scene is kept.
   SceneLoadResult loadFile(const std::string& path);
+  // The scene loaded last, as built (null before the first load), for other engines to `loadBuilt`.
+  std::shared_ptr<const BuiltScene> builtScene() const { return built_; }
+  // Loads a copy of a scene another engine built, reading no file: its files are taken to be the ones
+  // it was built from. Loading its path again (the game's reload) copies it again.
+  SceneLoadResult loadBuilt(std::shared_ptr<const BuiltScene> scene);
   // Reads and expands a scene's files into the scene cache, so that loading it next only builds the
   // world. It touches nothing else of the engine, so a window may run it on a thread of its own while it
   // opens, as long as it is done before the next load.
@@ -70,6 +84,8 @@ class Engine final : public Runtime {
   // fresh engine there, before it loads the game's scene.
   ReplayStart replayStart() const;
   void startFrom(const ReplayStart& start);
+  // A new process on the same engine: the values that outlive scenes start again from 0.
+  void resetProcessValues() { processValues_.clear(); }
   // Of the files of the scene loaded last, as read: the same on every machine and build.
   uint64_t sceneFingerprint() const { return sceneFingerprint_; }
 
@@ -136,6 +152,8 @@ class Engine final : public Runtime {
   void startRoutine(BehaviourId owner, RoutineStep step) override;
   int randomInt(int a, int b) override { return random_.intIn(a, b); }
   float randomFloat(float a, float b) override { return random_.floatIn(a, b); }
+  int32_t processValue(std::string_view name) const override;
+  void setProcessValue(std::string_view name, int32_t value) override;
   Prefs& prefs() override { return *prefs_; }
   void log(const std::string& line) override;
   AdClient& ads() override { return *ads_; }
@@ -146,7 +164,8 @@ class Engine final : public Runtime {
   void createBehaviours(ObjectId id);
   void runStarts();
   void runFrameCallbacks();
-  void runEach(std::vector<BehaviourId>& list, void (Behaviour::*callback)());
+  template <void (Behaviour::*callback)()>
+  void runEach(std::vector<BehaviourId>& list);
   void markRemoving(ObjectId id);
   void removeEmptyGroup(ObjectId group);
   void runStep();
@@ -191,14 +210,10 @@ class Engine final : public Runtime {
   Random random_;
 
   SceneCache scenes_;  // a new game loads the same scene again: its files are parsed once
-  // The last scene built from its files, as built and never run: a new game copies it rather than
-  // building it again, while the cache says its files are unchanged.
-  struct BuiltScene {
-    std::string path, sceneName;
-    World world;
-    SceneAssets assets;
-  };
-  std::unique_ptr<BuiltScene> built_;
+  // The last scene built from its files: a new game copies it rather than building it again, while the
+  // cache says its files are unchanged, or always when another engine built it (`loadBuilt`).
+  std::shared_ptr<const BuiltScene> built_;
+  bool builtElsewhere_ = false;
   World world_;
   SceneAssets assets_;
   Physics physics_;
@@ -225,6 +240,8 @@ class Engine final : public Runtime {
   std::vector<std::pair<ObjectId, ObjectId>> cloneMap_;  // template object -> its copy, during a spawn
   std::vector<ObjectId> remapping_;                      // the copy's objects still to remap
 
+  // This engine's own values that outlive its scenes, by declared name; a missing one is 0.
+  std::vector<std::pair<std::string, int32_t>> processValues_;
   ReplayRecorder* recorder_ = nullptr;
   bool applyingInput_ = false;
   uint64_t sceneFingerprint_ = 0;

@@ -18,6 +18,8 @@ class NotificationQueue {
   // Game thread: runs, in posting order, every notification queued before this call whose owner is
   // still alive, and drops the others. Returns how many ran.
   size_t deliver(const std::function<bool(BehaviourId)>& ownerAlive);
+  // Game thread: nothing is queued (a post racing this read is found by the next frame's call).
+  bool idle() const { return !queued_.load(std::memory_order_acquire); }
   size_t pending() const;
 
  private:

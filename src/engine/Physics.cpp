@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace ll {
 
@@ -45,8 +47,14 @@ Vec3 absolute(Vec3 v) {
   return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
 }
 
+// q.w == 1 && q.x == 0 && q.y == 0 && q.z == 0, read as bits: every box's walk up its hierarchy asks.
 bool identity(const Quat& q) {
-  return q.w == 1 && q.x == 0 && q.y == 0 && q.z == 0;
+  uint32_t w, x, y, z;
+  std::memcpy(&w, &q.w, sizeof w);
+  std::memcpy(&x, &q.x, sizeof x);
+  std::memcpy(&y, &q.y, sizeof y);
+  std::memcpy(&z, &q.z, sizeof z);
+  return w == 0x3f800000u && ((x | y | z) & 0x7fffffffu) == 0;
 }
 
 // |q.rotate(axis)| for the three unit axes: the same arithmetic with the products by zero and one left
@@ -87,8 +95,10 @@ void absoluteAxes(const Quat& q, Vec3& ax, Vec3& ay, Vec3& az) {
 
 // Nearly sorted input, as a sweep list is from one step to the next, sorts in about one pass.
 template <typename T, typename Less>
-void insertionSort(std::vector<T>& items, Less less) {
-  for (size_t i = 1; i < items.size(); ++i) {
+void insertionSort(std::vector<T>& list, Less less) {
+  T* items = list.data();  // the bounds held apart: the loop writes through the same type
+  const size_t count = list.size();
+  for (size_t i = 1; i < count; ++i) {
     if (!less(items[i], items[i - 1])) continue;  // in place already: no copy out and back
     T item = items[i];
     size_t j = i;
@@ -164,6 +174,30 @@ void Physics::integrate(World& world, Vec3 gravity, float dt) {
   bodies_.resize(kept);
 }
 
+// `lastBox` is where the object was at the last step, or null when it did not take part in it. Inlined
+// into both of collect's loops: a call for each of a dozen participants costs a tenth of the step.
+[[gnu::always_inline]] inline void Physics::admit(const World& world, ObjectId id, const Aabb* lastBox) {
+  if (!takesPart(world, id) || !world.node(id).collider) return;
+  // Most colliders (the lanes' zones, the floor, a character between moves) stay put from step to step.
+  BoxMemo& memo = boxes_[id.index];
+  const bool recomputed = memo.gen != id.gen || !world.unmovedSince(id, memo.at);
+  if (recomputed) {
+    memo = {id.gen, world.moves(), boxOf(world, id), false};
+    memo.finite = finite(memo.box);
+  }
+  if (!memo.finite) {  // a broken transform must not poison the sort
+    broken_.push_back(id);
+    return;
+  }
+  const Aabb box = memo.box;
+  const Node& n = world.node(id);
+  // A box kept from an earlier step is the one the last step had: only a move (which voids the memo)
+  // changes a participant's box.
+  bool moving = n.body.has_value() || (lastBox ? recomputed && !sameBox(*lastBox, box) : !fresh_);
+  entries_.push_back({id, n.order, box, n.collider->trigger, n.body.has_value(), moving, !n.parent.none()});
+  admitted_[id.index] = step_;
+}
+
 // Last step's participants go first, in last step's sweep order, so the sort has little left to do; only
 // objects that arrived since come from the world's list.
 void Physics::collect(const World& world) {
@@ -172,22 +206,28 @@ void Physics::collect(const World& world) {
   broken_.clear();
   // The nodes are asked for a few objects ahead, so their cache misses overlap.
   constexpr size_t kAhead = 8;
-  for (size_t i = 0; i < previous_.size(); ++i) {
-    if (i + kAhead < previous_.size()) world.prefetch(previous_[i + kAhead].id);
-    const Entry& last = previous_[i];
+  // Held apart from the lists being filled, so the loops need not reread their bounds after each append.
+  const Entry* previous = previous_.data();
+  const size_t count = previous_.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) world.prefetch(previous[i + kAhead].id);
+    const Entry& last = previous[i];
     entryOf_[last.id.index] = -1;
     admit(world, last.id, &last.box);
   }
-  const std::vector<ObjectId>& listed = world.activeColliders();
-  for (size_t i = 0; i < listed.size(); ++i)
+  const ObjectId* listed = world.activeColliders().data();
+  const size_t listedCount = world.activeColliders().size();
+  for (size_t i = 0; i < listedCount; ++i)
     if (admitted_[listed[i].index] != step_) admit(world, listed[i], nullptr);
   insertionSort(entries_, [](const Entry& l, const Entry& r) {
     return l.box.min.z != r.box.min.z ? l.box.min.z < r.box.min.z : l.order < r.order;
   });
   long_.clear();
   widest_ = 0;
-  for (size_t i = 0; i < entries_.size(); ++i) {
-    const Entry& e = entries_[i];
+  const Entry* entries = entries_.data();
+  const size_t entryCount = entries_.size();
+  for (size_t i = 0; i < entryCount; ++i) {
+    const Entry& e = entries[i];
     entryOf_[e.id.index] = static_cast<int>(i);
     const float span = e.box.max.z - e.box.min.z;
     if (span > kLongSpan)
@@ -195,24 +235,6 @@ void Physics::collect(const World& world) {
     else
       widest_ = std::max(widest_, span);
   }
-}
-
-// `lastBox` is where the object was at the last step, or null when it did not take part in it.
-void Physics::admit(const World& world, ObjectId id, const Aabb* lastBox) {
-  if (!takesPart(world, id) || !world.node(id).collider) return;
-  // Most colliders (the lanes' zones, the floor, a character between moves) stay put from step to step.
-  BoxMemo& memo = boxes_[id.index];
-  if (memo.gen != id.gen || !world.unmovedSince(id, memo.at))
-    memo = {id.gen, world.moves(), boxOf(world, id)};
-  const Aabb box = memo.box;
-  if (!finite(box)) {  // a broken transform must not poison the sort
-    broken_.push_back(id);
-    return;
-  }
-  const Node& n = world.node(id);
-  bool moving = n.body.has_value() || (lastBox ? !sameBox(*lastBox, box) : !fresh_);
-  entries_.push_back({id, n.order, box, n.collider->trigger, n.body.has_value(), moving, !n.parent.none()});
-  admitted_[id.index] = step_;
 }
 
 // Sort and sweep along z, the lanes' direction, where objects spread out most. Only the pairs that began

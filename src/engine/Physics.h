@@ -53,6 +53,7 @@ class Physics {
     uint32_t gen = 0;  // of the object it is for; 0 for none
     uint64_t at = 0;
     Aabb box;
+    bool finite = false;
   };
   using Pair = PhysicsPairs::Pair;
   struct RayHit;

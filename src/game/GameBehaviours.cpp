@@ -131,12 +131,8 @@ void registerGameBehaviours() {
   r.add<PlayerJumpTest>("PlayerJumpTest");
   r.add<RotateScript>("RotateScript");
   r.add<SlimeMoveTest>("SlimeMoveTest");
-  r.processValue("Auth", &StartGame::Auth);
-}
-
-void resetGameProcessState() {
-  StartGame::Auth = 0;
-  StartGame::PlayAgain = false;
+  r.processValue(StartGame::kAuth);
+  r.processValue(StartGame::kPlayAgain);
 }
 
 }  // namespace ll

@@ -4,8 +4,5 @@
 namespace ll {
 
 void registerGameBehaviours();
-// The game's process-wide state (the sign-in flag), as a process starts with it: for hosts and tests
-// that play several processes in one.
-void resetGameProcessState();
 
 }  // namespace ll

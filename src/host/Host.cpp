@@ -177,13 +177,10 @@ const BehaviourKind* Registry::find(std::string_view name) const {
   return nullptr;
 }
 
-void Registry::processValue(const char* name, int32_t* value) {
-  for (ProcessValue& known : processValues_)
-    if (known.name == name) {
-      known.value = value;
-      return;
-    }
-  processValues_.push_back({name, value});
+void Registry::processValue(const char* name) {
+  for (const std::string& known : processValues_)
+    if (known == name) return;
+  processValues_.emplace_back(name);
 }
 
 uint64_t Registry::fingerprint() const {
@@ -197,7 +194,7 @@ uint64_t Registry::fingerprint() const {
     for (const FieldInfo& field : kind->fields) add(field.name);
     for (const OpInfo& op : kind->ops) add(op.name);
   }
-  for (const ProcessValue& value : processValues_) add(value.name);
+  for (const std::string& value : processValues_) add(value);
   return hash;
 }
 

@@ -141,20 +141,17 @@ class Registry {
   const BehaviourKind* find(std::string_view name) const;
   const std::vector<std::unique_ptr<BehaviourKind>>& kinds() const { return kinds_; }
 
-  // Game state that outlives a scene within one process (a sign-in flag), declared by name so that a
-  // host can record it with a game and set it again to replay one. Declaring a name again replaces it.
-  struct ProcessValue {
-    std::string name;
-    int32_t* value;
-  };
-  void processValue(const char* name, int32_t* value);
-  const std::vector<ProcessValue>& processValues() const { return processValues_; }
+  // Game state that outlives a scene (a sign-in flag), declared by name: every engine keeps its own,
+  // from 0 (the game reads and writes it through Runtime::processValue), records it with each game and
+  // sets it again to replay one. Declaring a name again changes nothing.
+  void processValue(const char* name);
+  const std::vector<std::string>& processValues() const { return processValues_; }
   // Changes with any kind, field, operation or process value: two builds of the same game code agree.
   uint64_t fingerprint() const;
 
  private:
   std::vector<std::unique_ptr<BehaviourKind>> kinds_;
-  std::vector<ProcessValue> processValues_;
+  std::vector<std::string> processValues_;
 };
 
 }  // namespace ll

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/Components.h"
@@ -82,6 +83,11 @@ class Runtime {
   // ---- random numbers: ints from [a, b), floats from [a, b]
   virtual int randomInt(int a, int b) = 0;
   virtual float randomFloat(float a, float b) = 0;
+
+  // ---- game state that outlives a scene in this engine, declared by name (Registry::processValue); an
+  // undeclared name reads 0 and is not kept
+  virtual int32_t processValue(std::string_view name) const = 0;
+  virtual void setProcessValue(std::string_view name, int32_t value) = 0;
 
   // ---- services
   virtual Prefs& prefs() = 0;

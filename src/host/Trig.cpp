@@ -116,6 +116,13 @@ double asinPositive(double x) {
 }  // namespace
 
 void sinCos(float radians, float& sine, float& cosine) {
+  // Most turns are about one axis, so two of an Euler rotation's three angles are zero: what the
+  // kernels give for it, without running them.
+  if (radians == 0) {
+    sine = radians;  // keeps the sign of a zero
+    cosine = 1;
+    return;
+  }
   const double x = radians;
   if (isNan(x) || isInf(x)) {
     sine = cosine = std::numeric_limits<float>::quiet_NaN();
@@ -139,7 +146,6 @@ void sinCos(float radians, float& sine, float& cosine) {
       sine = static_cast<float>(-c), cosine = static_cast<float>(s);
       break;
   }
-  if (radians == 0) sine = radians;  // keeps the sign of a zero
 }
 
 float sin(float radians) {

@@ -1,9 +1,11 @@
 // GameReplayCheck — the server's replay check: plays a submitted game again on the game's own engine and
 // scene.
 #pragma once
-#include <mutex>
+#include <cstdint>
+#include <memory>
 #include <string>
 
+#include "engine/Engine.h"
 #include "server/ReplayCheck.h"
 
 namespace ll {
@@ -12,8 +14,9 @@ struct Replay;
 
 class GameReplayCheck : public ReplayCheck {
  public:
-  // `scenePath`: the game's scene file, the same files the players' builds were made with.
-  explicit GameReplayCheck(std::string scenePath);
+  // `scenePath`: the game's scene file, the same files the players' builds were made with. It is read
+  // and built here, once, and every check plays on a copy of it (throws when it does not load).
+  explicit GameReplayCheck(const std::string& scenePath);
   ReplayVerdict check(std::string_view replay, const ReplayClaim& claim,
                       std::chrono::steady_clock::time_point deadline) override;
 
@@ -21,10 +24,8 @@ class GameReplayCheck : public ReplayCheck {
   static std::string impossibleStart(const Replay& replay);
 
  private:
-  std::string scenePath_;
-  // The game keeps a value of its own process-wide (whether the player signed in) that a replay sets
-  // for its run and puts back after it, so two replays in one process cannot run at once.
-  std::mutex running_;
+  uint64_t build_;  // the fingerprint of the game code this server checks with
+  std::shared_ptr<const Engine::BuiltScene> scene_;
 };
 
 }  // namespace ll

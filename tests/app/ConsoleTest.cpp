@@ -16,6 +16,8 @@
 #include "app/Console.h"
 #include "app/ReplyMatch.h"
 #include "engine/save/PrefStore.h"
+#include "game/GameBehaviours.h"
+#include "game/flow/StartGame.h"
 #include "platform/headless/HeadlessRunner.h"
 #include "support/TestSupport.h"
 
@@ -35,11 +37,10 @@ std::string writeFile(const std::string& dir, const std::string& name, const std
 // A console on a fixture scene, with a store of its own.
 class ConsoleOn {
  public:
-  explicit ConsoleOn(const std::string& scene = "Console.json", std::function<void()> reset = {}) {
+  explicit ConsoleOn(const std::string& scene = "Console.json") {
     HeadlessDesc desc;
     desc.scenePath = fixture(scene);
     desc.prefsPath = tempDir("console") + "/prefs";
-    desc.resetProcessState = std::move(reset);
     host = std::make_unique<HeadlessRunner>(desc);
     SceneLoadResult loaded = host->load();
     EXPECT_TRUE(loaded.ok) << loaded.message();
@@ -303,8 +304,9 @@ TEST(ConsoleExpect, MatchesEveryNamedKeyAndShowsTheFirstDifference) {
 // ---- restart
 
 TEST(ConsoleRestart, KeepsTheStoreAndStartsTheSceneAndProcessAfresh) {
-  int resets = 0;
-  ConsoleOn c("Console.json", [&resets] { ++resets; });
+  registerGameBehaviours();
+  ConsoleOn c("Console.json");
+  c.host->engine().setProcessValue(StartGame::kAuth, 1);
   runSteps(c, {{"frames 1", "{}"},
                {"setpref Name string kept", "{}"},
                {"set Hub Probe count 99", "{}"},
@@ -313,7 +315,7 @@ TEST(ConsoleRestart, KeepsTheStoreAndStartsTheSceneAndProcessAfresh) {
                {"state", R"({"loads": 2, "timeScale": 1})"},
                {"field Hub Probe count", R"({"value": 7})"},
                {"pref Name", R"({"value": "kept"})"}});
-  EXPECT_EQ(resets, 1);
+  EXPECT_EQ(c.host->engine().processValue(StartGame::kAuth), 0) << "a new process has not signed in";
   EXPECT_EQ(PrefStore(c.host->prefs().path()).getString("Name"), "kept")
       << "restart flushes the store to its file";
 }

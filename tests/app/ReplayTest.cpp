@@ -196,6 +196,50 @@ TEST(WindowReplay, UnevenFrameStepsAndThreadedClientsReplayHeadless) {
   EXPECT_EQ(ReplayShelf(folder + "/replays", {}).latestPath(), folder + "/replays/game-1.llr");
 }
 
+// "PLAY AGAIN" leaves a value for the next scene, which starts a game as it loads: the game that follows is
+// recorded with it and replays from that start.
+TEST(WindowReplay, AGameStartedByPlayAgainReplaysFromItsStart) {
+  registerGameBehaviours();
+  std::vector<Replay> recorded;
+  {
+    AssemblyDesc desc;
+    desc.prefsPath = tempDir("play-again-replay") + "/prefs.dat";
+    desc.onReplay = [&recorded](const Replay& replay) { recorded.push_back(replay); };
+    EngineAssembly host(desc);
+    host.prefs().setInt("HelpSeen", 1);  // no first-run card holds the game
+    Engine& engine = host.engine();
+    ASSERT_TRUE(engine.loadFile(sourcePath("data/scenes/Game.json")).ok);
+    engine.frame(1.0 / 60);
+    engine.press(buttonFor(engine, "OnGameStart"));
+    // No lane is pressed: the logs take the three lives, then the game-over card offers another go.
+    bool again = false;
+    for (int frame = 0; frame < 60 * 120 && engine.loads() == 1; ++frame) {
+      const ObjectId button = buttonFor(engine, "OnPlayAgain");
+      if (!again && !button.none()) engine.press(button);
+      again = again || !button.none();
+      engine.frame(1.0 / 60);
+    }
+    ASSERT_EQ(engine.loads(), 2) << "the game should have been lost and left through PLAY AGAIN";
+    for (int frame = 0; frame < 60 * 30; ++frame) {
+      const ObjectId lane = buttonFor(engine, frame % 2 ? "cntrl2" : "cntrl3");
+      if (frame % 23 == 0 && !lane.none()) engine.press(lane);
+      engine.frame(1.0 / 60);
+    }
+    engine.finishRecording();
+  }
+  ASSERT_EQ(recorded.size(), 2u);
+  const std::vector<std::pair<std::string, int32_t>> startedBy = {{"Auth", 1}, {"PlayAgain", 1}};
+  EXPECT_EQ(recorded[1].start.processValues, startedBy);
+  ASSERT_GT(recorded[1].result.score, 0) << "the second game was played, not the menu";
+  ReplayRunDesc run;
+  run.scenePath = sourcePath("data/scenes/Game.json");
+  // The second game first, on its own, as a server gets it: nothing the first one's replay did helps it.
+  for (const Replay* game : {&recorded[1], &recorded[0]}) {
+    const ReplayOutcome outcome = runReplay(ReplayFile::decode(ReplayFile::encode(*game)).replay, run);
+    EXPECT_EQ(outcome.status, ReplayOutcome::kMatches) << outcome.error;
+  }
+}
+
 // A reward already granted when the scene goes (the ad watched, then at once a new scene) is handed to the
 // old scene before it unloads: it counts in that game, and its replay hands it over at the same moment.
 TEST(WindowReplay, WhatTheSceneIsOwedAsItGoesIsReplayedAsItEnds) {

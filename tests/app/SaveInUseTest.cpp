@@ -55,7 +55,6 @@ TEST(SaveInUse, TheServicesFileHasNoLockOfItsOwn) {
   const int held = ::open((prefs + ".services.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   ASSERT_GE(held, 0);
   ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
-  resetGameProcessState();  // the bot signs in as a process that has just started does
   std::istringstream in;
   std::ostringstream out, err;
   const std::vector<std::string> args = {"bot",     "--scene",    sourcePath("data/scenes/Game.json"),

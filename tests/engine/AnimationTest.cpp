@@ -267,6 +267,30 @@ TEST_F(AnimationTest, TracksThatHoldOneValueLandExactly) {
   }
 }
 
+// A clip held at its last frame leaves the object alone (no move stamp, so physics keeps the boxes
+// below it), and puts the pose back as soon as something else moves it.
+TEST_F(AnimationTest, AHeldPoseIsNotWrittenAgainUntilMoved) {
+  build({clip("Raise", 0.5f, false,
+              {Track{"", TrackProperty::Position, {{0, {0, 0, 0}}, {0.5f, {1, 2, 3}}}},
+               Track{"", TrackProperty::Rotation, {{0, {0, 0, 0}}, {0.5f, {0, 90, 0}}}}})},
+        {});
+  const Quat held = Quat::euler({0, 90, 0});
+  auto inPose = [&] {
+    const Node& n = world.node(rig);
+    return n.position() == Vec3{1, 2, 3} && n.rotation().w == held.w && n.rotation().x == held.x &&
+           n.rotation().y == held.y && n.rotation().z == held.z;
+  };
+  frames(40);  // past the end
+  ASSERT_TRUE(inPose());
+  const uint64_t stamp = world.moves();
+  frames(10);
+  EXPECT_EQ(world.moves(), stamp) << "a pose already in place is written again";
+  world.setLocalPosition(rig, {7, 7, 7});
+  world.setLocalRotation(rig, Quat{});
+  frames(1);
+  EXPECT_TRUE(inPose()) << "the held pose is not put back after the object moved";
+}
+
 // A looping clip's time is the remainder std::fmod would give of the summed frame times.
 TEST_F(AnimationTest, LoopingTimeWrapsAsTheRemainderOfItsLength) {
   build({clip("Loop", 0.3f, true)}, {});

@@ -82,6 +82,8 @@ TEST(Trig, PinnedBitPatterns) {
       {"cos(2)", trig::cos(2.0f), 0xbed51133u},         {"cos(-0.1)", trig::cos(-0.1f), 0x3f7eb898u},
       {"asin(0.7)", trig::asin(0.7f), 0x3f468073u},     {"asin(-0.999)", trig::asin(-0.999f), 0xbfc35650u},
       {"atan2(1,-3)", trig::atan2(1, -3), 0x4034784bu}, {"atan2(-2,0.5)", trig::atan2(-2, 0.5f), 0xbfa9b465u},
+      {"sin(-0)", trig::sin(-0.0f), 0x80000000u},       {"cos(-0)", trig::cos(-0.0f), 0x3f800000u},
+      {"cos(0)", trig::cos(0.0f), 0x3f800000u},
   };
   for (const Pin& pin : pins) EXPECT_EQ(bits(pin.value), pin.expected) << pin.what;
 }

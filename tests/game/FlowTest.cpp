@@ -263,6 +263,23 @@ TEST_F(Flow, AGameLostToMissedLogsEndsFrozenAndLeavingReloadsTheMenu) {
   EXPECT_TRUE(h.inPlay("Log").empty());
 }
 
+// "PLAY AGAIN" is remembered by its own engine only: another engine that loads its scene meanwhile (a
+// server checks games side by side) opens on its menu, and the engine it was pressed in starts a game.
+TEST(FlowEngines, PlayAgainStartsTheNextGameOfItsOwnEngineOnly) {
+  GameFixture again(gameScene()), other(gameScene());
+  again.start();
+  again.call("StartStopGame", "StartGame", "OnPlayAgain");
+  other.start();
+  other.frames(1);
+  EXPECT_TRUE(other.shown("MainMenu"));
+  EXPECT_FALSE(other.shown("Spawner")) << "no game starts in the other engine";
+  again.seconds(0.6);
+  ASSERT_EQ(again.engine().loads(), 2);
+  again.frames(1);
+  EXPECT_FALSE(again.shown("MainMenu"));
+  EXPECT_TRUE(again.shown("Spawner")) << "the new scene started the game at once";
+}
+
 TEST_F(Flow, TheShopAndSettingsButtonsOpenTheirScreens) {
   h.frames(1);
   h.press("SettingsButton");

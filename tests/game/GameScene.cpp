@@ -11,11 +11,9 @@ namespace ll::test {
 
 HeadlessDesc GameScene::describe(const std::string& prefsPath) {
   registerGameBehaviours();
-  resetGameProcessState();  // a process that has just started
   HeadlessDesc desc;
   desc.scenePath = sourcePath("data/scenes/Game.json");
   desc.prefsPath = prefsPath;
-  desc.resetProcessState = resetGameProcessState;
   return desc;
 }
 

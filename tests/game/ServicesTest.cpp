@@ -14,7 +14,6 @@ const char* kMenuScene = R"({"scene":"Game","objects":[
   {"name":"StartStopGame","behaviours":[{"type":"StartGame"}]}]})";
 
 TEST(SignIn, OncePerProcessAcrossSceneLoads) {
-  resetGameProcessState();  // a new process
   GameFixture game(kMenuScene);
   game.start();
   game.frames(1);
@@ -29,7 +28,6 @@ TEST(SignIn, OncePerProcessAcrossSceneLoads) {
 }
 
 TEST(SignIn, AFailureIsLoggedAndNeverRetried) {
-  resetGameProcessState();
   GameFixture game(kMenuScene);
   game.host().services().setSignInResult(false);
   game.start();
@@ -38,6 +36,22 @@ TEST(SignIn, AFailureIsLoggedAndNeverRetried) {
   game.engine().loadScene("Game");
   game.frames(2);
   EXPECT_EQ(game.host().services().signins(), 1);
+}
+
+// The flag is the engine's: a second engine in the same process (a server checking games side by side)
+// signs in for itself, and neither one's scene loads make the other sign in again.
+TEST(SignIn, OncePerEngineWhateverTheOtherEnginesDid) {
+  GameFixture first(kMenuScene), second(kMenuScene);
+  first.start();
+  second.start();
+  for (int load = 0; load < 2; ++load) {
+    first.engine().loadScene("Game");
+    first.frames(2);
+  }
+  EXPECT_EQ(first.host().services().signins(), 1);
+  EXPECT_EQ(second.host().services().signins(), 1);
+  EXPECT_EQ(first.engine().processValue("Auth"), 1);
+  EXPECT_EQ(second.engine().processValue("Auth"), 1);
 }
 
 TEST(Leaderboard, TheButtonAsksTheClientForItsScreen) {

@@ -2,12 +2,7 @@
 // each is stored once, and is checked after the restart. LL_KILL_TRIALS sets the number of kills.
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -21,65 +16,13 @@
 #include <thread>
 #include <vector>
 
+#include "server/ServeProcess.h"
 #include "server/Tokens.h"
-
-extern char** environ;
 
 namespace ll::test {
 namespace {
 
 constexpr const char* kBoard = "leaderboard-the-best-woodcutters";
-
-// A port the system had free a moment ago (another program could take it before the server does).
-int freePort() {
-  const int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof address;
-  const bool ok = bind(s, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
-                  getsockname(s, reinterpret_cast<sockaddr*>(&address), &size) == 0;
-  close(s);
-  return ok ? ntohs(address.sin_port) : 0;
-}
-
-class ServeProcess {
- public:
-  ServeProcess(const std::string& db, int port) : port_(port) {
-    const std::string bin = std::string(LL_BINARY_DIR) + "/lumberlanes";
-    const std::string listen = "127.0.0.1:" + std::to_string(port);
-    std::vector<std::string> words = {bin,    "serve", "--listen",       listen,
-                                      "--db", db,      "--address-rate", "100000"};
-    std::vector<char*> argv;
-    for (auto& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
-    if (posix_spawn(&pid_, bin.c_str(), &files, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&files);
-  }
-  ~ServeProcess() { kill(SIGKILL); }
-  bool ready() const {
-    httplib::Client c("127.0.0.1", port_);
-    for (int i = 0; i < 500 && pid_ > 0; ++i) {
-      if (auto r = c.Get("/v1/health"); r && r->status == 200) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-  }
-  void kill(int signal) {
-    if (pid_ <= 0) return;
-    ::kill(pid_, signal);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int port_;
-};
 
 TEST(KillTest, EverySubmissionAnsweredIsKeptOnceAndCheckedAfterARestart) {
   const char* env = std::getenv("LL_KILL_TRIALS");

@@ -2,7 +2,9 @@
 // often it is sent, and one left pending by a stopped server is checked after the restart.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -106,12 +108,14 @@ TEST_F(ScoreCheckTest, PendingSubmissionsSurviveARestartAndAreCheckedAfterIt) {
   EXPECT_EQ(board("?window=all")["entries"][0]["score"], 50);
 }
 
-// A short game the bot played and recorded, checked by the real checker on the game's own scene.
+// Two short games the bot played and recorded, checked by the real checker on the game's own scene: the
+// first starts before the sign-in, the second after it.
 class RealReplayTest : public ServiceFixture {
  protected:
   static void SetUpTestSuite() {
     const std::string folder = tempDir("server-replays");
     BotOptions options;
+    options.games = 2;
     options.scene = sourcePath("data/scenes/Game.json");
     options.prefs = folder + "/save/prefs.dat";
     options.seed = 3;
@@ -121,10 +125,12 @@ class RealReplayTest : public ServiceFixture {
     std::ostringstream out, err;
     ASSERT_EQ(runBot(options, out, err), 0) << err.str();
     bytes_ = new std::string(AtomicFile(folder + "/game-1.llr").read().bytes);
+    second_ = new std::string(AtomicFile(folder + "/game-2.llr").read().bytes);
     checker_ = new GameReplayCheck(sourcePath("data/scenes/Game.json"));
   }
   static void TearDownTestSuite() {
     delete bytes_;
+    delete second_;
     delete checker_;
   }
   static Replay recorded() { return ReplayFile::decode(*bytes_).replay; }
@@ -137,9 +143,11 @@ class RealReplayTest : public ServiceFixture {
     return ReplayFile::encode(replay);
   }
   static std::string* bytes_;
+  static std::string* second_;
   static GameReplayCheck* checker_;
 };
 std::string* RealReplayTest::bytes_ = nullptr;
+std::string* RealReplayTest::second_ = nullptr;
 GameReplayCheck* RealReplayTest::checker_ = nullptr;
 
 TEST_F(RealReplayTest, TheRecordedGameIsVerifiedAndAnythingElseRejectedWithItsReason) {
@@ -175,6 +183,27 @@ TEST_F(RealReplayTest, TheRecordedGameIsVerifiedAndAnythingElseRejectedWithItsRe
        "starting values the game cannot produce: ChooseWeapon is not an item of the shop"},
       {"a wallet below zero", altered([](Replay& r) { r.start.storedValues["Money"] = -5; }), score(), soon,
        "starting values the game cannot produce: Money is below zero"},
+      {"a first-run card seen twice", altered([](Replay& r) { r.start.storedValues["HelpSeen"] = 2; }),
+       score(), soon, "starting values the game cannot produce: HelpSeen is above its range"},
+      {"a music switch the game never writes",
+       altered([](Replay& r) { r.start.storedValues["Music"] = std::string("Loud"); }), score(), soon,
+       "starting values the game cannot produce: Music holds a word the game never stores there"},
+      {"an item half owned", altered([](Replay& r) { r.start.storedValues["Cat"] = std::string("Ope"); }),
+       score(), soon,
+       "starting values the game cannot produce: Cat holds a word the game never stores there"},
+      {"a sign-in flag of 2", altered([](Replay& r) {
+         r.start.processValues = {{"Auth", 2}};
+       }),
+       score(), soon, "starting values the game cannot produce: Auth is above its range"},
+      {"a value the game does not keep", altered([](Replay& r) {
+         r.start.processValues.push_back({"God", 1});
+       }),
+       score(), soon, "starting values the game cannot produce: a value the game does not keep"},
+      {"a time scale the game never sets", altered([](Replay& r) { r.start.timeScale = 1e30f; }), score(),
+       soon, "starting values the game cannot produce: the time scale is neither 0 nor 1"},
+      // Its first frame alone would run physics steps for ever, deaf to the deadline.
+      {"a clock that holds years of steps", altered([](Replay& r) { r.start.accumulator = 1e12; }), score(),
+       soon, "starting values the game cannot produce: the clock holds more than a physics step"},
       {"a check past its deadline", *bytes_, score(), std::chrono::steady_clock::now(), "took too long"},
   };
   for (const Case& c : cases) {
@@ -183,6 +212,47 @@ TEST_F(RealReplayTest, TheRecordedGameIsVerifiedAndAnythingElseRejectedWithItsRe
     EXPECT_EQ(verdict.verified, c.reason.empty());
     EXPECT_TRUE(verdict.reason.starts_with(c.reason)) << verdict.reason;
   }
+}
+
+// Checks run side by side on the server's workers: each replay plays on an engine of its own, with the
+// sign-in flag it was recorded with (0 before the first sign-in, 1 after), and none leaks into another.
+TEST_F(RealReplayTest, ChecksSideBySideEachReproduceTheirOwnGame) {
+  ASSERT_EQ(ReplayFile::decode(*bytes_).replay.start.processValues.at(0),
+            (std::pair<std::string, int32_t>{"Auth", 0}));
+  ASSERT_EQ(ReplayFile::decode(*second_).replay.start.processValues.at(0),
+            (std::pair<std::string, int32_t>{"Auth", 1}));
+  const int64_t scores[] = {score(), ReplayFile::decode(*second_).replay.result.score};
+  const std::string* games[] = {bytes_, second_};
+  std::vector<std::string> verdicts(8);
+  std::vector<std::thread> workers;
+  for (size_t w = 0; w < verdicts.size(); ++w)
+    workers.emplace_back([&, w] {
+      const ReplayVerdict v = checker_->check(*games[w % 2], {kBoard, scores[w % 2]},
+                                              std::chrono::steady_clock::now() + std::chrono::seconds(120));
+      verdicts[w] = v.verified ? "verified" : v.reason;
+    });
+  for (std::thread& t : workers) t.join();
+  for (size_t w = 0; w < verdicts.size(); ++w) EXPECT_EQ(verdicts[w], "verified") << "check " << w;
+}
+
+// The scene is read and built when the checker is made, and each check plays on a copy of that build:
+// files that have gone since change nothing.
+TEST_F(RealReplayTest, TheSceneIsReadOnceNotForEachCheck) {
+  namespace fs = std::filesystem;
+  const fs::path copy = tempDir("checked-scene");
+  fs::copy(sourcePath("data"), copy / "data", fs::copy_options::recursive);
+  GameReplayCheck checker((copy / "data/scenes/Game.json").string());
+  fs::remove_all(copy / "data");
+  const auto soon = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (int round = 0; round < 2; ++round) {
+    const ReplayVerdict verdict = checker.check(*bytes_, {kBoard, score()}, soon);
+    EXPECT_TRUE(verdict.verified) << verdict.reason;
+  }
+}
+
+TEST_F(RealReplayTest, ACheckerWithoutItsSceneIsNotMade) {
+  EXPECT_THROW(GameReplayCheck(dir_.string() + "/no-scene/Game.json"), std::runtime_error)
+      << "a server that cannot check anything does not start";
 }
 
 TEST_F(RealReplayTest, ABoughtCharacterMayBeChosen) {

@@ -54,9 +54,6 @@ ReplayRecorder::ReplayRecorder(ReplayRecorderDesc desc) : desc_(std::move(desc))
 void ReplayRecorder::sceneLoaded(ReplayStart start, const std::string& sceneName, uint64_t sceneFingerprint) {
   const double now = start.playTime;
   end(now);
-  start.processValues.clear();
-  for (const Registry::ProcessValue& value : Registry::global().processValues())
-    start.processValues.emplace_back(value.name, *value.value);
   start.storedValues = desc_.storedValues();
   replay_.buildFingerprint = Registry::global().fingerprint();
   replay_.sceneFingerprint = sceneFingerprint;

@@ -26,7 +26,8 @@ class ReplayRecorder {
 
   // ---- the engine's side
   // A scene has loaded (none of its code has run yet): the game before it ends, a new one begins from
-  // `start`, whose engine part the engine filled in.
+  // `start`, whose engine part (clocks, ids, random numbers, the values that outlive scenes) the engine
+  // filled in.
   void sceneLoaded(ReplayStart start, const std::string& sceneName, uint64_t sceneFingerprint);
   // The scene is about to go: what is delivered now is the game's last (its frame is the game's length).
   void sceneEnding() {

@@ -10,32 +10,10 @@
 #include "engine/replay/RecordingClients.h"
 #include "engine/replay/ReplayClients.h"
 #include "engine/replay/ReplayRecorder.h"
-#include "host/Registry.h"
 
 namespace ll {
 
 namespace {
-
-// The game's process-wide values as the recording began, and as they were again afterwards: a window
-// watching a replay goes on with its own game.
-class ProcessValues {
- public:
-  explicit ProcessValues(const std::vector<std::pair<std::string, int32_t>>& recorded) {
-    for (const Registry::ProcessValue& value : Registry::global().processValues()) {
-      saved_.emplace_back(value.value, *value.value);
-      for (const auto& [name, v] : recorded)
-        if (name == value.name) *value.value = v;
-    }
-  }
-  ~ProcessValues() {
-    for (auto [at, value] : saved_) *at = value;
-  }
-  ProcessValues(const ProcessValues&) = delete;
-  ProcessValues& operator=(const ProcessValues&) = delete;
-
- private:
-  std::vector<std::pair<int32_t*, int32_t>> saved_;
-};
 
 // Walks the inputs and notifications of one frame after another.
 class Feed {
@@ -103,7 +81,6 @@ ReplayOutcome runReplay(const Replay& replay, const ReplayRunDesc& desc) {
   ReplayRecorder recorder(std::move(recording));
   RecordingAdClient recordedAds(ads, recorder);
   RecordingServices recordedServices(services, recorder);
-  ProcessValues process(replay.start.processValues);
 
   EngineDesc engineDesc;
   engineDesc.prefs = &prefs;
@@ -113,9 +90,10 @@ ReplayOutcome runReplay(const Replay& replay, const ReplayRunDesc& desc) {
   Engine engine(engineDesc);
   engine.setRecorder(&recorder);
   engine.startFrom(replay.start);
-  SceneLoadResult loaded = engine.loadFile(desc.scenePath);
+  SceneLoadResult loaded = desc.scene ? engine.loadBuilt(desc.scene) : engine.loadFile(desc.scenePath);
   if (!loaded.ok) {
-    outcome.error = "the scene " + desc.scenePath + " could not be loaded: " + loaded.message();
+    const std::string& path = desc.scene ? desc.scene->path : desc.scenePath;
+    outcome.error = "the scene " + path + " could not be loaded: " + loaded.message();
     return outcome;
   }
   if (engine.sceneFingerprint() != replay.sceneFingerprint || engine.sceneName() != replay.sceneName) {
@@ -140,6 +118,23 @@ ReplayOutcome runReplay(const Replay& replay, const ReplayRunDesc& desc) {
   outcome.result = again ? again->result : ReplayResult{};
   outcome.status = outcome.result == replay.result ? ReplayOutcome::kMatches : ReplayOutcome::kDiffers;
   return outcome;
+}
+
+std::shared_ptr<const Engine::BuiltScene> buildReplayScene(const std::string& path, std::string& error) {
+  MemoryPrefs prefs;
+  ReplayAdClient ads({});
+  ReplayServices services;
+  EngineDesc desc;
+  desc.prefs = &prefs;
+  desc.ads = &ads;
+  desc.services = &services;
+  Engine engine(desc);
+  const SceneLoadResult loaded = engine.loadFile(path);
+  if (!loaded.ok) {
+    error = "the scene " + path + " could not be loaded: " + loaded.message();
+    return nullptr;
+  }
+  return engine.builtScene();
 }
 
 }  // namespace ll

@@ -26,9 +26,6 @@ std::optional<size_t> indexOf(const char* const (&names)[N], const std::string& 
 
 }  // namespace
 
-int StartGame::Auth = 0;
-bool StartGame::PlayAgain = false;
-
 // ---- the scene's start: the menu under the clearing black panel
 
 void StartGame::onStart() {
@@ -48,13 +45,13 @@ void StartGame::onStart() {
   MainMenuCanvas.setActive(true);
   for (Object* hidden : {&x2BonusImage, &x2BonusTimer, &SettingsCanvas}) hidden->setActive(false);
   // After every behaviour of the scene has started, as a press of the play control would come.
-  if (PlayAgain) invoke("OnPlayAgainLoaded", 0);
-  PlayAgain = false;
+  if (rt().processValue(kPlayAgain) != 0) invoke("OnPlayAgainLoaded", 0);
+  rt().setProcessValue(kPlayAgain, 0);
 }
 
 void StartGame::signInOnce() {
-  if (Auth != 0) return;
-  Auth = 1;
+  if (rt().processValue(kAuth) != 0) return;
+  rt().setProcessValue(kAuth, 1);
   if (auto* services = find("Main Camera").behaviour<GoogleServices>()) services->InitializeGPS();
 }
 
@@ -105,7 +102,7 @@ void StartGame::OnGameStop() {
 }
 
 void StartGame::OnPlayAgain() {
-  PlayAgain = true;
+  rt().setProcessValue(kPlayAgain, 1);
   OnGameStop();
 }
 

@@ -11,10 +11,11 @@ namespace ll {
 
 class StartGame : public Behaviour {
  public:
-  // Process-wide: set before the first sign-in request, survives scene loads.
-  static int Auth;
-  // Process-wide: a game left through "PLAY AGAIN"; the next scene starts a game as soon as it loads.
-  static bool PlayAgain;
+  // Values that survive scene loads (Runtime::processValue). "Auth": 1 from just before the first
+  // sign-in request. "PlayAgain": 1 while a game left through "PLAY AGAIN" waits for the next scene,
+  // which starts a game as soon as it loads.
+  static constexpr const char* kAuth = "Auth";
+  static constexpr const char* kPlayAgain = "PlayAgain";
 
   Object PlayerCntrlCanvas, CreateObjects, UICanvas, PauseCanvas, LostCanvas, MainMenuCanvas;
   Object MainCamera;  // set at start

@@ -10,7 +10,15 @@ namespace ll {
 void ShortOfCoins::onFrame() {
   const SelectObjects* focus = Focus ? Focus.behaviour<SelectObjects>() : nullptr;
   const int32_t price = focus ? focus->nowCost : Price;
-  const bool shortOf = prefs().getInt(keys::kMoney) < price;
+  // The balance is read again only when the store changed: a read by key costs more than the rest of
+  // the frame's work for this button.
+  const uint64_t revision = prefs().revision();
+  if (revision != seenRevision_ || !seenMoney_) {
+    money_ = prefs().getInt(keys::kMoney);
+    seenRevision_ = revision;
+    seenMoney_ = true;
+  }
+  const bool shortOf = money_ < price;
   if (Dim.activeSelf() != shortOf) Dim.setActive(shortOf);
 }
 

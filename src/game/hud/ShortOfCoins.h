@@ -17,6 +17,11 @@ class ShortOfCoins : public Behaviour {
   void onFrame() override;
 
   static void bind(Binder<ShortOfCoins>& b);
+
+ private:
+  int32_t money_ = 0;
+  uint64_t seenRevision_ = 0;
+  bool seenMoney_ = false;
 };
 
 }  // namespace ll

@@ -76,7 +76,7 @@ void HeadlessRunner::frames(int count) {
 
 SceneLoadResult HeadlessRunner::restart() {
   prefs().reload();
-  if (desc_.resetProcessState) desc_.resetProcessState();
+  engine().resetProcessValues();
   ads().newProcess();
   // Time scale is process state too: a game paused when the process ended starts running again.
   engine().setTimeScale(1);

@@ -40,7 +40,8 @@ class HeadlessRunner {
 
   SceneLoadResult load();  // the scene of the description
   void frames(int count);
-  // A new process: the store is flushed and read again, process-wide state reset, the scene reloaded.
+  // A new process: the store is flushed and read again, the values that outlive scenes start from 0,
+  // the scene is reloaded.
   SceneLoadResult restart();
 
   Engine& engine() { return assembly_->engine(); }
