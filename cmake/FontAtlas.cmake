@@ -26,8 +26,9 @@ endif()
 if(LL_FONT_SIZE)
   list(APPEND LL_FONT_BAKER_ARGS --size ${LL_FONT_SIZE})
 endif()
-# Whatever the scene's texts show is baked too, whichever base set was chosen.
-file(GLOB LL_FONT_TEXTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/scenes/*.json ${CMAKE_SOURCE_DIR}/data/prefabs/*.json)
+# Whatever the scene's texts and the leaderboard's show is baked too, whichever base set was chosen.
+file(GLOB LL_FONT_TEXTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/scenes/*.json ${CMAKE_SOURCE_DIR}/data/prefabs/*.json
+     ${CMAKE_SOURCE_DIR}/data/leaderboard.json)
 list(APPEND LL_FONT_BAKER_ARGS --texts ${LL_FONT_TEXTS})
 add_custom_command(OUTPUT ${LL_FONT_ATLAS_FILE}
                    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/fonts

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "server/ServicesApi.h"
+#include "server/StaticSite.h"
 
 namespace ll {
 
@@ -48,10 +49,12 @@ HttpServer::HttpServer(ServicesApi& api, Options options)
   s.set_keep_alive_max_count(1000);
   // Small answers on kept-alive connections: without this each one waits out the peer's delayed ACK.
   s.set_tcp_nodelay(true);
-  s.set_default_headers({{"X-Content-Type-Options", "nosniff"}, {"Cache-Control", "no-store"}});
-  if (!options.webDir.empty() && !s.set_mount_point("/", options.webDir))
-    throw std::runtime_error("--web " + options.webDir + " is not a folder");
-  s.set_file_extension_and_mimetype_mapping("webmanifest", "application/manifest+json");
+  // The API's answers are never kept; the page's files say for themselves (StaticSite).
+  s.set_default_headers({{"X-Content-Type-Options", "nosniff"}});
+  s.set_post_routing_handler([](const httplib::Request&, httplib::Response& res) {
+    if (!res.has_header("Cache-Control")) res.set_header("Cache-Control", "no-store");
+  });
+  if (!options.webDir.empty()) site_ = std::make_unique<StaticSite>(options.webDir);
   const auto serve = [this](const httplib::Request& req, httplib::Response& res) {
     ApiRequest request{req.method, req.path,       {}, req.get_header_value("Authorization"),
                        req.body,   req.remote_addr};
@@ -68,6 +71,9 @@ HttpServer::HttpServer(ServicesApi& api, Options options)
   s.Get("/v1/.*", serve);
   s.Post("/v1/.*", serve);
   s.Put("/v1/.*", serve);
+  // The page needs nothing of the API to load: with the database away it still starts, and plays on its own.
+  if (site_)
+    s.Get(".*", [this](const httplib::Request& req, httplib::Response& res) { servePage(req, res); });
   s.set_error_handler(fillError);
   s.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
     res.status = 500;
@@ -85,6 +91,23 @@ HttpServer::HttpServer(ServicesApi& api, Options options)
     finished_ = true;
     ended_.notify_all();
   });
+}
+
+void HttpServer::servePage(const httplib::Request& req, httplib::Response& res) const {
+  StaticSite::Answer out =
+      site_->serve({req.path, req.get_header_value("Accept-Encoding"), req.get_header_value("If-None-Match"),
+                    req.get_header_value("If-Modified-Since")});
+  res.status = out.status;
+  for (const auto& [name, value] : out.headers) res.set_header(name, value);
+  if (out.status == 304) return;
+  if (out.status != 200) return res.set_content(out.body, out.contentType);
+  // Given as a provider of known length, the body goes out as it is: httplib would compress a text body
+  // given whole once more, over the .br or .gz chosen here.
+  auto body = std::make_shared<const std::string>(std::move(out.body));
+  res.set_content_provider(
+      body->size(), out.contentType, [body](size_t offset, size_t length, httplib::DataSink& sink) {
+        return sink.write(body->data() + offset, std::min(length, body->size() - offset));
+      });
 }
 
 HttpServer::~HttpServer() {

@@ -9,11 +9,14 @@
 
 namespace httplib {
 class Server;
-}
+struct Request;
+struct Response;
+}  // namespace httplib
 
 namespace ll {
 
 class ServicesApi;
+class StaticSite;
 
 class HttpServer {
  public:
@@ -35,7 +38,10 @@ class HttpServer {
   void stop();  // from any thread, any number of times
 
  private:
+  void servePage(const httplib::Request& req, httplib::Response& res) const;
+
   ServicesApi& api_;
+  std::unique_ptr<StaticSite> site_;  // with a page folder only
   std::unique_ptr<httplib::Server> server_;
   int port_ = 0;
   std::mutex mutex_;

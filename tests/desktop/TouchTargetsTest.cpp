@@ -10,9 +10,11 @@
 
 #include "game/GameBehaviours.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "platform/view/LeaderboardScreen.h"
 #include "platform/view/Looks.h"
 #include "platform/view/TextLayout.h"
 #include "platform/view/UiLayout.h"
+#include "support/FakeBoards.h"
 #include "support/TestSupport.h"
 
 namespace ll {
@@ -109,6 +111,10 @@ class TouchTargets : public ::testing::Test {
   // The window and the page offer the replay buttons; a replay being shown gives up `band` at the top
   // for its badge, and offers none.
   void expectControlsFit(const std::string& where, float band = 0) {
+    eachWindow([&](const std::string& at, float minSide) { expectFit(where + at, minSide); }, band);
+  }
+  template <class Check>
+  void eachWindow(Check&& check, float band = 0) {
     struct Window {
       int w, h;
       float minSide;  // 0: no thumbs
@@ -122,7 +128,7 @@ class TouchTargets : public ::testing::Test {
       screen.replays = screen.bestReplay = band == 0;
       screen.safe.y1 -= band;
       layout_.setScreen(screen);
-      expectFit(where + " at " + std::to_string(window.w) + "x" + std::to_string(window.h), window.minSide);
+      check(" at " + std::to_string(window.w) + "x" + std::to_string(window.h), window.minSide);
     }
   }
 
@@ -130,6 +136,11 @@ class TouchTargets : public ::testing::Test {
     std::vector<Shown> buttons, pills, texts;
     collect(buttons, pills, texts);
     expectTextsClear(where, texts, pills);
+    expectButtonsFit(where, minSide, buttons, pills);
+  }
+
+  void expectButtonsFit(const std::string& where, float minSide, const std::vector<Shown>& buttons,
+                        const std::vector<Shown>& pills) {
     EXPECT_FALSE(buttons.empty()) << where;
     const float pixelsPerReference = layout_.screen().scale;
     for (size_t i = 0; i < buttons.size(); ++i) {
@@ -177,6 +188,26 @@ class TouchTargets : public ::testing::Test {
     }
   }
 
+  // The shared leaderboard screen drawn over the game: its controls as buttons, its rows and panel as the
+  // images its texts lie on.
+  void expectBoardFits(const std::string& where, float minSide, LeaderboardScreen& board) {
+    board.setScreen(layout_.screen());
+    std::vector<Shown> buttons, pills, texts;
+    ObjectId next{1, 1};
+    for (const LeaderboardScreen::Control& c : board.controls()) buttons.push_back({next, c.name, c.box});
+    for (const LeaderboardScreen::Label& l : board.labels()) {
+      text_.layout(font_, l.box, l.text, l.size, l.align);
+      texts.push_back({next, l.role + " \"" + l.text + "\"", text_.extent(font_)});
+      const UiBox panel = board.shapes()[1].box;
+      EXPECT_TRUE(inside(text_.extent(font_), panel))
+          << where << ": " << texts.back().name << " leaves the panel";
+      EXPECT_TRUE(inside(text_.extent(font_), l.box))
+          << where << ": " << texts.back().name << " leaves its place";
+    }
+    expectTextsClear(where, texts, pills);
+    expectButtonsFit(where, minSide, buttons, pills);
+  }
+
   std::unique_ptr<HeadlessRunner> runner_;
   UiLayout layout_;
   FontAtlas font_;
@@ -221,6 +252,34 @@ TEST_F(TouchTargets, PlayWithEveryIndicatorShownThenPauseAndGameOver) {
   show("x2CoinsForAds");
   expectControlsFit("game over");
   expectControlsFit("game over shown as a replay", band_);
+}
+
+// The fullest the shared leaderboard gets: the top ten, the player far below with neighbours, long names,
+// a name being typed, scores being checked and the server away.
+TEST_F(TouchTargets, TheSharedLeaderboardAtItsFullest) {
+  test::FakeBoards source;
+  source.boards[LeaderboardWindow::kAll] = test::boardOf(500, 250);
+  for (LeaderboardEntry& e : source.boards[LeaderboardWindow::kAll].top) e.name = "WWWWWWWWWWWWWWWWWWWW";
+  source.checking = {{test::kFakeBoard, 2147483647, PendingScore::State::kChecking, ""}};
+  source.away = true;
+  source.me = "Me";
+  LeaderboardLooks looks;
+  ASSERT_EQ(LeaderboardLooks::load(test::sourcePath("data/leaderboard.json"), looks), "");
+  for (bool typing : {false, true}) {
+    LeaderboardScreen board(source, looks, test::kFakeBoard);
+    ++source.shown;
+    board.setScreen(UiLayout::screenFor(412, 915));
+    board.update(0);
+    if (typing) {
+      const LeaderboardScreen::Control& name = board.controls().back();
+      board.press({(name.box.x0 + name.box.x1) / 2, (name.box.y0 + name.box.y1) / 2});
+      ASSERT_TRUE(board.typing());
+      board.type("WWWWWWWWWWWWWWWWWWWW");
+    }
+    eachWindow([&](const std::string& at, float minSide) {
+      expectBoardFits(std::string(typing ? "typing" : "the board") + at, minSide, board);
+    });
+  }
 }
 
 }  // namespace

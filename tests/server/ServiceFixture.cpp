@@ -48,6 +48,7 @@ std::unique_ptr<Served> ServiceFixture::serve(CheckPool::Options checks, Service
   HttpServer::Options http;
   http.port = port;
   http.threads = 8;
+  http.webDir = webDir_;
   s->http = std::make_unique<HttpServer>(*s->api, http);
   s->port = s->http->port();
   return s;

@@ -61,6 +61,7 @@ class ServiceFixture : public ::testing::Test {
 
   std::atomic<int64_t> now_{1767225600};  // 2026-01-01 00:00:00 UTC, a Thursday
   std::atomic<double> steady_{0};
+  std::string webDir_;      // the page's folder the servers started from here serve, none when empty
   double topFreshFor_ = 0;  // boards read afresh every time unless a test asks otherwise
   std::filesystem::path dir_;
   std::string url_;

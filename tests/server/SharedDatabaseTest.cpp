@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -79,6 +81,9 @@ TEST_F(SharedDatabaseTest, ADatabaseThatComesBackIsServedAgain) {
   const char* stopDb = std::getenv("LL_TEST_POSTGRES_STOP");
   const char* startDb = std::getenv("LL_TEST_POSTGRES_START");
   if (!stopDb || !startDb) GTEST_SKIP() << "only on a PostgreSQL the test may stop and start";
+  webDir_ = (dir_ / "web").string();
+  std::filesystem::create_directories(webDir_);
+  std::ofstream(webDir_ + "/index.html") << "the page";
   start();
   const Player p = newPlayer("Steady");
   ASSERT_EQ(std::system(stopDb), 0);
@@ -87,6 +92,7 @@ TEST_F(SharedDatabaseTest, ADatabaseThatComesBackIsServedAgain) {
   EXPECT_EQ(refused.status, 503);
   EXPECT_EQ(refused.retryAfter, "5");
   EXPECT_EQ(call("GET", "/v1/leaderboards/" + std::string(kBoard)).status, 503);
+  EXPECT_EQ(call("GET", "/").body, "the page") << "the page loads without the database";
   ASSERT_EQ(std::system(startDb), 0);
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (call("GET", "/v1/health").status != 200 && std::chrono::steady_clock::now() < until)

@@ -69,6 +69,21 @@ bool keyAction(int key, KeyAction& out) {
   }
 }
 
+std::string utf8(unsigned int c) {
+  std::string out;
+  const auto more = [&](int shift) { out += static_cast<char>(0x80 | ((c >> shift) & 0x3f)); };
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xc0 | (c >> 6)), more(0);
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xe0 | (c >> 12)), more(6), more(0);
+  } else if (c < 0x110000) {
+    out += static_cast<char>(0xf0 | (c >> 18)), more(12), more(6), more(0);
+  }
+  return out;
+}
+
 int scriptKey(const std::string& name) {
   static const std::pair<const char*, int> kNames[] = {{"left", GLFW_KEY_LEFT},   {"down", GLFW_KEY_DOWN},
                                                        {"right", GLFW_KEY_RIGHT}, {"a", GLFW_KEY_A},
@@ -247,7 +262,13 @@ std::string DesktopApp::State::openWindow() {
   glfwSetWindowUserPointer(window, this);
   glfwSetKeyCallback(window, [](GLFWwindow* w, int key, int, int action, int mods) {
     State& st = *static_cast<State*>(glfwGetWindowUserPointer(w));
-    if (action == GLFW_PRESS && st.input) st.onKey(key, mods);
+    if (st.input && (action == GLFW_PRESS || (action == GLFW_REPEAT && key == GLFW_KEY_BACKSPACE)))
+      st.onKey(key, mods);
+  });
+  // Typed characters reach a text field on a shown screen (the player's name on the leaderboard).
+  glfwSetCharCallback(window, [](GLFWwindow* w, unsigned int codepoint) {
+    State& st = *static_cast<State*>(glfwGetWindowUserPointer(w));
+    if (st.input) st.input->type(utf8(codepoint));
   });
   glfwSetMouseButtonCallback(window, [](GLFWwindow* w, int button, int action, int) {
     State& st = *static_cast<State*>(glfwGetWindowUserPointer(w));
@@ -356,6 +377,8 @@ std::string DesktopApp::open() {
   s.audio->setAssets(&s.engine->assets());
   const Looks looks = s.looksOf(scene);
   s.game = std::make_unique<GameView>(*s.assembly);
+  s.game->setBoardLooks(
+      LeaderboardLooks::forScene(scene, [&s](const std::string& line) { s.log->write(line); }));
   if (std::string error = s.openView(looks); !error.empty()) return error;
   s.game->setFeed(s.feed.get());
   s.game->showToast(s.assembly->saveNotice());
@@ -384,7 +407,9 @@ bool DesktopApp::running() const {
 
 void DesktopApp::State::onKey(int key, int mods) {
   KeyAction action;
-  if (key == GLFW_KEY_TAB)
+  if (input->typing() && (key == GLFW_KEY_SPACE || key == GLFW_KEY_BACKSPACE)) {
+    if (key == GLFW_KEY_BACKSPACE) input->erase();  // a space is typed through the character callback
+  } else if (key == GLFW_KEY_TAB)
     input->focusNext((mods & GLFW_MOD_SHIFT) != 0);
   else if (key == GLFW_KEY_ENTER || key == GLFW_KEY_KP_ENTER || key == GLFW_KEY_SPACE)
     input->activate();

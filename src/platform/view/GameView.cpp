@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "BuildConfig.h"
 #include "engine/Engine.h"
 #include "platform/common/EngineAssembly.h"
 #include "platform/common/ReplayShelf.h"
@@ -24,10 +25,15 @@ GameView::GameView(Engine& engine) : GameView(engine, nullptr) {}
 GameView::GameView(Engine& engine, EngineAssembly* assembly)
     : engine_(engine),
       assembly_(assembly),
+      display_(assembly ? &assembly->servicesDisplay() : nullptr),
       screens_(assembly ? std::make_unique<StandInScreens>(assembly->ads(), assembly->servicesDisplay())
                         : nullptr),
+      board_(display_
+                 ? std::make_unique<LeaderboardScreen>(*display_, LeaderboardLooks{}, config::kLeaderboard)
+                 : nullptr),
       input_(engine, layout_, screens_.get()) {
   input_.setTaker([this](ObjectId button) { return take(button); });
+  input_.setBoard(board_.get());
 }
 
 GameView::~GameView() = default;
@@ -48,6 +54,12 @@ std::string GameView::init(const std::string& fontPath, const std::function<void
   looks_ = looks;
   if (std::string error = ui_->init(fontPath); !error.empty() && log) log("Text is not drawn: " + error);
   return "";
+}
+
+void GameView::setBoardLooks(LeaderboardLooks looks) {
+  if (!display_) return;  // a view of a replay alone shows no board
+  board_ = std::make_unique<LeaderboardScreen>(*display_, std::move(looks), config::kLeaderboard);
+  input_.setBoard(board_.get());
 }
 
 void GameView::recognise(const Looks::Play& names) {
@@ -121,6 +133,7 @@ void GameView::step(double realDt) {
   }
   if (!assembly_) return;  // a view of a replay alone plays nothing once it is over
   if (screens_) screens_->update(realDt);
+  if (board_) board_->update(realDt);
   engine_.frame(realDt);
   // Nobody reads the services client's report record in a window; left to pile up, every report would
   // take new storage (and a long session's memory would grow).
@@ -140,6 +153,7 @@ void GameView::draw(const UiScreen& screen, int framebufferWidth, int framebuffe
   layout_.setScreen(laid);
   layout.setScreen(laid);
   if (screens_) screens_->setScreen(screen);
+  if (board_) board_->setScreen(screen);
   World& world = watch_ ? watch_->engine().world() : engine_.world();
   const PresentationFeed* feed = watch_ ? &watch_->feed() : feed_;
   // A screen that frames itself shows in the design area's own view: the fit would crop it out of line.
@@ -167,10 +181,12 @@ void GameView::draw(const UiScreen& screen, int framebufferWidth, int framebuffe
                UiRenderer::kOutline, 40);
   }
   pops_.draw(*ui_);
-  if (watch_)
+  if (watch_) {
     watch_->draw(*ui_, screen);
-  else if (screens_)
-    screens_->draw(*ui_);
+  } else {
+    if (screens_) screens_->draw(*ui_);
+    if (board_) board_->draw(*ui_);
+  }
   toast_.draw(*ui_, screen);
   notice_.draw(*ui_);
   ui_->end();

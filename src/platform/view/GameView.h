@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/view/HudPops.h"
+#include "platform/view/LeaderboardScreen.h"
 #include "platform/view/NamedObject.h"
 #include "platform/view/NoticeScreen.h"
 #include "platform/view/NoticeToast.h"
@@ -57,6 +58,11 @@ class GameView {
   // A sentence over the game for a few seconds, from the next frame on (what became of the save).
   void showToast(std::string text) { toast_.show(std::move(text)); }
   const NoticeToast& toast() const { return toast_; }
+  // The looks of the world's leaderboard screen, shown in place of the stand-in's local one when the
+  // services client has the world's boards (data/leaderboard.json; the defaults until this is called).
+  void setBoardLooks(LeaderboardLooks looks);
+  LeaderboardScreen& board() { return *board_; }
+  const LeaderboardScreen& board() const { return *board_; }
   // The scene's names that the camera, the pops and the effects look for (after init).
   void recognise(const Looks::Play& names);
 
@@ -87,7 +93,9 @@ class GameView {
   Engine& engine_;
   EngineAssembly* assembly_;
   UiLayout layout_;
-  std::unique_ptr<StandInScreens> screens_;
+  ServicesDisplay* display_;                  // null without clients of its own
+  std::unique_ptr<StandInScreens> screens_;   // the same
+  std::unique_ptr<LeaderboardScreen> board_;  // the same
   PointerInput input_;
   HudPops pops_;
   NoticeScreen notice_;

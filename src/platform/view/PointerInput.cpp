@@ -39,7 +39,8 @@ void PointerInput::pressButton(ObjectId button) {
 void PointerInput::pointerDown(float windowX, float windowY, int pointer) {
   pointerUp(pointer);  // a finger that went down again without a lift lets go of the old button
   const Vec2 point = layout_.toReference(windowX, windowY);
-  if (!layout_.screen().box().contains(point) || (screens_ && screens_->press(point)) || (take_ && take_({})))
+  if (!layout_.screen().box().contains(point) || (board_ && board_->press(point)) ||
+      (screens_ && screens_->press(point)) || (take_ && take_({})))
     return;
   bool overUi = false;
   ObjectId button = layout_.hitTest(engine_.world(), point, &overUi);
@@ -74,12 +75,12 @@ void PointerInput::releaseAll() {
 }
 
 void PointerInput::key(KeyAction action) {
-  if ((screens_ && screens_->key(action)) || (take_ && take_({}))) return;
+  if ((board_ && board_->key(action)) || (screens_ && screens_->key(action)) || (take_ && take_({}))) return;
   pressButton(KeyControls::find(layout_, engine_.world(), action));
 }
 
 void PointerInput::focusNext(bool backwards) {
-  if (screens_ && screens_->shown()) return;
+  if (screenShown()) return;
   std::vector<ObjectId> order = KeyControls::focusOrder(layout_, engine_.world());
   if (order.empty()) {
     focus_ = {};
@@ -99,7 +100,9 @@ ObjectId PointerInput::focused() {
 }
 
 void PointerInput::activate() {
-  if ((screens_ && screens_->key(KeyAction::Play)) || (take_ && take_({}))) return;
+  if ((board_ && board_->key(KeyAction::Play)) || (screens_ && screens_->key(KeyAction::Play)) ||
+      (take_ && take_({})))
+    return;
   ObjectId target = focused();
   if (target.none()) target = KeyControls::find(layout_, engine_.world(), KeyAction::Play);
   pressButton(target);
@@ -107,8 +110,16 @@ void PointerInput::activate() {
 
 void PointerInput::focusLost() {
   releaseAll();
-  if (screens_ && screens_->shown()) return;
+  if (screenShown()) return;
   pressButton(KeyControls::find(layout_, engine_.world(), KeyAction::PauseOnly));
+}
+
+void PointerInput::type(const std::string& text) {
+  if (board_) board_->type(text);
+}
+
+void PointerInput::erase() {
+  if (board_) board_->erase();
 }
 
 void PointerInput::update(double realDt) {

@@ -4,12 +4,14 @@
 // lost focus presses the pause control. Knows no window library: the window feeds it.
 #pragma once
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/Engine.h"
 #include "platform/view/CameraView.h"
 #include "platform/view/KeyControls.h"
+#include "platform/view/LeaderboardScreen.h"
 #include "platform/view/StandInScreens.h"
 #include "platform/view/UiLayout.h"
 
@@ -38,6 +40,12 @@ class PointerInput {
   void activate();  // Enter: the focused button, else the play control
   void focusLost();
   void update(double realDt);
+  // Text typed and the erase key: only a field on a shown screen takes them.
+  void type(const std::string& text);
+  void erase();
+  bool typing() const { return board_ && board_->typing(); }
+  // The shared leaderboard screen, over the stand-in's screens, when the services client has one.
+  void setBoard(LeaderboardScreen* board) { board_ = board; }
 
   // The button with the keyboard focus, if it is still shown.
   ObjectId focused();
@@ -49,11 +57,13 @@ class PointerInput {
   bool shown(ObjectId button);
   bool held(ObjectId button) const;
   void releaseAll();
+  bool screenShown() const { return (screens_ && screens_->shown()) || (board_ && board_->shown()); }
 
   Engine& engine_;
   UiLayout& layout_;
   StandInScreens* screens_;
   Taker take_;
+  LeaderboardScreen* board_ = nullptr;
   CameraView camera_;
   std::vector<std::pair<int, ObjectId>> held_;  // by pointer, in the order they went down
   ObjectId flash_, focus_;

@@ -82,10 +82,9 @@ void StandInScreens::update(double realDt) {
   }
   if (int seen = services_.leaderboardShown(); seen != leaderboardsSeen_) {
     leaderboardsSeen_ = seen;
-    leaderboardShown_ = true;
-    services_.refresh(config::kLeaderboard, LeaderboardWindow::kAll);
+    leaderboardShown_ = !services_.online();  // the world's boards have a screen of their own
+    if (leaderboardShown_) services_.refresh(config::kLeaderboard, LeaderboardWindow::kAll);
   }
-  // A server's board comes a moment after the screen opens.
   if (leaderboardShown_ && services_.revision() != boardRevision_) {
     boardRevision_ = services_.revision();
     board_ = services_.board(config::kLeaderboard, LeaderboardWindow::kAll);

@@ -74,6 +74,53 @@ EM_JS(int, takeLayoutChange, (), {
   Module["llLayout"][0] = 0;
   return changed;
 });
+// The leaderboard's name, asked for in a field of the page's own: the phone's keyboard, its text
+// editing and its input methods come with it. The field keeps its keys from the game's own handlers.
+EM_JS(void, askName, (const char* current), {
+  const answer = Module["llNameAnswer"] = { "done": false, "text": "" };
+  const form = document.createElement("form");
+  form.id = "name-form";
+  const label = document.createElement("label");
+  label.textContent = "Your name on the leaderboard";
+  const input = document.createElement("input");
+  input.value = UTF8ToString(current);
+  input.maxLength = 20;
+  input.autocomplete = "nickname";
+  input.setAttribute("aria-label", "Your name");
+  const row = document.createElement("div");
+  const ok = document.createElement("button");
+  ok.type = "submit";
+  ok.textContent = "OK";
+  const cancel = document.createElement("button");
+  cancel.type = "button";
+  cancel.textContent = "Cancel";
+  row.append(cancel, ok);
+  label.append(input);
+  form.append(label, row);
+  const finish = function (text) {
+    answer["text"] = text;
+    answer["done"] = true;
+    form.remove();
+    document.getElementById("canvas").focus();
+  };
+  form.addEventListener("submit", function (e) { e.preventDefault(); finish(input.value); });
+  cancel.addEventListener("click", function () { finish(""); });
+  input.addEventListener("keydown", function (e) {
+    e.stopPropagation();
+    if (e.key === "Escape") finish("");
+  });
+  document.body.append(form);
+  input.focus();
+  input.select();
+});
+// 1 and the answer ("" when cancelled) once the field is done with.
+EM_JS(int, takeName, (char* out, int size), {
+  const answer = Module["llNameAnswer"];
+  if (!answer || !answer["done"]) return 0;
+  Module["llNameAnswer"] = null;
+  stringToUTF8(answer["text"], out, size);
+  return 1;
+});
 // clang-format on
 
 void printLine(const std::string& line) {
@@ -158,6 +205,8 @@ std::string WebApp::open(bool server) {
   assembly_ = std::make_unique<EngineAssembly>(std::move(desc));
   if (std::string notice = assembly_->saveNotice(); !notice.empty()) showNotice(notice.c_str());
   game_ = std::make_unique<GameView>(*assembly_);
+  game_->setBoardLooks(LeaderboardLooks::forScene(kScene, printLine));
+  game_->board().setAskName([](const std::string& current) { askName(current.c_str()); });
   game_->startGpuWork();  // the shaders compile while the scene loads
   mark("ll:host");
 
@@ -225,6 +274,7 @@ void WebApp::frame(double nowMs) {
   const double start = emscripten_get_now();
   if (takeLayoutChange()) layOut();  // resizing and rotating lay the screen out again, with no reload
   if (firstFrame_) mark("ll:frame");
+  if (char name[128]; game_->board().asking() && takeName(name, sizeof name)) game_->board().finishName(name);
   game_->step(dt);
   feed_->observe(assembly_->engine().world());
   // Behind the pause screen, the help card and the game-over screen the game is frozen: the music steps

@@ -1,5 +1,6 @@
 // WebProbe — the end-to-end test's read-only window into the page, linked only into the test build: the
-// shown buttons where the screen shows them, the characters' places, the balance and the game clock.
+// shown buttons where the screen shows them, the characters' places, the tagged objects on the ground, the
+// balance, the score, the game clock and the world's leaderboard as it is drawn.
 #include <emscripten.h>
 #include <emscripten/heap.h>
 
@@ -51,6 +52,35 @@ nlohmann::json characters(Engine& engine) {
   return out;
 }
 
+// Where each shown tagged object is on the ground (x across the lanes, z along them): what a player
+// watches coming down the lanes.
+nlohmann::json tagged(Engine& engine) {
+  nlohmann::json out = nlohmann::json::array();
+  const World& world = engine.world();
+  for (ObjectId id : world.objectsInOrder()) {
+    const Node& n = world.node(id);
+    if (!n.activeInHierarchy || n.tag.empty() || n.tag == "Untagged") continue;
+    const Vec3 at = world.worldPosition(id);
+    out.push_back({{"tag", n.tag}, {"x", at.x}, {"z", at.z}});
+  }
+  return out;
+}
+
+// The world's leaderboard as it is drawn: its rows (rank, name, score), what its status line says, and
+// its controls where a finger finds them.
+nlohmann::json board(WebApp& app) {
+  const LeaderboardScreen& screen = app.view().board();
+  nlohmann::json rows = nlohmann::json::array(), controls = nlohmann::json::array();
+  const auto ranks = screen.said("rank"), names = screen.said("row"), scores = screen.said("score");
+  for (size_t i = 0; i < ranks.size() && i < names.size() && i < scores.size(); ++i)
+    rows.push_back({{"rank", ranks[i]}, {"name", names[i]}, {"score", scores[i]}});
+  for (const LeaderboardScreen::Control& c : screen.controls())
+    controls.push_back({{"name", c.name}, {"box", cssBox(app.view().layout(), c.box, app.pixelRatio())}});
+  return {{"shown", screen.shown()},         {"rows", rows},
+          {"status", screen.said("status")}, {"checking", screen.said("checking")},
+          {"name", screen.said("name")},     {"controls", controls}};
+}
+
 }  // namespace
 
 }  // namespace ll
@@ -62,11 +92,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* llProbe() {
   ll::Engine& engine = app->assembly().engine();
   text = nlohmann::json{{"buttons", ll::buttons(*app)},
                         {"characters", ll::characters(engine)},
+                        {"tagged", ll::tagged(engine)},
                         {"money", app->assembly().prefs().getInt("Money")},
+                        {"score", app->assembly().prefs().getInt("CurScore")},
                         {"timeScale", engine.timeScale()},
                         {"music",
                          {{"level", app->audio().musicLevel()}, {"suspended", app->audio().suspended()}}},
-                        {"adOrBoardShown", app->view().screens()->shown()},
+                        {"adOrBoardShown", app->view().screens()->shown() || app->view().board().shown()},
+                        {"board", ll::board(*app)},
                         {"frameMs", app->frameMs()},
                         {"heapBytes", emscripten_get_heap_size()}}
              .dump();
