@@ -178,7 +178,9 @@ StaticSite::Answer StaticSite::file(const fs::path& path, const Request& request
       {"ETag", tag},
       {"Last-Modified", httpDate(info.st_mtim.tv_sec)},
       {"Vary", "Accept-Encoding"},
-      {"Cache-Control", fingerprinted(request.path) ? "public, max-age=31536000, immutable" : "no-cache"}};
+      {"Cache-Control", fingerprinted(request.path) ? "public, max-age=31536000, immutable" : "no-cache"},
+      // The page asks for the boards only where this says they are (platform/web/WebServices.cpp).
+      {"Set-Cookie", "lumberlanes-services=1; Path=/; Max-Age=31536000; SameSite=Strict"}};
   const time_t since = request.ifModifiedSince.empty() ? -1 : parseHttpDate(request.ifModifiedSince);
   const bool fresh = !request.ifNoneMatch.empty() ? tagMatches(request.ifNoneMatch, tag)
                                                   : since >= 0 && info.st_mtim.tv_sec <= since;

@@ -91,6 +91,8 @@ TEST(StaticSite, ServesTheFolderAsAStaticHostWould) {
     EXPECT_EQ(a.contentType, c.type) << where;
     EXPECT_EQ(header(a, "Content-Encoding"), c.encoding) << where;
     EXPECT_EQ(header(a, "Vary"), "Accept-Encoding") << where;
+    // The page asks a host for its boards only when this mark says the host has them.
+    EXPECT_EQ(header(a, "Set-Cookie").rfind("lumberlanes-services=1;", 0), 0u) << where;
   }
   EXPECT_EQ(header(site.serve({"/" + page.wasm, "", "", ""}), "Cache-Control"),
             "public, max-age=31536000, immutable");
