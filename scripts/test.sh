@@ -40,12 +40,14 @@ cmake --build --preset tsan -j "$jobs" --target engine_tests platform_tests serv
 TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/tsan.supp" ctest --preset tsan -j "$jobs" -E '_NOT_BUILT$'
 stage "thread sanitizer"
 
-# The optimised build warns where a debug build does not: all of it is built, tests and benchmarks
-# included, so the README's benchmark command keeps working; one short pass shows the benchmarks run.
-# It is optimised with the profile of a few recorded bot games (scripts/pgo.sh).
+# What ships and what measures it, optimised with the profile of a few recorded bot games
+# (scripts/pgo.sh) and linked as a whole; one short pass shows the benchmarks run. The tests ran in the
+# sanitized and thread-sanitized builds above: linking each of them again with link-time optimisation
+# would take a 2-core CI about eight more minutes. `cmake --build --preset release` builds them all, and
+# is the build to run before a change lands for what only -O3 warns about.
 scripts/pgo.sh --if-missing
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$jobs"
+cmake --build --preset release -j "$jobs" --target lumberlanes ll_bench
 build/release/bench/ll_bench --benchmark_min_time=0.01 >/dev/null
 stage "release build and benchmarks"
 
