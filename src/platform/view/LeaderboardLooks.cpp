@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/FileBytes.h"
 #include "engine/scene/SceneJson.h"
 #include "engine/scene/SceneValueReader.h"
+#include "platform/view/Looks.h"
 
 namespace ll {
 
@@ -143,23 +143,9 @@ LeaderboardLooks LeaderboardLooks::forScene(const std::string& scenePath,
 }
 
 std::string LeaderboardLooks::load(const std::string& path, LeaderboardLooks& out) {
-  std::error_code missing;
-  if (!std::filesystem::exists(path, missing)) return "";
-  std::string text;
-  if (!FileBytes::read(path, text)) return path + ": cannot be read";
-  std::vector<std::string> errors;
-  std::optional<Json> root = SceneJson::parse(text, errors);
-  const std::string file = std::filesystem::path(path).filename().string();
-  for (std::string& e : errors) e = file + ": " + e;
-  if (root) {
-    SceneValueReader reader(errors);
-    reader.at(file, "top level");
-    LeaderboardReader(reader, out).read(*root);
-    reader.finish();
-  }
-  std::string joined;
-  for (const std::string& e : errors) joined += (joined.empty() ? "" : "\n") + e;
-  return joined;
+  return Looks::readFile(path, [&out](SceneValueReader& reader, const Json& root) {
+    LeaderboardReader(reader, out).read(root);
+  });
 }
 
 }  // namespace ll

@@ -210,8 +210,15 @@ std::string Looks::besideScene(const std::string& scenePath) {
 }
 
 std::string Looks::load(const std::string& path, Looks& out) {
+  // A scene of its own keeps the default looks.
+  return readFile(
+      path, [&out](SceneValueReader& reader, const Json& root) { LooksReader(reader).read(root, out); });
+}
+
+std::string Looks::readFile(const std::string& path,
+                            const std::function<void(SceneValueReader& reader, const Json& root)>& read) {
   std::error_code missing;
-  if (!std::filesystem::exists(path, missing)) return "";  // a scene of its own keeps the default looks
+  if (!std::filesystem::exists(path, missing)) return "";
   std::string text;
   if (!FileBytes::read(path, text)) return path + ": cannot be read";
   std::vector<std::string> errors;
@@ -221,7 +228,7 @@ std::string Looks::load(const std::string& path, Looks& out) {
   if (root) {
     SceneValueReader reader(errors);
     reader.at(file, "top level");
-    LooksReader(reader).read(*root, out);
+    read(reader, *root);
     reader.finish();
   }
   std::string joined;

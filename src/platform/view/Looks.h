@@ -2,14 +2,18 @@
 // objects, how coins turn and glint, the particles, swing trail, shake and shield that answer play, and
 // the names of the scene's objects and tags by which the view recognises play.
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "engine/World.h"
 #include "engine/scene/SceneData.h"
+#include "engine/scene/SceneJson.h"
 
 namespace ll {
+
+class SceneValueReader;
 
 struct Looks {
   struct Shadow {
@@ -99,6 +103,10 @@ struct Looks {
   // Reads the file into `out`; empty on success or when there is no such file (the defaults stay), else
   // every fault, "looks.json: top level: <key>: <what>".
   static std::string load(const std::string& path, Looks& out);
+  // A strict JSON file of the view's: "" when it is missing (the defaults stay) or read whole, else every
+  // fault, a line each. `read` takes the file's top level.
+  static std::string readFile(const std::string& path,
+                              const std::function<void(SceneValueReader& reader, const Json& root)>& read);
   // The looks of a scene file: data/looks.json beside its data/scenes folder.
   static std::string besideScene(const std::string& scenePath);
 };
